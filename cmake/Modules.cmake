@@ -1,0 +1,41 @@
+# Shared compile settings and the helpers that turn a folder into a library, a test or a bench.
+
+add_library(zz_options INTERFACE)
+target_compile_options(zz_options INTERFACE -Wall -Wextra -ffp-contract=off)
+target_compile_definitions(zz_options INTERFACE ZZ_VERSION="${PROJECT_VERSION}")
+if(ZZ_WERROR)
+  target_compile_options(zz_options INTERFACE -Werror)
+endif()
+if(ZZ_SANITIZE)
+  target_compile_options(zz_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+                         -fno-sanitize-recover=undefined)
+  target_link_options(zz_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# zz_module(<target> [DEPS libs...]): a static library of every .cpp/.h in the current folder
+# (not its subfolders). Includes are rooted at the repository, e.g. "platform/core/World.h".
+function(zz_module target)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_library(${target} STATIC ${sources})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
+  target_link_libraries(${target} PUBLIC zz_options ${ARG_DEPS})
+endfunction()
+
+# zz_test(<target> [DEPS libs...]): a GoogleTest executable of every .cpp in the current folder.
+function(zz_test target)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(${target} ${sources})
+  target_link_libraries(${target} PRIVATE zz_options ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  include(GoogleTest)
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()
+
+# zz_bench(<target> [DEPS libs...]): a Google Benchmark executable of every .cpp in the folder.
+function(zz_bench target)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(${target} ${sources})
+  target_link_libraries(${target} PRIVATE zz_options ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()

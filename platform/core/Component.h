@@ -1,0 +1,73 @@
+// Behaviour attached to a game object. The world calls the lifecycle methods in the frame order:
+// Awake and OnEnable when attached, Start before the first Update, Update, LateUpdate, OnDisable,
+// OnDestroy. An exception thrown by one of them is logged and the frame goes on.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
+
+namespace Engine {
+
+class Collider;
+
+class Component : public Object {
+public:
+    explicit Component(GameObject& owner);
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform& transform() const { return owner_->transform(); }
+    const std::string& name() const { return owner_->name(); }
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool isActiveAndEnabled() const { return enabled_ && owner_->activeInHierarchy(); }
+
+    template <class T>
+    T* GetComponent() const {
+        return owner_->GetComponent<T>();
+    }
+
+    // Delayed operations by name: the action runs after `delay` seconds of game time unless
+    // cancelled or the component is destroyed first.
+    void Invoke(std::string name, float delay, std::function<void()> action);
+    void InvokeRepeating(std::string name, float delay, float interval, std::function<void()> action);
+    void CancelInvoke(std::string_view name);
+    void CancelInvoke();
+    bool IsInvoking(std::string_view name) const;
+
+    // Starts a routine owned by this component; it stops when the component is destroyed or its
+    // object deactivated. Runs synchronously up to its first wait.
+    RoutineId StartCoroutine(Routine routine);
+    void StopCoroutine(RoutineId id);
+    void StopAllCoroutines();
+
+    // Lifecycle, called by the world and by the engine layer's systems.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnTriggerExit(Collider& /*other*/) {}
+    virtual void OnBecameVisible() {}
+    virtual void OnBecameInvisible() {}
+
+private:
+    friend class World;
+    GameObject* owner_;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    // The enabled-and-active value the last OnEnable/OnDisable reported.
+    bool enableReported_ = false;
+};
+
+}  // namespace Engine

@@ -1,0 +1,38 @@
+#include "platform/core/EngineLog.h"
+
+#include <spdlog/spdlog.h>
+
+#include "platform/core/World.h"
+
+namespace Engine {
+
+void EngineLog::Write(LogLevel level, std::string_view message) {
+    if (observer_) observer_(level, message);
+    if (!enabled_) return;
+    const auto spdLevel = level == LogLevel::Info      ? spdlog::level::info
+                          : level == LogLevel::Warning ? spdlog::level::warn
+                                                       : spdlog::level::err;
+    if (prefix_.empty())
+        spdlog::log(spdLevel, "{}", message);
+    else
+        spdlog::log(spdLevel, "[{}] {}", prefix_, message);
+}
+
+namespace {
+void WriteCurrent(LogLevel level, std::string_view message) {
+    if (World* w = World::TryCurrent()) {
+        w->log().Write(level, message);
+        return;
+    }
+    static EngineLog process;
+    process.Write(level, message);
+}
+}  // namespace
+
+namespace Debug {
+void Log(std::string_view message) { WriteCurrent(LogLevel::Info, message); }
+void LogWarning(std::string_view message) { WriteCurrent(LogLevel::Warning, message); }
+void LogError(std::string_view message) { WriteCurrent(LogLevel::Error, message); }
+}  // namespace Debug
+
+}  // namespace Engine

@@ -1,0 +1,92 @@
+#include "platform/core/Transform.h"
+
+#include <algorithm>
+
+#include "platform/core/GameObject.h"
+
+namespace Engine {
+
+Vector3 Transform::position() const {
+    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
+
+void Transform::SetPosition(const Vector3& p) {
+    localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+}
+
+Quaternion Transform::rotation() const {
+    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+}
+
+void Transform::SetRotation(const Quaternion& r) {
+    const Quaternion n = glm::normalize(r);
+    localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * n) : n;
+}
+
+void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& r) {
+    SetPosition(p);
+    SetRotation(r);
+}
+
+void Transform::LookAt(const Vector3& target) {
+    const Vector3 d = target - position();
+    if (glm::dot(d, d) < 1e-12f) return;
+    const float yaw = glm::degrees(std::atan2(d.x, d.z));
+    const float flat = std::sqrt(d.x * d.x + d.z * d.z);
+    const float pitch = glm::degrees(std::atan2(-d.y, flat));
+    SetRotation(EulerDegrees({pitch, yaw, 0.0f}));
+}
+
+Vector3 Transform::TransformPoint(const Vector3& local) const {
+    const Vector3 inParent = localPosition_ + localRotation_ * (localScale_ * local);
+    return parent_ ? parent_->TransformPoint(inParent) : inParent;
+}
+
+Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
+    const Vector3 inParent = parent_ ? parent_->InverseTransformPoint(world) : world;
+    const Vector3 unrotated = glm::inverse(localRotation_) * (inParent - localPosition_);
+    auto safeDiv = [](float v, float s) { return s == 0.0f ? 0.0f : v / s; };
+    return {safeDiv(unrotated.x, localScale_.x), safeDiv(unrotated.y, localScale_.y),
+            safeDiv(unrotated.z, localScale_.z)};
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    if (parent == parent_) return;
+    if (parent && (parent == this || parent->IsChildOf(*this))) return;  // would make a cycle
+    const Vector3 p = position();
+    const Quaternion r = rotation();
+    if (parent_) parent_->DetachChild(*this);
+    parent_ = parent;
+    if (parent_) parent_->children_.push_back(this);
+    if (worldPositionStays) SetPositionAndRotation(p, r);
+    owner_->OnParentChanged();
+}
+
+bool Transform::IsChildOf(const Transform& other) const {
+    for (const Transform* t = this; t; t = t->parent_)
+        if (t == &other) return true;
+    return false;
+}
+
+Transform* Transform::Find(std::string_view path) const {
+    const auto slash = path.find('/');
+    const std::string_view head = path.substr(0, slash);
+    for (Transform* child : children_) {
+        if (child->gameObject().name() != head) continue;
+        if (slash == std::string_view::npos) return child;
+        if (Transform* found = child->Find(path.substr(slash + 1))) return found;
+    }
+    return nullptr;
+}
+
+Transform& Transform::root() {
+    Transform* t = this;
+    while (t->parent_) t = t->parent_;
+    return *t;
+}
+
+void Transform::DetachChild(Transform& child) {
+    children_.erase(std::remove(children_.begin(), children_.end(), &child), children_.end());
+}
+
+}  // namespace Engine

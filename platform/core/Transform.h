@@ -1,0 +1,74 @@
+// Position, rotation and scale of a game object, relative to its parent, with the hierarchy.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Math.h"
+
+namespace Engine {
+
+class GameObject;
+
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : owner_(&owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    GameObject& gameObject() const { return *owner_; }
+
+    Vector3 localPosition() const { return localPosition_; }
+    void SetLocalPosition(const Vector3& p) { localPosition_ = p; }
+    Quaternion localRotation() const { return localRotation_; }
+    void SetLocalRotation(const Quaternion& r) { localRotation_ = glm::normalize(r); }
+    Vector3 localEulerAngles() const { return ToEulerDegrees(localRotation_); }
+    void SetLocalEulerAngles(const Vector3& d) { SetLocalRotation(EulerDegrees(d)); }
+    Vector3 localScale() const { return localScale_; }
+    void SetLocalScale(const Vector3& s) { localScale_ = s; }
+
+    Vector3 position() const;
+    void SetPosition(const Vector3& worldPosition);
+    Quaternion rotation() const;
+    void SetRotation(const Quaternion& worldRotation);
+    Vector3 eulerAngles() const { return ToEulerDegrees(rotation()); }
+    void SetEulerAngles(const Vector3& d) { SetRotation(EulerDegrees(d)); }
+    void SetPositionAndRotation(const Vector3& p, const Quaternion& r);
+
+    Vector3 forward() const { return rotation() * Vector3(0, 0, 1); }
+    Vector3 right() const { return rotation() * Vector3(1, 0, 0); }
+    Vector3 up() const { return rotation() * Vector3(0, 1, 0); }
+
+    void Translate(const Vector3& worldOffset) { SetPosition(position() + worldOffset); }
+    // Turns by Euler degrees about the object's own axes.
+    void Rotate(const Vector3& degrees) { SetLocalRotation(localRotation_ * EulerDegrees(degrees)); }
+    // Turns so that forward points at the target (up stays world up).
+    void LookAt(const Vector3& target);
+
+    Vector3 TransformPoint(const Vector3& local) const;
+    Vector3 InverseTransformPoint(const Vector3& world) const;
+
+    Transform* parent() const { return parent_; }
+    // worldPositionStays keeps the world position and rotation; otherwise the local values stay.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    bool IsChildOf(const Transform& other) const;
+    std::size_t childCount() const { return children_.size(); }
+    Transform& GetChild(std::size_t index) const { return *children_.at(index); }
+    const std::vector<Transform*>& children() const { return children_; }
+    // Direct child by name, or a path of names separated by '/'.
+    Transform* Find(std::string_view path) const;
+    Transform& root();
+
+private:
+    friend class World;
+    void DetachChild(Transform& child);
+
+    GameObject* owner_;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    Vector3 localPosition_{0.0f};
+    Quaternion localRotation_ = kIdentityRotation;
+    Vector3 localScale_{1.0f};
+};
+
+}  // namespace Engine

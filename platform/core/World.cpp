@@ -1,0 +1,361 @@
+#include "platform/core/World.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace Engine {
+
+namespace {
+thread_local World* tCurrent = nullptr;
+}
+
+const HandleTable& HandlesOf(const World& world) { return world.handles(); }
+
+World::World(WorldDesc desc)
+    : desc_(std::move(desc)),
+      log_(desc_.name),
+      random_(desc_.seed),
+      resources_(log_),
+      scheduler_(log_),
+      routines_(log_) {}
+
+World::~World() {
+    Scope scope(*this);
+    for (auto& o : objects_)
+        if (o && !o->transform().parent()) DestroyObjectNow(*o);
+    objects_.clear();
+    hooks_.clear();
+    locals_.clear();
+    while (!localOrder_.empty()) localOrder_.pop_back();
+}
+
+World* World::TryCurrent() { return tCurrent; }
+
+World& World::Current() {
+    if (!tCurrent) {
+        std::fputs("World::Current() called with no world current on this thread\n", stderr);
+        std::abort();
+    }
+    return *tCurrent;
+}
+
+World::Scope::Scope(World& world) : previous_(tCurrent) { tCurrent = &world; }
+World::Scope::~Scope() { tCurrent = previous_; }
+
+void World::Register(Object& object) { handles_.Add(object, object.slot_, object.generation_); }
+
+// ---- frame ----
+
+void World::Step(float dt) {
+    Scope scope(*this);
+    stepping_ = true;
+    time_.unscaledDeltaTime = dt;
+    time_.deltaTime = dt * time_.timeScale;
+    time_.time += time_.deltaTime;
+    time_.unscaledTime += dt;
+    ++time_.frameCount;
+
+    ForEachHook([](FrameHook& h) { h.OnNetworkReceive(); });
+    ForEachHook([&](FrameHook& h) { h.OnPhysicsStep(time_.deltaTime); });
+    RunUpdates(false);
+    scheduler_.RunDue(time_.time, time_.frameCount);
+    routines_.RunDue(time_.time, time_.frameCount);
+    RunTimedDestroys();
+    ForEachHook([&](FrameHook& h) { h.OnTweenStep(time_.deltaTime); });
+    RunUpdates(true);
+    ForEachHook([](FrameHook& h) { h.OnNetworkSend(); });
+    ForEachHook([](FrameHook& h) { h.OnVisibilityPass(); });
+    routines_.RunEndOfFrame(time_.time, time_.frameCount);
+
+    FlushDestroys();
+    stepping_ = false;
+    ApplySceneLoad();
+    Compact();
+}
+
+void World::RunUpdates(bool late) {
+    // Components added during this pass start in the next frame.
+    const std::size_t n = components_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (!c || !c->awoken_ || !c->isActiveAndEnabled()) continue;
+        if (late) {
+            if (c->started_) Dispatch("LateUpdate", [c] { c->LateUpdate(); });
+            continue;
+        }
+        if (!c->started_) {
+            c->started_ = true;
+            Dispatch("Start", [c] { c->Start(); });
+            if (!components_[i] || !c->isActiveAndEnabled()) continue;
+        }
+        Dispatch("Update", [c] { c->Update(); });
+    }
+}
+
+void World::RunTimedDestroys() {
+    std::vector<Ref<Object>> due;
+    std::erase_if(timedDestroys_, [&](const TimedDestroy& t) {
+        if (!t.target) return true;
+        if (t.at > time_.time) return false;
+        due.push_back(t.target);
+        return true;
+    });
+    for (const auto& ref : due)
+        if (Object* o = ref.Get()) {
+            if (auto* go = dynamic_cast<GameObject*>(o))
+                Destroy(*go);
+            else if (auto* c = dynamic_cast<Component*>(o))
+                Destroy(*c);
+        }
+}
+
+// ---- objects ----
+
+GameObject& World::CreateObject(std::string name, Transform* parent) {
+    auto owned = std::make_unique<GameObject>(*this, std::move(name));
+    GameObject& object = *owned;
+    AddObject(std::move(owned));
+    if (parent) object.transform().SetParent(parent, false);
+    return object;
+}
+
+void World::AddObject(std::unique_ptr<GameObject> object) { objects_.push_back(std::move(object)); }
+
+GameObject* World::Instantiate(std::string_view templatePath, const Vector3& position,
+                               const Quaternion& rotation, Transform* parent) {
+    auto tpl = resources_.Load<Template>(templatePath);
+    if (!tpl) return nullptr;
+    return &Instantiate(*tpl, position, rotation, parent);
+}
+
+GameObject& World::Instantiate(const Template& tpl, const Vector3& position, const Quaternion& rotation,
+                               Transform* parent) {
+    Scope scope(*this);
+    BeginConstruction();
+    GameObject& root = tpl.build(*this);
+    if (parent) root.transform().SetParent(parent, false);
+    root.transform().SetPositionAndRotation(position, rotation);
+    EndConstruction();
+    return root;
+}
+
+void World::EndConstruction() {
+    if (--constructing_ > 0) return;
+    auto pending = std::move(pendingWake_);
+    pendingWake_.clear();
+    for (const auto& ref : pending)
+        if (Component* c = ref.Get()) Wake(*c);
+}
+
+void World::OnComponentAttached(Component& component) {
+    components_.push_back(&component);
+    if (constructing_ > 0)
+        pendingWake_.emplace_back(component);
+    else
+        Wake(component);
+}
+
+void World::Wake(Component& c) {
+    if (c.awoken_ || c.destroyRequested() || !c.gameObject().activeInHierarchy()) return;
+    c.awoken_ = true;
+    Dispatch("Awake", [&c] { c.Awake(); });
+    if (handles_.Lookup(c.slot(), c.generation()) == &c) ReportEnabled(c);
+}
+
+void World::ReportEnabled(Component& c) {
+    if (!c.awoken_ || c.enableReported_ || !c.isActiveAndEnabled()) return;
+    c.enableReported_ = true;
+    Dispatch("OnEnable", [&c] { c.OnEnable(); });
+}
+
+void World::ReportDisabled(Component& c) {
+    if (!c.enableReported_) return;
+    c.enableReported_ = false;
+    Dispatch("OnDisable", [&c] { c.OnDisable(); });
+}
+
+void World::RefreshActive(GameObject& object) {
+    const bool active = object.activeInHierarchy();
+    if (active != object.wasActiveInHierarchy_) {
+        object.wasActiveInHierarchy_ = active;
+        // Index loop: callbacks may add components to this object.
+        for (std::size_t i = 0; i < object.components_.size(); ++i) {
+            Component& c = *object.components_[i];
+            if (active) {
+                if (constructing_ == 0 && !c.awoken_)
+                    Wake(c);
+                else
+                    ReportEnabled(c);
+            } else {
+                ReportDisabled(c);
+                routines_.StopAll(c);
+            }
+        }
+    }
+    const auto children = object.transform().children();
+    for (Transform* child : children) RefreshActive(child->gameObject());
+}
+
+void World::Destroy(GameObject& object, float delay) {
+    if (delay > 0.0f) {
+        timedDestroys_.push_back({Ref<Object>(object), time_.time + delay});
+        return;
+    }
+    if (!stepping_) return DestroyImmediate(object);
+    if (object.destroyRequested_) return;
+    object.destroyRequested_ = true;
+    pendingDestroy_.emplace_back(object);
+}
+
+void World::Destroy(Component& component, float delay) {
+    if (delay > 0.0f) {
+        timedDestroys_.push_back({Ref<Object>(component), time_.time + delay});
+        return;
+    }
+    if (!stepping_) return DestroyImmediate(component);
+    if (component.destroyRequested_) return;
+    component.destroyRequested_ = true;
+    pendingDestroy_.emplace_back(component);
+}
+
+void World::DestroyImmediate(GameObject& object) {
+    Scope scope(*this);
+    DestroyObjectNow(object);
+}
+
+void World::DestroyImmediate(Component& component) {
+    Scope scope(*this);
+    DestroyComponentNow(component);
+}
+
+void World::FlushDestroys() {
+    // Destroy callbacks may destroy more; those go in the same flush.
+    for (std::size_t i = 0; i < pendingDestroy_.size(); ++i) {
+        Object* o = pendingDestroy_[i].Get();
+        if (!o) continue;
+        if (auto* go = dynamic_cast<GameObject*>(o))
+            DestroyObjectNow(*go);
+        else
+            DestroyComponentNow(static_cast<Component&>(*o));
+    }
+    pendingDestroy_.clear();
+}
+
+void World::DestroyObjectNow(GameObject& object) {
+    if (handles_.Lookup(object.slot(), object.generation()) != &object) return;
+    const Ref<GameObject> self(object);
+    object.destroyRequested_ = true;
+    for (std::size_t i = 0; i < object.components_.size(); ++i) {
+        Component& c = *object.components_[i];
+        c.destroyRequested_ = true;
+        ReportDisabled(c);
+    }
+    for (std::size_t i = 0; i < object.components_.size(); ++i) {
+        Component& c = *object.components_[i];
+        routines_.StopAll(c);
+        scheduler_.CancelAll(c);
+        if (c.awoken_) Dispatch("OnDestroy", [&c] { c.OnDestroy(); });
+    }
+    while (self && !object.transform().children().empty())
+        DestroyObjectNow(object.transform().children().back()->gameObject());
+    if (!self) return;
+    if (Transform* parent = object.transform().parent()) parent->DetachChild(object.transform());
+    object.transform().parent_ = nullptr;
+    for (auto& c : object.components_) {
+        Free(*c);
+        std::replace(components_.begin(), components_.end(), c.get(), static_cast<Component*>(nullptr));
+    }
+    Free(object);
+    for (auto& o : objects_)
+        if (o.get() == &object) {
+            o.reset();
+            break;
+        }
+}
+
+void World::DestroyComponentNow(Component& c) {
+    if (handles_.Lookup(c.slot(), c.generation()) != &c) return;
+    c.destroyRequested_ = true;
+    ReportDisabled(c);
+    routines_.StopAll(c);
+    scheduler_.CancelAll(c);
+    if (c.awoken_) Dispatch("OnDestroy", [&c] { c.OnDestroy(); });
+    if (handles_.Lookup(c.slot(), c.generation()) != &c) return;
+    Free(c);
+    std::replace(components_.begin(), components_.end(), &c, static_cast<Component*>(nullptr));
+    auto& list = c.gameObject().components_;
+    list.erase(std::find_if(list.begin(), list.end(), [&c](const auto& p) { return p.get() == &c; }));
+}
+
+void World::Free(Object& object) { handles_.Remove(object.slot()); }
+
+void World::DontDestroyOnLoad(GameObject& object) { object.transform().root().gameObject().persistent_ = true; }
+
+GameObject* World::Find(std::string_view name) const {
+    for (const auto& o : objects_)
+        if (o && !o->destroyRequested() && o->activeInHierarchy() && o->name() == name) return o.get();
+    return nullptr;
+}
+
+GameObject* World::FindWithTag(std::string_view tag) const {
+    for (const auto& o : objects_)
+        if (o && !o->destroyRequested() && o->activeInHierarchy() && o->tag() == tag) return o.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    for (const auto& o : objects_)
+        if (o && !o->destroyRequested() && o->activeInHierarchy() && o->tag() == tag) out.push_back(o.get());
+    return out;
+}
+
+void World::Compact() {
+    std::erase(components_, nullptr);
+    std::erase_if(objects_, [](const auto& o) { return !o; });
+}
+
+// ---- scenes ----
+
+void World::RegisterScene(std::string name, std::function<void(World&)> build) {
+    scenes_[std::move(name)] = std::move(build);
+}
+
+bool World::LoadScene(std::string_view name) {
+    if (scenes_.find(name) == scenes_.end()) {
+        log_.Error("no scene named '" + std::string(name) + "'");
+        return false;
+    }
+    pendingScene_ = std::string(name);
+    if (!stepping_) ApplySceneLoad();
+    return true;
+}
+
+void World::ApplySceneLoad() {
+    if (pendingScene_.empty()) return;
+    Scope scope(*this);
+    const std::string name = std::exchange(pendingScene_, {});
+    std::vector<Ref<GameObject>> doomed;
+    for (const auto& o : objects_)
+        if (o && !o->transform().parent() && !o->persistent()) doomed.emplace_back(*o);
+    for (const auto& ref : doomed)
+        if (GameObject* o = ref.Get()) DestroyObjectNow(*o);
+    Compact();
+    activeScene_ = name;
+    const auto build = scenes_.find(name)->second;
+    BeginConstruction();
+    SafeCall(log_, "scene '" + name + "'", [&] { build(*this); });
+    EndConstruction();
+}
+
+void World::SetPaused(bool paused) {
+    if (app_.isPaused == paused) return;
+    app_.isPaused = paused;
+    const std::size_t n = components_.size();
+    for (std::size_t i = 0; i < n; ++i)
+        if (Component* c = components_[i]; c && c->awoken_)
+            Dispatch("OnApplicationPause", [c, paused] { c->OnApplicationPause(paused); });
+}
+
+}  // namespace Engine

@@ -1,0 +1,228 @@
+// One client's universe: its scenes and objects, clock, random generator, delayed operations,
+// routines, resources, log, application information and every single-instance object of the game
+// (world locals). Many worlds live in one process; the world being stepped is current on its thread.
+//
+// One frame, World::Step(dt):
+//   1 time advances            2 network receive (hooks)     3 physics step and triggers (hooks)
+//   4 Start/Update             5 delayed operations, routines, timed destroys
+//   6 tweens (hooks)           7 LateUpdate                  8 serialization and flush (hooks)
+//   9 visibility pass (hooks)  10 end-of-frame routines
+//   then pending destroys take effect, then a requested scene change.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <vector>
+
+#include "platform/core/Application.h"
+#include "platform/core/Component.h"
+#include "platform/core/EngineLog.h"
+#include "platform/core/FrameHook.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/HandleTable.h"
+#include "platform/core/Math.h"
+#include "platform/core/Random.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Resources.h"
+#include "platform/core/SafeCall.h"
+#include "platform/core/RoutineRunner.h"
+#include "platform/core/Scheduler.h"
+#include "platform/core/Time.h"
+
+namespace Engine {
+
+struct WorldDesc {
+    std::string name = "world";  // prefix of the world's log lines
+    std::uint64_t seed = 1;      // seed of the world's random generator
+};
+
+class World {
+public:
+    explicit World(WorldDesc desc = {});
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The world whose code runs on this thread (set by Step, by callbacks and by Scope).
+    static World* TryCurrent();
+    static World& Current();
+    class Scope {
+    public:
+        explicit Scope(World& world);
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        World* previous_;
+    };
+
+    void Step(float dt);
+    bool stepping() const { return stepping_; }
+    const std::string& name() const { return desc_.name; }
+
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    Random& random() { return random_; }
+    EngineLog& log() { return log_; }
+    Resources& resources() { return resources_; }
+    Application& app() { return app_; }
+    Scheduler& scheduler() { return scheduler_; }
+    RoutineRunner& routines() { return routines_; }
+
+    // Objects. New objects belong to the active scene.
+    GameObject& CreateObject(std::string name = "GameObject", Transform* parent = nullptr);
+    // Builds a registered template at a place; null (and a log line) for an unknown path.
+    GameObject* Instantiate(std::string_view templatePath, const Vector3& position = Vector3(0.0f),
+                            const Quaternion& rotation = kIdentityRotation, Transform* parent = nullptr);
+    GameObject& Instantiate(const Template& tpl, const Vector3& position = Vector3(0.0f),
+                            const Quaternion& rotation = kIdentityRotation, Transform* parent = nullptr);
+    // Components added inside a construction scope wake (Awake, OnEnable) when the outermost scope
+    // ends, so that a template's components see each other in Awake.
+    void BeginConstruction() { ++constructing_; }
+    void EndConstruction();
+
+    // Takes effect at the end of the frame (at once when called outside a frame); with a delay,
+    // after that many seconds of game time.
+    void Destroy(GameObject& object, float delay = 0.0f);
+    void Destroy(Component& component, float delay = 0.0f);
+    void DestroyImmediate(GameObject& object);
+    void DestroyImmediate(Component& component);
+    // The root of the object survives scene changes.
+    void DontDestroyOnLoad(GameObject& object);
+
+    // Active objects only, in creation order.
+    GameObject* Find(std::string_view name) const;
+    GameObject* FindWithTag(std::string_view tag) const;
+    std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (const auto& o : objects_)
+            if (o && !o->destroyRequested() && (includeInactive || o->activeInHierarchy()))
+                if (T* c = o->GetComponent<T>()) return c;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (const auto& o : objects_)
+            if (o && !o->destroyRequested() && (includeInactive || o->activeInHierarchy()))
+                for (T* c : o->GetComponents<T>()) out.push_back(c);
+        return out;
+    }
+    std::size_t objectCount() const { return handles_.liveCount(); }
+
+    // Scenes: a builder per name. LoadScene destroys every object that does not survive scene
+    // changes and runs the builder, at the end of the frame (at once outside a frame). An unknown
+    // name is refused with a log line.
+    void RegisterScene(std::string name, std::function<void(World&)> build);
+    bool LoadScene(std::string_view name);
+    const std::string& activeScene() const { return activeScene_; }
+
+    // The application was sent to the background (true) or came back (false).
+    void SetPaused(bool paused);
+
+    // The world's single-instance objects by type, created on first use (with World& when T takes
+    // it) and destroyed with the world, after its objects, in reverse order of creation. A local
+    // that derives from FrameHook joins the frame at its hook points.
+    template <class T>
+    T& Local() {
+        if (T* existing = FindLocal<T>()) return *existing;
+        auto holder = std::make_unique<LocalHolder<T>>(*this);
+        T& value = holder->value;
+        locals_.emplace(std::type_index(typeid(T)), holder.get());
+        localOrder_.push_back(std::move(holder));
+        if constexpr (std::is_base_of_v<FrameHook, T>) hooks_.push_back(&value);
+        return value;
+    }
+    template <class T>
+    T* FindLocal() const {
+        auto it = locals_.find(std::type_index(typeid(T)));
+        return it == locals_.end() ? nullptr : &static_cast<LocalHolder<T>*>(it->second)->value;
+    }
+
+    // Runs engine-dispatched game code with this world current; exceptions are logged.
+    template <class F>
+    void Dispatch(std::string_view what, F&& f) {
+        Scope scope(*this);
+        SafeCall(log_, what, std::forward<F>(f));
+    }
+
+    const HandleTable& handles() const { return handles_; }
+
+private:
+    friend class Object;
+    friend class GameObject;
+    friend class Component;
+
+    struct LocalBase {
+        virtual ~LocalBase() = default;
+    };
+    template <class T>
+    struct LocalHolder final : LocalBase {
+        explicit LocalHolder(World& w)
+            requires std::is_constructible_v<T, World&>
+            : value(w) {}
+        explicit LocalHolder(World&)
+            requires(!std::is_constructible_v<T, World&>)
+            : value() {}
+        T value;
+    };
+    struct TimedDestroy {
+        Ref<Object> target;
+        float at;
+    };
+
+    void Register(Object& object);
+    void AddObject(std::unique_ptr<GameObject> object);
+    void OnComponentAttached(Component& component);
+    void Wake(Component& component);
+    void RefreshActive(GameObject& object);
+    void ReportEnabled(Component& component);
+    void ReportDisabled(Component& component);
+    void RunUpdates(bool late);
+    void RunTimedDestroys();
+    void FlushDestroys();
+    void DestroyObjectNow(GameObject& object);
+    void DestroyComponentNow(Component& component);
+    void Free(Object& object);
+    void ApplySceneLoad();
+    void Compact();
+    template <class F>
+    void ForEachHook(F&& f) {
+        for (std::size_t i = 0; i < hooks_.size(); ++i) f(*hooks_[i]);
+    }
+
+    WorldDesc desc_;
+    EngineLog log_;
+    Time time_;
+    Random random_;
+    Application app_;
+    HandleTable handles_;
+    Resources resources_;
+    Scheduler scheduler_;
+    RoutineRunner routines_;
+
+    std::vector<std::unique_ptr<GameObject>> objects_;  // creation order; null after a destroy
+    std::vector<Component*> components_;                // creation order; null after a destroy
+    std::vector<Ref<Component>> pendingWake_;
+    std::vector<Ref<Object>> pendingDestroy_;
+    std::vector<TimedDestroy> timedDestroys_;
+    int constructing_ = 0;
+    bool stepping_ = false;
+
+    std::map<std::string, std::function<void(World&)>, std::less<>> scenes_;
+    std::string activeScene_;
+    std::string pendingScene_;
+
+    std::map<std::type_index, LocalBase*> locals_;
+    std::vector<std::unique_ptr<LocalBase>> localOrder_;
+    std::vector<FrameHook*> hooks_;
+};
+
+}  // namespace Engine
