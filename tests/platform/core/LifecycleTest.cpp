@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "Recorder.h"
+
+namespace Engine::Testing {
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+TEST(Lifecycle, CallsArriveInFrameOrder) {
+    Calls calls;  // outlives the world, whose teardown still records
+    World world;
+    GameObject& go = world.CreateObject("a");
+    go.AddComponent<Recorder>(calls);
+    world.Step(kDt);
+    world.Step(kDt);
+    world.DestroyImmediate(go);
+    EXPECT_EQ(calls, (Calls{"r.Awake", "r.OnEnable", "r.Start", "r.Update", "r.LateUpdate", "r.Update",
+                            "r.LateUpdate", "r.OnDisable", "r.OnDestroy"}));
+}
+
+TEST(Lifecycle, InactiveObjectWakesOnlyWhenActivated) {
+    Calls calls;  // outlives the world, whose teardown still records
+    World world;
+    GameObject& go = world.CreateObject("a");
+    go.SetActive(false);
+    go.AddComponent<Recorder>(calls);
+    world.Step(kDt);
+    EXPECT_TRUE(calls.empty());
+    go.SetActive(true);
+    go.SetActive(false);
+    go.SetActive(true);
+    EXPECT_EQ(calls, (Calls{"r.Awake", "r.OnEnable", "r.OnDisable", "r.OnEnable"}));
+}
+
+TEST(Lifecycle, DeactivatingAParentDisablesItsChildren) {
+    Calls calls;  // outlives the world, whose teardown still records
+    World world;
+    GameObject& parent = world.CreateObject("p");
+    GameObject& child = world.CreateObject("c", &parent.transform());
+    child.AddComponent<Recorder>(calls);
+    parent.SetActive(false);
+    EXPECT_FALSE(child.activeInHierarchy());
+    world.Step(kDt);
+    parent.SetActive(true);
+    EXPECT_EQ(calls, (Calls{"r.Awake", "r.OnEnable", "r.OnDisable", "r.OnEnable"}));
+}
+
+TEST(Lifecycle, DisabledComponentIsNotUpdated) {
+    Calls calls;  // outlives the world, whose teardown still records
+    World world;
+    auto& r = world.CreateObject("a").AddComponent<Recorder>(calls);
+    r.SetEnabled(false);
+    world.Step(kDt);
+    EXPECT_EQ(calls, (Calls{"r.Awake", "r.OnEnable", "r.OnDisable"}));
+}
+
+class Spawner : public Component {
+public:
+    Spawner(GameObject& o, Calls& calls) : Component(o), calls_(&calls) {}
+    void Update() override {
+        if (!spawned_) world().CreateObject("late").AddComponent<Recorder>(*calls_, "late");
+        spawned_ = true;
+    }
+    Calls* calls_;
+    bool spawned_ = false;
+};
+
+TEST(Lifecycle, ComponentAddedDuringUpdateStartsNextFrame) {
+    Calls calls;  // outlives the world, whose teardown still records
+    World world;
+    world.CreateObject("s").AddComponent<Spawner>(calls);
+    world.Step(kDt);
+    EXPECT_EQ(calls, (Calls{"late.Awake", "late.OnEnable"}));
+    world.Step(kDt);
+    EXPECT_EQ(calls, (Calls{"late.Awake", "late.OnEnable", "late.Start", "late.Update", "late.LateUpdate"}));
+}
+
+class SeesSibling : public Component {
+public:
+    using Component::Component;
+    void Awake() override { sawSibling = GetComponent<Recorder>() != nullptr; }
+    bool sawSibling = false;
+};
+
+TEST(Lifecycle, TemplateComponentsSeeEachOtherInAwake) {
+    Calls calls;  // outlives the world, whose teardown still records
+    World world;
+    world.resources().Add("Prefabs/Pair", std::make_shared<Template>([&calls](World& w) -> GameObject& {
+                              GameObject& go = w.CreateObject("pair");
+                              go.AddComponent<SeesSibling>();
+                              go.AddComponent<Recorder>(calls);
+                              return go;
+                          }));
+    GameObject* go = world.Instantiate("Prefabs/Pair", {1, 2, 3});
+    ASSERT_NE(go, nullptr);
+    EXPECT_TRUE(go->GetComponent<SeesSibling>()->sawSibling);
+    EXPECT_EQ(go->transform().position(), Vector3(1, 2, 3));
+}
+
+class Thrower : public Component {
+public:
+    using Component::Component;
+    void Update() override { throw std::runtime_error("boom"); }
+};
+
+TEST(Lifecycle, ExceptionInUpdateIsLoggedAndTheFrameGoesOn) {
+    Calls calls;
+    World world;
+    LogCapture log(world);
+    world.CreateObject("bad").AddComponent<Thrower>();
+    world.CreateObject("good").AddComponent<Recorder>(calls);
+    world.Step(kDt);
+    EXPECT_TRUE(log.Contains("boom"));
+    EXPECT_EQ(calls.back(), "r.LateUpdate");
+}
+
+TEST(Lifecycle, PauseAndResumeReachEveryComponent) {
+    Calls calls;  // outlives the world, whose teardown still records
+    World world;
+    world.CreateObject("a").AddComponent<Recorder>(calls, "a");
+    world.CreateObject("b").AddComponent<Recorder>(calls, "b");
+    calls.clear();
+    world.SetPaused(true);
+    world.SetPaused(true);
+    world.SetPaused(false);
+    EXPECT_EQ(calls, (Calls{"a.Pause", "b.Pause", "a.Resume", "b.Resume"}));
+}
+
+}  // namespace
+}  // namespace Engine::Testing
