@@ -1,0 +1,27 @@
+#include "AppOptions.h"
+
+#include <CLI/CLI.hpp>
+#include <iostream>
+#include <map>
+
+std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& options) {
+    CLI::App cli{"ZuzidUroz: an online multiplayer horror game", "zuzid"};
+    cli.set_version_flag("--version", std::string("zuzid ") + ZZ_VERSION);
+    cli.add_flag("--headless", options.headless, "Run without a window");
+    cli.add_option("--seed", options.seed, "Seed of the game's random generators")->capture_default_str();
+    cli.add_option("--frames", options.frames, "Frames a headless run steps, at 60 per second of game time")
+        ->check(CLI::Range(0, 100'000'000))
+        ->capture_default_str();
+    cli.add_option("--data-dir", options.dataDir, "Folder of the profile store (default $XDG_DATA_HOME/zuzid)");
+    const std::map<std::string, spdlog::level::level_enum> levels{
+        {"trace", spdlog::level::trace}, {"debug", spdlog::level::debug}, {"info", spdlog::level::info},
+        {"warn", spdlog::level::warn},   {"error", spdlog::level::err},   {"off", spdlog::level::off}};
+    cli.add_option("--log-level", options.logLevel, "Log level: trace, debug, info, warn, error, off")
+        ->transform(CLI::CheckedTransformer(levels, CLI::ignore_case));
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return cli.exit(e);
+    }
+    return std::nullopt;
+}

@@ -1,0 +1,20 @@
+// The command line of zuzid.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include <spdlog/common.h>
+
+struct AppOptions {
+    bool headless = false;
+    std::uint64_t seed = 1;        // seed of the game's random generators
+    int frames = 600;              // frames a headless run steps (at 60 per second of game time)
+    std::string dataDir;           // empty: $XDG_DATA_HOME/zuzid
+    spdlog::level::level_enum logLevel = spdlog::level::info;
+};
+
+// Parses argv. Returns the exit code when the program must stop now (--help, --version, a bad
+// argument); the message has then been printed.
+std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& options);
