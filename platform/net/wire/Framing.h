@@ -1,0 +1,41 @@
+// Encoding and decoding of wire messages, and the numbers every side of the protocol shares.
+#pragma once
+
+#include "platform/net/wire/protocol.pb.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace Net::Wire {
+
+inline constexpr std::uint32_t kProtocolVersion = PROTOCOL_VERSION;
+inline constexpr std::int32_t kViewIdsPerActor = VIEW_IDS_PER_ACTOR;
+
+using Bytes = std::vector<std::uint8_t>;
+
+// The bytes of one message, e.g. a ClientBatch for one transport packet.
+Bytes Encode(const google::protobuf::MessageLite& message);
+
+// Reads `bytes` into `message`; false when they are not one valid message (message is then cleared).
+bool Decode(std::span<const std::uint8_t> bytes, google::protobuf::MessageLite& message);
+
+// Batch sequences count up from 1 and may wrap: `a` is newer than `b` when it is less than half the
+// number range ahead of it.
+constexpr bool IsNewerSequence(std::uint32_t a, std::uint32_t b) {
+    return a != b && static_cast<std::uint32_t>(a - b) < 0x80000000u;
+}
+
+// Scene views (1 .. kViewIdsPerActor - 1) exist on every client with the scene.
+constexpr bool IsSceneViewId(std::int32_t viewId) { return viewId > 0 && viewId < kViewIdsPerActor; }
+
+// The actor whose block holds `viewId`; 0 for scene views and invalid ids.
+constexpr std::int32_t ActorOfViewId(std::int32_t viewId) { return viewId > 0 ? viewId / kViewIdsPerActor : 0; }
+
+// The n-th (1 .. kViewIdsPerActor - 1) view id of `actor`'s block.
+constexpr std::int32_t ViewIdOf(std::int32_t actor, std::int32_t n) { return actor * kViewIdsPerActor + n; }
+
+// The kind of a value, as a ValueType (the two enumerations share their numbers).
+ValueType TypeOf(const Value& value);
+
+}  // namespace Net::Wire
