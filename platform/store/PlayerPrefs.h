@@ -1,0 +1,45 @@
+// The key-value store of one world, as game code reads and writes it. Every world starts on a
+// store in memory (bots, extra headless clients, tests); the application points the player's world
+// at the profile file with OpenFileStore.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/core/World.h"
+#include "platform/store/KeyValueStore.h"
+
+namespace Engine {
+
+class PlayerPrefs {
+public:
+    static constexpr const char* kProfileFileName = "profile.db";
+
+    explicit PlayerPrefs(World& world);
+    // The current world's store.
+    static PlayerPrefs& Current();
+
+    // Opens (creating it if needed) dataDirectory/profile.db. When that fails the world keeps
+    // running on an empty store in memory, with a warning; returns whether the store is on disk.
+    bool OpenFileStore(const std::filesystem::path& dataDirectory);
+    void UseStore(std::unique_ptr<KeyValueStore> store);
+
+    // A key of the other kind reads as absent.
+    int GetInt(std::string_view key, int defaultValue = 0);
+    std::string GetString(std::string_view key, std::string_view defaultValue = {});
+    std::optional<std::string> FindString(std::string_view key);
+    bool HasKey(std::string_view key);
+
+    void SetInt(std::string_view key, int value);
+    void SetString(std::string_view key, std::string_view value);
+    void DeleteKey(std::string_view key);
+
+private:
+    EngineLog& log_;
+    std::unique_ptr<KeyValueStore> store_;
+};
+
+}  // namespace Engine

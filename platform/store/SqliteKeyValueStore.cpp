@@ -1,0 +1,289 @@
+#include "platform/store/SqliteKeyValueStore.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+namespace Engine {
+
+namespace {
+
+// Raised when the layout changes; a file written by a newer layout is left alone.
+constexpr int kSchemaVersion = 1;
+// The value column has no declared type, so SQLite keeps each value's own kind (integer or text).
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID;";
+constexpr const char* kFind = "SELECT value FROM prefs WHERE key = ?1";
+constexpr const char* kSet =
+    "INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value";
+constexpr const char* kDelete = "DELETE FROM prefs WHERE key = ?1";
+// The files SQLite keeps beside a database; they move with it.
+constexpr std::array<const char*, 3> kSideFileSuffixes = {"-journal", "-wal", "-shm"};
+constexpr int kMaxAsideNames = 1000;
+
+struct CloseDatabase {
+    void operator()(sqlite3* db) const { sqlite3_close(db); }
+};
+struct FinalizeStatement {
+    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using Database = std::unique_ptr<sqlite3, CloseDatabase>;
+using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
+
+// Resets a statement and drops its bindings when a call is done with it.
+class StatementUse {
+public:
+    explicit StatementUse(sqlite3_stmt* statement) : statement_(statement) {}
+    ~StatementUse() {
+        sqlite3_reset(statement_);
+        sqlite3_clear_bindings(statement_);
+    }
+    StatementUse(const StatementUse&) = delete;
+    StatementUse& operator=(const StatementUse&) = delete;
+    sqlite3_stmt* get() const { return statement_; }
+
+private:
+    sqlite3_stmt* statement_;
+};
+
+int BindText(sqlite3_stmt* statement, int index, std::string_view text) {
+    if (text.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return SQLITE_TOOBIG;
+    return sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+}
+
+int BindValue(sqlite3_stmt* statement, int index, const StoredValue& value) {
+    if (const int* number = std::get_if<int>(&value)) return sqlite3_bind_int(statement, index, *number);
+    return BindText(statement, index, std::get<std::string>(value));
+}
+
+// Values of another kind, or integers outside 32 bits, can only come from another writer of the
+// file; they read as absent.
+std::optional<StoredValue> ReadValue(sqlite3_stmt* statement) {
+    switch (sqlite3_column_type(statement, 0)) {
+        case SQLITE_INTEGER: {
+            const sqlite3_int64 number = sqlite3_column_int64(statement, 0);
+            if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max())
+                return std::nullopt;
+            return StoredValue(static_cast<int>(number));
+        }
+        case SQLITE_TEXT: {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+            return StoredValue(std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, 0))));
+        }
+        default:
+            return std::nullopt;
+    }
+}
+
+enum class OpenOutcome { Ready, Damaged, Unavailable };
+
+struct Failure {
+    OpenOutcome outcome;
+    std::string reason;
+};
+
+bool IsDamage(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+Failure FailureOf(sqlite3* db, int code) {
+    return {IsDamage(code) ? OpenOutcome::Damaged : OpenOutcome::Unavailable,
+            db ? sqlite3_errmsg(db) : sqlite3_errstr(code)};
+}
+
+// The value of a one-row pragma, or the failure that stopped it.
+std::variant<std::string, Failure> ReadPragma(sqlite3* db, const char* sql) {
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+    Statement statement(raw);
+    if (rc != SQLITE_OK) return FailureOf(db, rc);
+    rc = sqlite3_step(statement.get());
+    if (rc != SQLITE_ROW) return FailureOf(db, rc);
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), 0));
+    return std::string(text ? text : "");
+}
+
+std::optional<Failure> CheckContents(sqlite3* db) {
+    // Reads every page once: a foreign or damaged file shows here rather than in play.
+    auto check = ReadPragma(db, "PRAGMA quick_check");
+    if (auto* failure = std::get_if<Failure>(&check)) return *failure;
+    if (std::get<std::string>(check) != "ok")
+        return Failure{OpenOutcome::Damaged, "integrity check: " + std::get<std::string>(check)};
+    auto version = ReadPragma(db, "PRAGMA user_version");
+    if (auto* failure = std::get_if<Failure>(&version)) return *failure;
+    if (std::atoi(std::get<std::string>(version).c_str()) > kSchemaVersion)
+        return Failure{OpenOutcome::Unavailable, "written by a newer version of the game"};
+    return std::nullopt;
+}
+
+// Creates the table if needed. It always writes, so it also proves that the file and its folder
+// take writes (SQLite creates its journal beside the file).
+std::optional<Failure> PrepareSchema(sqlite3* db) {
+    int rc = sqlite3_exec(db, "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL;", nullptr, nullptr,
+                          nullptr);
+    const std::string schema = std::string("BEGIN IMMEDIATE;") + kCreateTable +
+                               "PRAGMA user_version = " + std::to_string(kSchemaVersion) + "; COMMIT;";
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, schema.c_str(), nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) return std::nullopt;
+    Failure failure = FailureOf(db, rc);
+    if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return failure;
+}
+
+std::variant<Statement, Failure> Prepare(sqlite3* db, const char* sql) {
+    sqlite3_stmt* raw = nullptr;
+    const int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+    Statement statement(raw);
+    if (rc == SQLITE_OK) return statement;
+    // A table of ours that lacks our columns was made by something else.
+    if ((rc & 0xff) == SQLITE_ERROR) return Failure{OpenOutcome::Damaged, sqlite3_errmsg(db)};
+    return FailureOf(db, rc);
+}
+
+std::string Quoted(const std::filesystem::path& path) { return "\"" + path.string() + "\""; }
+
+// 0, or the errno of a rename that would not replace an existing file.
+int RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    // File systems without that rename: a hard link also refuses to replace a file.
+    if (link(from.c_str(), to.c_str()) != 0) return errno;
+    return unlink(from.c_str()) == 0 ? 0 : errno;
+}
+
+std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_view suffix) {
+    std::filesystem::path result = path;
+    result += suffix;
+    return result;
+}
+
+bool AnyExists(const std::filesystem::path& base) {
+    std::error_code ec;
+    if (std::filesystem::exists(base, ec) || ec) return true;
+    for (const char* suffix : kSideFileSuffixes)
+        if (std::filesystem::exists(WithSuffix(base, suffix), ec) || ec) return true;
+    return false;
+}
+
+// Moves the file and its side files to the first free "<name>.damaged-<n>".
+std::variant<std::filesystem::path, std::string> MoveAside(const std::filesystem::path& path) {
+    for (int n = 1; n <= kMaxAsideNames; ++n) {
+        const std::filesystem::path aside = WithSuffix(path, ".damaged-" + std::to_string(n));
+        if (AnyExists(aside)) continue;
+        const int error = RenameNoReplace(path, aside);
+        if (error == EEXIST) continue;
+        if (error != 0) return std::string("cannot rename it: ") + std::strerror(error);
+        for (const char* suffix : kSideFileSuffixes) {
+            std::error_code ec;
+            const std::filesystem::path side = WithSuffix(path, suffix);
+            if (!std::filesystem::exists(side, ec)) continue;
+            if (const int sideError = RenameNoReplace(side, WithSuffix(aside, suffix)); sideError != 0)
+                return "cannot rename " + Quoted(side) + ": " + std::strerror(sideError);
+        }
+        return aside;
+    }
+    return std::string("no free name to move it to");
+}
+
+}  // namespace
+
+struct SqliteConnection {
+    Database db;
+    Statement find;
+    Statement set;
+    Statement remove;
+};
+
+namespace {
+
+std::variant<std::unique_ptr<SqliteConnection>, Failure> Connect(const SqliteStoreDesc& desc) {
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(desc.path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                                   nullptr);
+    Database db(raw);
+    if (rc != SQLITE_OK) return FailureOf(db.get(), rc);
+    sqlite3_extended_result_codes(db.get(), 1);
+    sqlite3_busy_timeout(db.get(), desc.busyTimeoutMs);
+    if (auto failure = CheckContents(db.get())) return *failure;
+    if (auto failure = PrepareSchema(db.get())) return *failure;
+
+    auto connection = std::make_unique<SqliteConnection>();
+    for (auto [target, sql] : {std::pair{&connection->find, kFind}, std::pair{&connection->set, kSet},
+                               std::pair{&connection->remove, kDelete}}) {
+        auto prepared = Prepare(db.get(), sql);
+        if (auto* failure = std::get_if<Failure>(&prepared)) return *failure;
+        *target = std::move(std::get<Statement>(prepared));
+    }
+    connection->db = std::move(db);
+    return connection;
+}
+
+}  // namespace
+
+std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::Open(const SqliteStoreDesc& desc, EngineLog& log) {
+    auto attempt = Connect(desc);
+    if (auto* failure = std::get_if<Failure>(&attempt); failure && failure->outcome == OpenOutcome::Damaged) {
+        auto moved = MoveAside(desc.path);
+        if (auto* error = std::get_if<std::string>(&moved)) {
+            log.Warning("profile store: " + Quoted(desc.path) + " is unreadable (" + failure->reason +
+                        ") and could not be moved aside (" + *error + ")");
+            return nullptr;
+        }
+        log.Warning("profile store: " + Quoted(desc.path) + " is unreadable (" + failure->reason +
+                    "); kept as " + Quoted(std::get<std::filesystem::path>(moved)) +
+                    ", starting a fresh profile");
+        attempt = Connect(desc);
+    }
+    if (auto* failure = std::get_if<Failure>(&attempt)) {
+        log.Warning("profile store: cannot open " + Quoted(desc.path) + " for writing (" + failure->reason + ")");
+        return nullptr;
+    }
+    return std::unique_ptr<SqliteKeyValueStore>(new SqliteKeyValueStore(
+        desc.path, std::move(std::get<std::unique_ptr<SqliteConnection>>(attempt)), log));
+}
+
+SqliteKeyValueStore::SqliteKeyValueStore(std::filesystem::path path, std::unique_ptr<SqliteConnection> connection,
+                                         EngineLog& log)
+    : path_(std::move(path)), connection_(std::move(connection)), log_(log) {}
+
+SqliteKeyValueStore::~SqliteKeyValueStore() = default;
+
+std::optional<StoredValue> SqliteKeyValueStore::Find(std::string_view key) {
+    StatementUse use(connection_->find.get());
+    if (BindText(use.get(), 1, key) != SQLITE_OK) {
+        LogFailure("reading", key);
+        return std::nullopt;
+    }
+    const int rc = sqlite3_step(use.get());
+    if (rc == SQLITE_ROW) return ReadValue(use.get());
+    if (rc != SQLITE_DONE) LogFailure("reading", key);
+    return std::nullopt;
+}
+
+void SqliteKeyValueStore::Set(std::string_view key, const StoredValue& value) {
+    StatementUse use(connection_->set.get());
+    if (BindText(use.get(), 1, key) != SQLITE_OK || BindValue(use.get(), 2, value) != SQLITE_OK ||
+        sqlite3_step(use.get()) != SQLITE_DONE)
+        LogFailure("writing", key);
+}
+
+void SqliteKeyValueStore::Delete(std::string_view key) {
+    StatementUse use(connection_->remove.get());
+    if (BindText(use.get(), 1, key) != SQLITE_OK || sqlite3_step(use.get()) != SQLITE_DONE)
+        LogFailure("deleting", key);
+}
+
+void SqliteKeyValueStore::LogFailure(std::string_view what, std::string_view key) {
+    log_.Error("profile store: " + std::string(what) + " \"" + std::string(key) + "\" in " + Quoted(path_) +
+               " failed: " + sqlite3_errmsg(connection_->db.get()));
+}
+
+}  // namespace Engine
