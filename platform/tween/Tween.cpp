@@ -1,0 +1,17 @@
+#include "platform/tween/Tween.h"
+
+#include "platform/tween/TweenManager.h"
+
+namespace Engine {
+
+bool Tween::IsActive() const { return manager_ && manager_->FindLive(*this); }
+
+void Tween::Kill() {
+    if (manager_) manager_->Kill(*this);
+}
+
+void Tween::Complete() {
+    if (manager_) manager_->Complete(*this);
+}
+
+}  // namespace Engine
