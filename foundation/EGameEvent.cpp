@@ -7,11 +7,11 @@ namespace Quorvel::Client::Game::Common {
 
 namespace {
 constexpr std::array<std::string_view, 18> kNames = {
-    "eGameEvent_RewardVideoSuccess", "eGameEvent_AdsWatchFail",      "eGameEvent_AdsWatchFinishGetReward",
-    "eGameEvent_OnCoinChange",       "eGameEvent_UnlockNewItem",     "eGameEvent_RefreshStoreItem",
-    "eGameEvent_ChangeEquipItem",    "eGameEvent_ReceiveNewChatMsg", "eGameEvent_ShowResult",
-    "eGameEvent_ChooseSkinUIItem",   "eGameEvent_UpdateSkinUIItem",  "eGameEvent_ChangeLanguage",
-    "eGameEvent_SetGhost",           "eGameEvent_UpdatePropUI",      "eGameEvent_UpdatePickBtnUI",
+    "eGameEvent_RewardVideoSuccess", "eGameEvent_AdsWatchFail",       "eGameEvent_AdsWatchFinishGetReward",
+    "eGameEvent_OnCoinChange",       "eGameEvent_UnlockNewItem",      "eGameEvent_RefreshStoreItem",
+    "eGameEvent_ChangeEquipItem",    "eGameEvent_ReceiveNewChatMsg",  "eGameEvent_ShowResult",
+    "eGameEvent_ChooseSkinUIItem",   "eGameEvent_UpdateSkinUIItem",   "eGameEvent_ChangeLanguage",
+    "eGameEvent_SetGhost",           "eGameEvent_UpdatePropUI",       "eGameEvent_UpdatePickBtnUI",
     "eGameEvent_UpdateDoorBtnUI",    "eGameEvent_UpdateMonitorBtnUI", "eGameEvent_EnterDayBreak",
 };
 }  // namespace

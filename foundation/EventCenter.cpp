@@ -55,7 +55,9 @@ void EventCenter::EraseIfEmpty(EGameEvent eventType) {
 
 void EventCenter::RemoveAllListener(EGameEvent eventType) { CurrentTable().mEventTable.erase(eventType); }
 
-void EventCenter::MarkAsPermanent(EGameEvent eventType) { CurrentTable().mPermanentMessages.push_back(eventType); }
+void EventCenter::MarkAsPermanent(EGameEvent eventType) {
+    CurrentTable().mPermanentMessages.push_back(eventType);
+}
 
 void EventCenter::Cleanup() {
     Table& table = CurrentTable();
@@ -70,7 +72,8 @@ void EventCenter::SendEvent(const CEvent& evt) { Broadcast(evt.GetEventId(), evt
 void EventCenter::PrEGameEventEventTable() {
     Engine::Debug::Log("\t\t\t=== MESSENGER PrEGameEventEventTable ===");
     for (const auto& [id, entry] : CurrentTable().mEventTable)
-        Engine::Debug::Log("\t\t\t" + ToString(id) + "\t\t" + (entry ? entry->handlerTypeName() : std::string()));
+        Engine::Debug::Log("\t\t\t" + ToString(id) + "\t\t" +
+                           (entry ? entry->handlerTypeName() : std::string()));
     Engine::Debug::Log("\n");
 }
 

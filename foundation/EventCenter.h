@@ -85,7 +85,8 @@ private:
     static Table& CurrentTable();
 
     // The checks of each operation; they throw before anything changes.
-    static Entry& EntryForAdding(EGameEvent eventType, const std::type_info& type, const std::string& typeName);
+    static Entry& EntryForAdding(EGameEvent eventType, const std::type_info& type,
+                                 const std::string& typeName);
     static EventListenersBase& EntryForRemoving(EGameEvent eventType, const std::type_info& type,
                                                 const std::string& typeName);
     static EventListenersBase* EntryForBroadcast(EGameEvent eventType, const std::type_info& type);

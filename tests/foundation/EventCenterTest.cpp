@@ -1,5 +1,3 @@
-#include "foundation/EventCenter.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/EventCenter.h"
 #include "foundation/PropType.h"
 #include "platform/core/World.h"
 
@@ -73,11 +72,12 @@ TEST_F(EventCenterTest, AddingAnotherSignatureThrowsAndKeepsTheListeners) {
 
     EXPECT_THROW(EventCenter::AddListener(E::eGameEvent_UpdatePropUI, Callback<bool>(a, &Listener::OnFlag)),
                  ListenerException);
-    EXPECT_EQ(ThrownText([&] {
-                  EventCenter::AddListener(E::eGameEvent_UpdatePropUI, Callback<bool>(a, &Listener::OnFlag));
-              }),
-              "Attempting to add listener with inconsistent signature for event type eGameEvent_UpdatePropUI. "
-              "Current listeners have type Callback<PropType> and listener being added has type Callback<bool>");
+    EXPECT_EQ(
+        ThrownText([&] {
+            EventCenter::AddListener(E::eGameEvent_UpdatePropUI, Callback<bool>(a, &Listener::OnFlag));
+        }),
+        "Attempting to add listener with inconsistent signature for event type eGameEvent_UpdatePropUI. "
+        "Current listeners have type Callback<PropType> and listener being added has type Callback<bool>");
 
     EventCenter::Broadcast(E::eGameEvent_UpdatePropUI, PropType::Candle);
     EXPECT_EQ(journal, Strings{"a:prop 4"});
@@ -118,15 +118,18 @@ TEST_F(EventCenterTest, HandlersTakeUpToSixArguments) {
 TEST_F(EventCenterTest, RemovingTheLastHandlerDeletesTheEntry) {
     Listener& a = Make("a");
     const Callback<bool> handler(a, &Listener::OnFlag);
-    const std::string unknown = "Attempting to remove listener for type \"eGameEvent_UpdatePickBtnUI\" but "
-                                "Messenger doesn't know about this event type.";
-    EXPECT_EQ(ThrownText([&] { EventCenter::RemoveListener(E::eGameEvent_UpdatePickBtnUI, handler); }), unknown);
+    const std::string unknown =
+        "Attempting to remove listener for type \"eGameEvent_UpdatePickBtnUI\" but "
+        "Messenger doesn't know about this event type.";
+    EXPECT_EQ(ThrownText([&] { EventCenter::RemoveListener(E::eGameEvent_UpdatePickBtnUI, handler); }),
+              unknown);
 
     EventCenter::AddListener(E::eGameEvent_UpdatePickBtnUI, handler);
     EventCenter::RemoveListener(E::eGameEvent_UpdatePickBtnUI, handler);
     EXPECT_FALSE(EventCenter::HasEntry(E::eGameEvent_UpdatePickBtnUI));
     EXPECT_THROW(EventCenter::RemoveListener(E::eGameEvent_UpdatePickBtnUI, handler), ListenerException);
-    EXPECT_EQ(ThrownText([&] { EventCenter::RemoveListener(E::eGameEvent_UpdatePickBtnUI, handler); }), unknown);
+    EXPECT_EQ(ThrownText([&] { EventCenter::RemoveListener(E::eGameEvent_UpdatePickBtnUI, handler); }),
+              unknown);
 }
 
 TEST_F(EventCenterTest, RemovingAnotherSignatureThrowsAndKeepsTheListeners) {
@@ -134,7 +137,8 @@ TEST_F(EventCenterTest, RemovingAnotherSignatureThrowsAndKeepsTheListeners) {
     EventCenter::AddListener(E::eGameEvent_UpdatePropUI, Callback<PropType>(a, &Listener::OnProp));
 
     EXPECT_EQ(ThrownText([&] {
-                  EventCenter::RemoveListener(E::eGameEvent_UpdatePropUI, Callback<bool>(a, &Listener::OnFlag));
+                  EventCenter::RemoveListener(E::eGameEvent_UpdatePropUI,
+                                              Callback<bool>(a, &Listener::OnFlag));
               }),
               "Attempting to remove listener with inconsistent signature for event type "
               "eGameEvent_UpdatePropUI. Current listeners have type Callback<PropType> and listener being "
@@ -330,7 +334,8 @@ TEST(EventCenterWorldsTest, EachWorldHasItsOwnTable) {
     std::vector<std::unique_ptr<Engine::World>> worlds;
     std::vector<std::string> journal;
     for (int i = 0; i < kWorlds; ++i) {
-        worlds.push_back(std::make_unique<Engine::World>(Engine::WorldDesc{.name = "client" + std::to_string(i)}));
+        worlds.push_back(
+            std::make_unique<Engine::World>(Engine::WorldDesc{.name = "client" + std::to_string(i)}));
         Engine::World::Scope scope(*worlds.back());
         Listener& l = worlds.back()->CreateObject("ui").AddComponent<Listener>(std::to_string(i), journal);
         // Different handler types on the same id never meet.

@@ -1,6 +1,6 @@
-#include "foundation/GameUtil.h"
-
 #include <gtest/gtest.h>
+
+#include "foundation/GameUtil.h"
 
 namespace {
 
@@ -21,8 +21,7 @@ TEST_P(PropCountTest, EveryKindScattersTheSameCount) {
 
 INSTANTIATE_TEST_SUITE_P(Humans, PropCountTest,
                          testing::Values(PropCase{0, 1}, PropCase{1, 1}, PropCase{4, 1}, PropCase{5, 1},
-                                         PropCase{6, 2}, PropCase{10, 2}, PropCase{11, 3},
-                                         PropCase{12, 3}));
+                                         PropCase{6, 2}, PropCase{10, 2}, PropCase{11, 3}, PropCase{12, 3}));
 
 TEST(PropQuotaTest, IsComputedInSinglePrecision) {
     EXPECT_EQ(GameUtil::PropQuota(GameUtil::CameraCoefficient, 5), 1.0f);
