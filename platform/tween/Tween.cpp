@@ -6,11 +6,11 @@ namespace Engine {
 
 bool Tween::IsActive() const { return manager_ && manager_->FindLive(*this); }
 
-void Tween::Kill() {
+void Tween::Kill() const {
     if (manager_) manager_->Kill(*this);
 }
 
-void Tween::Complete() {
+void Tween::Complete() const {
     if (manager_) manager_->Complete(*this);
 }
 

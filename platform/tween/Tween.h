@@ -16,10 +16,10 @@ public:
     // Waiting out its delay or running; false once it finished, was stopped or lost its target.
     bool IsActive() const;
     // Stops where it is, without its completion.
-    void Kill();
+    void Kill() const;
     // Jumps to the end value and runs its completion at once (quietly stops instead when the target
     // is gone).
-    void Complete();
+    void Complete() const;
 
     friend bool operator==(const Tween&, const Tween&) = default;
 

@@ -23,7 +23,7 @@ struct TweenDesc {
     bool unscaled = false;  // advances by the frame time before the world's time scale
     // Runs once, in the tween phase, when the tween reaches its end or is completed; never after a
     // stop or when the target is gone.
-    std::function<void()> onComplete;
+    std::function<void()> onComplete = {};
 };
 
 struct SequenceDesc {
@@ -32,7 +32,7 @@ struct SequenceDesc {
     // Optional: the sequence is a tween of this object and stops quietly once it is gone (its own
     // tweens stop on their own targets either way).
     Object* owner = nullptr;
-    std::function<void()> onComplete;
+    std::function<void()> onComplete = {};
 };
 
 enum class Axis { X = 0, Y = 1, Z = 2 };

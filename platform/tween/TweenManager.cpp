@@ -14,7 +14,7 @@ namespace Engine {
 
 namespace {
 
-// Frame times add up in float; a tween this close to a boundary counts as past it, so that five
+// Frame times add up in float; a tween this close to its start or end counts as there, so that five
 // frames of 0.02 s end a 0.1 s tween in the fifth frame and not the sixth.
 constexpr double kTimeEpsilon = 1e-6;
 constexpr double kToTheEnd = std::numeric_limits<double>::infinity();
@@ -195,7 +195,7 @@ void TweenManager::AdvanceTo(const Tween& tween, double elapsed) {
     }
     if (local >= r->duration - kTimeEpsilon) return Finish(tween);
     if (r->isSequence) return AdvanceItems(tween, local);
-    const float progress = static_cast<float>(std::max(0.0, local) / r->duration);
+    const float progress = local <= kTimeEpsilon ? 0.0f : static_cast<float>(local / r->duration);
     if (r->track) Guard(tween, [&] { r->track->Apply(Evaluate(r->ease, progress)); });
 }
 
