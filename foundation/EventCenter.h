@@ -2,8 +2,9 @@
 // listeners what happened. One combined handler per event id; every listener and every broadcast of
 // one id must agree on the handler type, or the call throws ListenerException / BroadcastException.
 //
-// The table belongs to the current world (World::Current()), so clients in one process never see
-// each other's listeners. Main thread only.
+// The table belongs to the current world (World::Current(), which must be set: game code runs inside
+// a world's frame or dispatch), so clients in one process never see each other's listeners. A
+// handler's object belongs to that same world. Main thread only.
 //
 //   EventCenter::AddListener(EGameEvent::eGameEvent_UpdatePickBtnUI,
 //                            Callback<bool>(*this, &PickButton::OnReach));

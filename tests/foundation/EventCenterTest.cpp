@@ -3,6 +3,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "foundation/EventCenter.h"
@@ -38,6 +39,20 @@ private:
     std::string label_;
     std::vector<std::string>* journal_;
 };
+
+// Handlers take each argument by value or by const reference, and of exactly the handler's type.
+struct Taker : Engine::Component {
+    using Component::Component;
+    void ByValue(bool) {}
+    void ByConstReference(const bool&) {}
+    void ByReference(bool&) {}
+    void OtherType(int) {}
+};
+static_assert(std::is_constructible_v<Callback<bool>, Taker&, void (Taker::*)(bool)>);
+static_assert(std::is_constructible_v<Callback<bool>, Taker&, void (Taker::*)(const bool&)>);
+static_assert(!std::is_constructible_v<Callback<bool>, Taker&, void (Taker::*)(bool&)>);
+static_assert(!std::is_constructible_v<Callback<bool>, Taker&, void (Taker::*)(int)>);
+static_assert(!std::is_constructible_v<Callback<bool, bool>, Taker&, void (Taker::*)(bool)>);
 
 void FreeFlag(bool) {}
 void OtherFreeFlag(bool) {}
