@@ -1,0 +1,97 @@
+#include "platform/render/RenderSystem.h"
+
+#include <algorithm>
+
+#include "platform/core/World.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/Renderer.h"
+
+namespace Engine {
+
+namespace {
+bool Live(const Component& c) { return !c.destroyRequested() && c.isActiveAndEnabled(); }
+
+// Drops handles of destroyed components and returns the live ones, in creation order.
+template <class T>
+std::vector<T*> Collect(std::vector<Ref<T>>& list) {
+    std::erase_if(list, [](const Ref<T>& r) { return !r; });
+    std::vector<T*> out;
+    for (const Ref<T>& r : list)
+        if (Live(*r)) out.push_back(r.Get());
+    return out;
+}
+}  // namespace
+
+void RenderSystem::Register(Camera& camera) { cameras_.emplace_back(camera); }
+void RenderSystem::Register(Light& light) { lights_.emplace_back(light); }
+void RenderSystem::Register(ParticleSystem& system) { particles_.emplace_back(system); }
+void RenderSystem::Register(Renderer& renderer) { renderers_.emplace_back(renderer); }
+
+void RenderSystem::SetScreenSize(int width, int height) {
+    screenWidth_ = std::max(width, 1);
+    screenHeight_ = std::max(height, 1);
+}
+
+std::vector<Camera*> RenderSystem::cameras() {
+    auto out = Collect(cameras_);
+    std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
+    return out;
+}
+
+std::vector<Renderer*> RenderSystem::renderers() { return Collect(renderers_); }
+std::vector<Light*> RenderSystem::lights() { return Collect(lights_); }
+std::vector<ParticleSystem*> RenderSystem::particleSystems() { return Collect(particles_); }
+
+Camera* RenderSystem::mainCamera() {
+    for (Camera* c : Collect(cameras_))
+        if (c->gameObject().CompareTag("MainCamera")) return c;
+    return nullptr;
+}
+
+void RenderSystem::OnVisibilityPass() {
+    struct View {
+        std::uint32_t mask;
+        Frustum frustum;
+    };
+    std::vector<View> views;
+    for (Camera* c : Collect(cameras_)) views.push_back({c->cullingMask(), c->frustum()});
+
+    std::erase_if(renderers_, [](const Ref<Renderer>& r) { return !r; });
+    // Callbacks may add renderers (seen from the next pass) or destroy them (their handles go null).
+    const std::size_t count = renderers_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Renderer* r = renderers_[i].Get();
+        if (!r) continue;
+        bool visible = false;
+        if (Live(*r)) {
+            const std::uint32_t bit = 1u << r->gameObject().layer();
+            const Bounds box = r->bounds();
+            for (const View& v : views)
+                if ((v.mask & bit) && v.frustum.Intersects(box)) {
+                    visible = true;
+                    break;
+                }
+        }
+        if (visible != r->isVisible_) Tell(*r, visible);
+    }
+}
+
+void RenderSystem::Tell(Renderer& renderer, bool visible) {
+    renderer.isVisible_ = visible;
+    const Ref<Renderer> self(renderer);
+    for (Component* c : renderer.gameObject().GetComponents<Component>()) {
+        const Ref<Component> target(c);
+        world_->Dispatch(visible ? "OnBecameVisible" : "OnBecameInvisible", [&] {
+            if (!target) return;
+            if (visible)
+                target->OnBecameVisible();
+            else
+                target->OnBecameInvisible();
+        });
+        if (!self) return;
+    }
+}
+
+}  // namespace Engine
