@@ -10,7 +10,9 @@ void IDFA::InAppReviews() { Engine::DeviceServices::RequestStoreReview(); }
 
 int IDFA::GetAdTrackingStatus() { return Engine::DeviceServices::TrackingAuthorizationStatus(); }
 
-int IDFA::GetCountOfWatchAds() { return Engine::PlayerPrefs::Current().GetInt(ProfileKeys::kCountOfWatchAds, 0); }
+int IDFA::GetCountOfWatchAds() {
+    return Engine::PlayerPrefs::Current().GetInt(ProfileKeys::kCountOfWatchAds, 0);
+}
 
 void IDFA::AddCountOfWatchAds() {
     Engine::PlayerPrefs::Current().SetInt(ProfileKeys::kCountOfWatchAds,

@@ -3,9 +3,9 @@
 #include <array>
 
 namespace {
-constexpr std::array<std::string_view, 11> kNames = {"Chinese", "English", "Japanese", "Spain",
-                                                     "Portugal", "Korean", "French", "German",
-                                                     "Russian", "Italian", "Traditional"};
+constexpr std::array<std::string_view, 11> kNames = {"Chinese",  "English", "Japanese",   "Spain",
+                                                     "Portugal", "Korean",  "French",     "German",
+                                                     "Russian",  "Italian", "Traditional"};
 }
 
 std::string_view LocalizeName(Localize language) {

@@ -79,7 +79,9 @@ void ZLUserDataController::SetUnlockSkin(int skinIndex) { Prefs().SetInt(SkinKey
 
 int ZLUserDataController::GetLocalCoin() { return Prefs().GetInt(kLocalCoin, 0); }
 
-void ZLUserDataController::AddCoin(int addCoin) { Prefs().SetInt(kLocalCoin, ClampedSum(GetLocalCoin(), addCoin)); }
+void ZLUserDataController::AddCoin(int addCoin) {
+    Prefs().SetInt(kLocalCoin, ClampedSum(GetLocalCoin(), addCoin));
+}
 
 void ZLUserDataController::ExpendCoin(int expendCoin) {
     const int balance = GetLocalCoin();

@@ -39,7 +39,8 @@ std::string Lower(std::string_view text) {
 // names a script ("sr_RS@latin"), is kept as one more part.
 std::vector<std::string> LocaleParts(std::string_view locale) {
     const std::size_t modifierAt = locale.find('@');
-    const std::string_view modifier = modifierAt == std::string_view::npos ? "" : locale.substr(modifierAt + 1);
+    const std::string_view modifier =
+        modifierAt == std::string_view::npos ? "" : locale.substr(modifierAt + 1);
     std::string_view name = locale.substr(0, std::min(locale.find('.'), modifierAt));
     std::vector<std::string> parts;
     while (!name.empty()) {

@@ -4,7 +4,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
-#include <array>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -24,9 +24,8 @@ constexpr const char* kFind = "SELECT value FROM prefs WHERE key = ?1";
 constexpr const char* kSet =
     "INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value";
 constexpr const char* kDelete = "DELETE FROM prefs WHERE key = ?1";
-// The files SQLite keeps beside a database; they move with it.
-constexpr std::array<const char*, 3> kSideFileSuffixes = {"-journal", "-wal", "-shm"};
 constexpr int kMaxAsideNames = 1000;
+constexpr std::size_t kMaxReportLength = 160;
 
 struct CloseDatabase {
     void operator()(sqlite3* db) const { sqlite3_close(db); }
@@ -75,17 +74,19 @@ std::optional<StoredValue> ReadValue(sqlite3_stmt* statement) {
         }
         case SQLITE_TEXT: {
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-            return StoredValue(std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, 0))));
+            return StoredValue(
+                std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, 0))));
         }
         default:
             return std::nullopt;
     }
 }
 
-enum class OpenOutcome { Ready, Damaged, Unavailable };
+// Damaged files are moved aside; a file that is only unavailable (locked, read-only, newer) is kept.
+enum class FailureKind { Damaged, Unavailable };
 
 struct Failure {
-    OpenOutcome outcome;
+    FailureKind kind;
     std::string reason;
 };
 
@@ -95,7 +96,7 @@ bool IsDamage(int code) {
 }
 
 Failure FailureOf(sqlite3* db, int code) {
-    return {IsDamage(code) ? OpenOutcome::Damaged : OpenOutcome::Unavailable,
+    return {IsDamage(code) ? FailureKind::Damaged : FailureKind::Unavailable,
             db ? sqlite3_errmsg(db) : sqlite3_errstr(code)};
 }
 
@@ -115,12 +116,15 @@ std::optional<Failure> CheckContents(sqlite3* db) {
     // Reads every page once: a foreign or damaged file shows here rather than in play.
     auto check = ReadPragma(db, "PRAGMA quick_check");
     if (auto* failure = std::get_if<Failure>(&check)) return *failure;
-    if (std::get<std::string>(check) != "ok")
-        return Failure{OpenOutcome::Damaged, "integrity check: " + std::get<std::string>(check)};
+    if (std::string& result = std::get<std::string>(check); result != "ok") {
+        // Its report runs over many lines; the first ones say enough for the log.
+        std::replace(result.begin(), result.end(), '\n', ' ');
+        return Failure{FailureKind::Damaged, "integrity check: " + result.substr(0, kMaxReportLength)};
+    }
     auto version = ReadPragma(db, "PRAGMA user_version");
     if (auto* failure = std::get_if<Failure>(&version)) return *failure;
     if (std::atoi(std::get<std::string>(version).c_str()) > kSchemaVersion)
-        return Failure{OpenOutcome::Unavailable, "written by a newer version of the game"};
+        return Failure{FailureKind::Unavailable, "written by a newer version of the game"};
     return std::nullopt;
 }
 
@@ -144,7 +148,7 @@ std::variant<Statement, Failure> Prepare(sqlite3* db, const char* sql) {
     Statement statement(raw);
     if (rc == SQLITE_OK) return statement;
     // A table of ours that lacks our columns was made by something else.
-    if ((rc & 0xff) == SQLITE_ERROR) return Failure{OpenOutcome::Damaged, sqlite3_errmsg(db)};
+    if ((rc & 0xff) == SQLITE_ERROR) return Failure{FailureKind::Damaged, sqlite3_errmsg(db)};
     return FailureOf(db, rc);
 }
 
@@ -159,36 +163,15 @@ int RenameNoReplace(const std::filesystem::path& from, const std::filesystem::pa
     return unlink(from.c_str()) == 0 ? 0 : errno;
 }
 
-std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_view suffix) {
-    std::filesystem::path result = path;
-    result += suffix;
-    return result;
-}
-
-bool AnyExists(const std::filesystem::path& base) {
-    std::error_code ec;
-    if (std::filesystem::exists(base, ec) || ec) return true;
-    for (const char* suffix : kSideFileSuffixes)
-        if (std::filesystem::exists(WithSuffix(base, suffix), ec) || ec) return true;
-    return false;
-}
-
-// Moves the file and its side files to the first free "<name>.damaged-<n>".
+// Renames the file to the first free "<name>.damaged-<n>". A journal or log SQLite kept beside it
+// was already replayed or discarded by SQLite when it read the file.
 std::variant<std::filesystem::path, std::string> MoveAside(const std::filesystem::path& path) {
     for (int n = 1; n <= kMaxAsideNames; ++n) {
-        const std::filesystem::path aside = WithSuffix(path, ".damaged-" + std::to_string(n));
-        if (AnyExists(aside)) continue;
+        std::filesystem::path aside = path;
+        aside += ".damaged-" + std::to_string(n);
         const int error = RenameNoReplace(path, aside);
-        if (error == EEXIST) continue;
-        if (error != 0) return std::string("cannot rename it: ") + std::strerror(error);
-        for (const char* suffix : kSideFileSuffixes) {
-            std::error_code ec;
-            const std::filesystem::path side = WithSuffix(path, suffix);
-            if (!std::filesystem::exists(side, ec)) continue;
-            if (const int sideError = RenameNoReplace(side, WithSuffix(aside, suffix)); sideError != 0)
-                return "cannot rename " + Quoted(side) + ": " + std::strerror(sideError);
-        }
-        return aside;
+        if (error == 0) return aside;
+        if (error != EEXIST) return std::string("cannot rename it: ") + std::strerror(error);
     }
     return std::string("no free name to move it to");
 }
@@ -206,8 +189,8 @@ namespace {
 
 std::variant<std::unique_ptr<SqliteConnection>, Failure> Connect(const SqliteStoreDesc& desc) {
     sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(desc.path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                                   nullptr);
+    const int rc =
+        sqlite3_open_v2(desc.path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     Database db(raw);
     if (rc != SQLITE_OK) return FailureOf(db.get(), rc);
     sqlite3_extended_result_codes(db.get(), 1);
@@ -230,7 +213,7 @@ std::variant<std::unique_ptr<SqliteConnection>, Failure> Connect(const SqliteSto
 
 std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::Open(const SqliteStoreDesc& desc, EngineLog& log) {
     auto attempt = Connect(desc);
-    if (auto* failure = std::get_if<Failure>(&attempt); failure && failure->outcome == OpenOutcome::Damaged) {
+    if (auto* failure = std::get_if<Failure>(&attempt); failure && failure->kind == FailureKind::Damaged) {
         auto moved = MoveAside(desc.path);
         if (auto* error = std::get_if<std::string>(&moved)) {
             log.Warning("profile store: " + Quoted(desc.path) + " is unreadable (" + failure->reason +
@@ -243,15 +226,16 @@ std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::Open(const SqliteStore
         attempt = Connect(desc);
     }
     if (auto* failure = std::get_if<Failure>(&attempt)) {
-        log.Warning("profile store: cannot open " + Quoted(desc.path) + " for writing (" + failure->reason + ")");
+        log.Warning("profile store: cannot open " + Quoted(desc.path) + " for writing (" + failure->reason +
+                    ")");
         return nullptr;
     }
     return std::unique_ptr<SqliteKeyValueStore>(new SqliteKeyValueStore(
         desc.path, std::move(std::get<std::unique_ptr<SqliteConnection>>(attempt)), log));
 }
 
-SqliteKeyValueStore::SqliteKeyValueStore(std::filesystem::path path, std::unique_ptr<SqliteConnection> connection,
-                                         EngineLog& log)
+SqliteKeyValueStore::SqliteKeyValueStore(std::filesystem::path path,
+                                         std::unique_ptr<SqliteConnection> connection, EngineLog& log)
     : path_(std::move(path)), connection_(std::move(connection)), log_(log) {}
 
 SqliteKeyValueStore::~SqliteKeyValueStore() = default;
