@@ -1,0 +1,43 @@
+// Everything queued for one client during a tick, sent as one reliable and one unreliable batch.
+// A relayed message is encoded once and shared by every recipient; a batch is written by hand as
+// the concatenation of those encodings (which is how protobuf lays out a repeated field).
+#pragma once
+
+#include "platform/net/wire/protocol.pb.h"
+#include "server/core/ServiceTypes.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace Server {
+
+// The bytes of one ServerMessage.
+using EncodedMessage = std::shared_ptr<const std::string>;
+
+class PeerOutbox {
+public:
+    static EncodedMessage Encode(const Net::Wire::ServerMessage& message);
+
+    void QueueReliable(EncodedMessage message) { reliable_.push_back(std::move(message)); }
+    // State of one view: a newer update queued in the same tick replaces the older one in place.
+    void QueueState(std::int32_t viewId, EncodedMessage message);
+
+    bool Empty() const { return reliable_.empty() && states_.empty(); }
+    // Appends the batches (reliable first) for `peer` to `out` and empties the queues.
+    void Flush(PeerId peer, std::int64_t serverTimeMs, std::vector<OutgoingPacket>& out);
+
+private:
+    std::vector<std::uint8_t> WriteBatch(std::uint32_t sequence, std::int64_t serverTimeMs,
+                                         const std::vector<EncodedMessage>& messages) const;
+
+    std::vector<EncodedMessage> reliable_;
+    std::vector<EncodedMessage> states_;
+    std::unordered_map<std::int32_t, std::size_t> stateIndex_;  // view id -> index in states_
+    std::uint32_t reliableSequence_ = 0;
+    std::uint32_t unreliableSequence_ = 0;
+};
+
+}  // namespace Server

@@ -1,0 +1,25 @@
+// A room's or a player's custom properties: string keys to values, kept in key order.
+#pragma once
+
+#include "platform/net/wire/values.pb.h"
+
+#include <map>
+#include <string>
+
+namespace Server {
+
+class PropertyStore {
+public:
+    const Net::Wire::Value* Find(const std::string& key) const;
+    std::size_t Size() const { return values_.size(); }
+    // How many keys the store would hold after `changes` (a value without kind removes its key).
+    std::size_t SizeAfter(const Net::Wire::PropertyTable& changes) const;
+    void Apply(const Net::Wire::PropertyTable& changes);
+    void WriteTo(Net::Wire::PropertyTable& table) const;
+    void Clear() { values_.clear(); }
+
+private:
+    std::map<std::string, Net::Wire::Value> values_;
+};
+
+}  // namespace Server

@@ -1,0 +1,153 @@
+#include "server/core/Room.h"
+
+#include "platform/net/wire/Framing.h"
+#include "server/core/Peer.h"
+
+#include <algorithm>
+
+namespace Server {
+
+Room::Room(std::string appVersion, std::string name, const Net::Wire::RoomOptions& options, int maxPlayers,
+           std::uint64_t order)
+    : appVersion_(std::move(appVersion)),
+      name_(std::move(name)),
+      order_(order),
+      maxPlayers_(maxPlayers),
+      open_(!options.has_open() || options.open()),
+      visible_(!options.has_visible() || options.visible()),
+      lobbyKeys_(options.lobby_keys().begin(), options.lobby_keys().end()),
+      masterKeys_(options.master_keys().begin(), options.master_keys().end()) {
+    properties_.Apply(options.properties());
+}
+
+std::int32_t Room::AddPlayer(Peer& peer) {
+    const std::int32_t actor = nextActor_++;
+    players_[actor] = &peer;
+    if (master_ == 0) {
+        master_ = actor;
+    }
+    return actor;
+}
+
+void Room::RemovePlayer(std::int32_t actor) {
+    players_.erase(actor);
+    if (master_ == actor) {
+        master_ = LowestActor();
+    }
+}
+
+Peer* Room::FindPlayer(std::int32_t actor) const {
+    const auto found = players_.find(actor);
+    return found == players_.end() ? nullptr : found->second;
+}
+
+std::optional<Net::Wire::ValueType> Room::MasterKeyType(const std::string& key) const {
+    for (const Net::Wire::MasterKey& rule : masterKeys_) {
+        if (rule.key() == key) {
+            return rule.type();
+        }
+    }
+    return std::nullopt;
+}
+
+bool Room::MatchesLobbyFilter(const Net::Wire::PropertyTable& expected) const {
+    for (const Net::Wire::Property& entry : expected.entries()) {
+        if (std::find(lobbyKeys_.begin(), lobbyKeys_.end(), entry.key()) == lobbyKeys_.end()) {
+            return false;
+        }
+        const Net::Wire::Value* value = properties_.Find(entry.key());
+        // Values hold no maps, so equal values have equal encodings.
+        if (value == nullptr || value->SerializeAsString() != entry.value().SerializeAsString()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+const Net::Wire::NetworkObject* Room::FindObject(std::int32_t viewId) const {
+    const auto found = objects_.find(viewId);
+    return found == objects_.end() ? nullptr : &found->second.object;
+}
+
+void Room::AddObject(Net::Wire::NetworkObject object) {
+    const std::int32_t viewId = object.view_id();
+    objects_[viewId] = ObjectEntry{nextObjectOrder_++, std::move(object)};
+}
+
+void Room::RemoveObject(std::int32_t viewId) {
+    objects_.erase(viewId);
+    std::erase_if(bufferedCalls_,
+                  [viewId](const Net::Wire::BufferedCall& buffered) { return buffered.call().view_id() == viewId; });
+}
+
+std::vector<std::int32_t> Room::ObjectsOwnedBy(std::int32_t actor) const {
+    std::vector<std::pair<std::uint64_t, std::int32_t>> owned;
+    for (const auto& [viewId, entry] : objects_) {
+        if (entry.object.owner() == actor) {
+            owned.emplace_back(entry.order, viewId);
+        }
+    }
+    std::sort(owned.begin(), owned.end());
+    std::vector<std::int32_t> viewIds;
+    for (const auto& [order, viewId] : owned) {
+        viewIds.push_back(viewId);
+    }
+    return viewIds;
+}
+
+bool Room::HasView(std::int32_t viewId) const { return Net::Wire::IsSceneViewId(viewId) || objects_.contains(viewId); }
+
+std::int32_t Room::ControllerOf(std::int32_t viewId) const {
+    const Net::Wire::NetworkObject* object = FindObject(viewId);
+    return object != nullptr && object->owner() != 0 ? object->owner() : master_;
+}
+
+void Room::AddBufferedCall(std::int32_t sender, const Net::Wire::RemoteCall& call) {
+    Net::Wire::BufferedCall& buffered = bufferedCalls_.emplace_back();
+    buffered.set_sender(sender);
+    *buffered.mutable_call() = call;
+}
+
+void Room::WriteSnapshot(std::int32_t actor, std::int64_t serverTimeMs, Net::Wire::JoinedRoom& joined) const {
+    joined.set_room_name(name_);
+    joined.set_actor(actor);
+    joined.set_master_actor(master_);
+    joined.set_max_players(maxPlayers_);
+    joined.set_open(open_);
+    joined.set_visible(visible_);
+    for (const std::string& key : lobbyKeys_) {
+        joined.add_lobby_keys(key);
+    }
+    for (const Net::Wire::MasterKey& rule : masterKeys_) {
+        *joined.add_master_keys() = rule;
+    }
+    properties_.WriteTo(*joined.mutable_properties());
+    for (const auto& [playerActor, peer] : players_) {
+        Net::Wire::PlayerInfo* player = joined.add_players();
+        player->set_actor(playerActor);
+        player->set_nickname(peer->nickname);
+        peer->properties.WriteTo(*player->mutable_properties());
+    }
+    std::vector<const ObjectEntry*> byOrder;
+    for (const auto& [viewId, entry] : objects_) {
+        byOrder.push_back(&entry);
+    }
+    std::sort(byOrder.begin(), byOrder.end(), [](const ObjectEntry* a, const ObjectEntry* b) { return a->order < b->order; });
+    for (const ObjectEntry* entry : byOrder) {
+        *joined.add_objects() = entry->object;
+    }
+    for (const Net::Wire::BufferedCall& buffered : bufferedCalls_) {
+        *joined.add_buffered_calls() = buffered;
+    }
+    joined.set_server_time_ms(serverTimeMs);
+}
+
+void Room::Broadcast(const EncodedMessage& message, std::int32_t exceptActor) const {
+    for (const auto& [actor, peer] : players_) {
+        if (actor != exceptActor) {
+            peer->outbox.QueueReliable(message);
+        }
+    }
+}
+
+}  // namespace Server

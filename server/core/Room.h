@@ -1,0 +1,98 @@
+// One room: its options and properties, its players by actor number, its networked objects and
+// its buffered remote calls. The room keeps its data consistent; the service decides who may change it.
+#pragma once
+
+#include "platform/net/wire/protocol.pb.h"
+#include "server/core/PeerOutbox.h"
+#include "server/core/PropertyStore.h"
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Server {
+
+struct Peer;
+
+class Room {
+public:
+    Room(std::string appVersion, std::string name, const Net::Wire::RoomOptions& options, int maxPlayers,
+         std::uint64_t order);
+
+    const std::string& AppVersion() const { return appVersion_; }
+    const std::string& Name() const { return name_; }
+    std::uint64_t Order() const { return order_; }
+
+    // Players -------------------------------------------------------------------------------
+    // Adds `peer` with the next actor number; the first player becomes master.
+    std::int32_t AddPlayer(Peer& peer);
+    void RemovePlayer(std::int32_t actor);
+    Peer* FindPlayer(std::int32_t actor) const;
+    const std::map<std::int32_t, Peer*>& Players() const { return players_; }
+    bool Empty() const { return players_.empty(); }
+    bool Full() const { return static_cast<int>(players_.size()) >= maxPlayers_; }
+    int MaxPlayers() const { return maxPlayers_; }
+    std::int32_t Master() const { return master_; }
+    void SetMaster(std::int32_t actor) { master_ = actor; }
+    std::int32_t LowestActor() const { return players_.empty() ? 0 : players_.begin()->first; }
+
+    // Options and properties ------------------------------------------------------------------
+    bool Open() const { return open_; }
+    bool Visible() const { return visible_; }
+    void SetOpen(bool open) { open_ = open; }
+    void SetVisible(bool visible) { visible_ = visible; }
+    // The type a master-only key must hold; nullopt when the key is not master-only.
+    std::optional<Net::Wire::ValueType> MasterKeyType(const std::string& key) const;
+    PropertyStore& Properties() { return properties_; }
+    // Every expected property is lobby-visible here and equal to the room's value.
+    bool MatchesLobbyFilter(const Net::Wire::PropertyTable& expected) const;
+
+    // Networked objects -----------------------------------------------------------------------
+    const Net::Wire::NetworkObject* FindObject(std::int32_t viewId) const;
+    std::size_t ObjectCount() const { return objects_.size(); }
+    void AddObject(Net::Wire::NetworkObject object);
+    // Removes the object and every buffered call addressed to it.
+    void RemoveObject(std::int32_t viewId);
+    // View ids of the objects `actor` owns, in creation order.
+    std::vector<std::int32_t> ObjectsOwnedBy(std::int32_t actor) const;
+    // A scene view or a live object.
+    bool HasView(std::int32_t viewId) const;
+    // The actor whose state updates count for the view: its owner, or the master for room-owned
+    // objects and scene views.
+    std::int32_t ControllerOf(std::int32_t viewId) const;
+
+    // Buffered remote calls ----------------------------------------------------------------------
+    std::size_t BufferedCallCount() const { return bufferedCalls_.size(); }
+    void AddBufferedCall(std::int32_t sender, const Net::Wire::RemoteCall& call);
+
+    // The whole room for a joining `actor`.
+    void WriteSnapshot(std::int32_t actor, std::int64_t serverTimeMs, Net::Wire::JoinedRoom& joined) const;
+    // Queues `message` for every player except `exceptActor` (0: everyone).
+    void Broadcast(const EncodedMessage& message, std::int32_t exceptActor = 0) const;
+
+private:
+    struct ObjectEntry {
+        std::uint64_t order;
+        Net::Wire::NetworkObject object;
+    };
+
+    std::string appVersion_;
+    std::string name_;
+    std::uint64_t order_;
+    int maxPlayers_;
+    bool open_;
+    bool visible_;
+    std::vector<std::string> lobbyKeys_;
+    std::vector<Net::Wire::MasterKey> masterKeys_;
+    PropertyStore properties_;
+    std::map<std::int32_t, Peer*> players_;
+    std::int32_t nextActor_ = 1;  // actor numbers are never reused in a room
+    std::int32_t master_ = 0;
+    std::map<std::int32_t, ObjectEntry> objects_;
+    std::uint64_t nextObjectOrder_ = 0;
+    std::vector<Net::Wire::BufferedCall> bufferedCalls_;  // in send order
+};
+
+}  // namespace Server

@@ -1,0 +1,59 @@
+#include "server/core/ServiceSettings.h"
+
+#include <algorithm>
+#include <array>
+
+namespace Server {
+
+namespace {
+
+const std::array<SettingInfo, 22> kSettings{{
+    {"tick-rate", "service ticks per second; each client gets at most one packet per channel per tick",
+     &ServiceSettings::tickRate, 1, 1000},
+    {"max-peers", "connections the service accepts", &ServiceSettings::maxPeers, 1, 1 << 20},
+    {"max-rooms", "rooms open at the same time", &ServiceSettings::maxRooms, 1, 1 << 20},
+    {"max-players", "players per room; a room asking for more gets this many", &ServiceSettings::maxPlayersPerRoom,
+     1, 1000},
+    {"max-packet-bytes", "largest packet a client may send", &ServiceSettings::maxPacketBytes, 256, 1 << 24},
+    {"max-messages-per-packet", "messages in one client packet", &ServiceSettings::maxMessagesPerPacket, 1, 1 << 16},
+    {"max-name-bytes", "longest key, method name, template path, nickname, room name or version",
+     &ServiceSettings::maxNameBytes, 8, 4096},
+    {"max-string-bytes", "longest string value", &ServiceSettings::maxStringBytes, 16, 1 << 20},
+    {"max-byte-array-bytes", "longest byte-array value", &ServiceSettings::maxByteArrayBytes, 16, 1 << 24},
+    {"max-array-length", "elements in one array value", &ServiceSettings::maxArrayLength, 1, 1 << 20},
+    {"max-table-entries", "entries in one property table", &ServiceSettings::maxTableEntries, 1, 1 << 16},
+    {"max-value-depth", "arrays and tables nested in a value", &ServiceSettings::maxValueDepth, 1, 16},
+    {"max-values-per-message", "arguments of a remote call, creation data or state values",
+     &ServiceSettings::maxValuesPerMessage, 1, 4096},
+    {"max-room-properties", "properties stored in one room", &ServiceSettings::maxRoomProperties, 1, 1 << 16},
+    {"max-player-properties", "properties stored for one player", &ServiceSettings::maxPlayerProperties, 1,
+     1 << 16},
+    {"max-objects-per-room", "networked objects alive in one room", &ServiceSettings::maxObjectsPerRoom, 1,
+     1 << 20},
+    {"max-buffered-calls", "buffered remote calls kept in one room", &ServiceSettings::maxBufferedCallsPerRoom, 0,
+     1 << 20},
+    {"messages-per-second", "messages a client may send per second, on average",
+     &ServiceSettings::messagesPerSecond, 1, 1 << 20},
+    {"message-burst", "messages a client may send at once after a quiet spell", &ServiceSettings::messageBurst, 1,
+     1 << 20},
+    {"bytes-per-second", "bytes a client may send per second, on average", &ServiceSettings::bytesPerSecond, 1024,
+     1 << 30},
+    {"byte-burst", "bytes a client may send at once after a quiet spell", &ServiceSettings::byteBurst, 1024,
+     1 << 30},
+    {"refusals-per-second", "refusals per client answered and logged per second; the rest only counted",
+     &ServiceSettings::refusalsPerSecond, 1, 1 << 16},
+}};
+
+}  // namespace
+
+std::span<const SettingInfo> ServiceSettingsTable::Table() { return kSettings; }
+
+ServiceSettings ServiceSettingsTable::Clamped(ServiceSettings settings) {
+    for (const SettingInfo& info : kSettings) {
+        int& value = settings.*info.field;
+        value = std::clamp(value, info.min, info.max);
+    }
+    return settings;
+}
+
+}  // namespace Server
