@@ -152,7 +152,12 @@ std::variant<Statement, Failure> Prepare(sqlite3* db, const char* sql) {
     return FailureOf(db, rc);
 }
 
-std::string Quoted(const std::filesystem::path& path) { return "\"" + path.string() + "\""; }
+std::string Quoted(const std::filesystem::path& path) {
+    std::string quoted = "\"";
+    quoted += path.string();
+    quoted += '"';
+    return quoted;
+}
 
 // 0, or the errno of a rename that would not replace an existing file.
 int RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
