@@ -24,8 +24,6 @@ bool PlayerPrefs::OpenFileStore(const std::filesystem::path& dataDirectory) {
     return false;
 }
 
-void PlayerPrefs::UseStore(std::unique_ptr<KeyValueStore> store) { store_ = std::move(store); }
-
 int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
     return store_->FindInt(key).value_or(defaultValue);
 }

@@ -25,7 +25,6 @@ public:
     // Opens (creating it if needed) dataDirectory/profile.db. When that fails the world keeps
     // running on an empty store in memory, with a warning; returns whether the store is on disk.
     bool OpenFileStore(const std::filesystem::path& dataDirectory);
-    void UseStore(std::unique_ptr<KeyValueStore> store);
 
     // A key of the other kind reads as absent.
     int GetInt(std::string_view key, int defaultValue = 0);

@@ -221,6 +221,17 @@ TEST(ZLUserDataControllerTest, AStoredValueThatNamesNoLanguageCountsAsUnset) {
     }
 }
 
+TEST(LocalizeTest, NamesMatchTheLanguageResources) {
+    const char* names[] = {"Chinese", "English", "Japanese", "Spain",   "Portugal",   "Korean",
+                           "French",  "German",  "Russian",  "Italian", "Traditional"};
+    for (int value = 0; value < 11; ++value) {
+        ASSERT_TRUE(IsLocalize(value));
+        EXPECT_EQ(LocalizeName(static_cast<Localize>(value)), names[value]);
+    }
+    EXPECT_FALSE(IsLocalize(-1));
+    EXPECT_FALSE(IsLocalize(11));
+}
+
 TEST(ZLUserDataControllerTest, EachWorldHasItsOwnProfile) {
     GameRun player;
     World bot;
