@@ -1,7 +1,8 @@
 #include "platform/tween/Ease.h"
 
-#include <array>
 #include <tweeny/tweeny.h>
+
+#include <array>
 
 namespace Engine {
 

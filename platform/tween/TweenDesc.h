@@ -35,8 +35,6 @@ struct SequenceDesc {
     std::function<void()> onComplete = {};
 };
 
-enum class Axis { X = 0, Y = 1, Z = 2 };
-
 // A property of some component, read and written by the tween. The tween stops quietly once the
 // owner is gone or about to be destroyed, and never calls get or set after that.
 template <class V>
@@ -47,9 +45,9 @@ struct TweenAccess {
 };
 
 // Binds a property of a component (or of any Object) through its getter and setter, member function
-// pointers or callables taking the owner: Bind(group, &Group::alpha, &Group::SetAlpha).
+// pointers or callables taking the owner: BindProperty(group, &Group::alpha, &Group::SetAlpha).
 template <class T, class Get, class Set>
-auto Bind(T& owner, Get get, Set set) {
+auto BindProperty(T& owner, Get get, Set set) {
     using V = std::decay_t<std::invoke_result_t<Get, T&>>;
     const Ref<T> ref(owner);
     return TweenAccess<V>{

@@ -22,14 +22,13 @@ constexpr double kToTheEnd = std::numeric_limits<double>::infinity();
 float NonNegative(float seconds) { return std::max(0.0f, seconds); }
 
 TweenAccess<Vector3> LocalPosition(Transform& transform) {
-    return Bind(
+    return BindProperty(
         transform.gameObject(), [](GameObject& o) { return o.transform().localPosition(); },
         [](GameObject& o, const Vector3& p) { o.transform().SetLocalPosition(p); });
 }
 
-TweenAccess<float> LocalCoordinate(Transform& transform, Axis axis) {
-    const int i = static_cast<int>(axis);
-    return Bind(
+TweenAccess<float> LocalCoordinate(Transform& transform, int i) {
+    return BindProperty(
         transform.gameObject(), [i](GameObject& o) { return o.transform().localPosition()[i]; },
         [i](GameObject& o, float value) {
             Vector3 p = o.transform().localPosition();
@@ -39,14 +38,14 @@ TweenAccess<float> LocalCoordinate(Transform& transform, Axis axis) {
 }
 
 TweenAccess<Quaternion> LocalRotation(Transform& transform) {
-    return Bind(
+    return BindProperty(
         transform.gameObject(), [](GameObject& o) { return o.transform().localRotation(); },
         [](GameObject& o, const Quaternion& r) { o.transform().SetLocalRotation(r); });
 }
 
 template <class V>
 std::unique_ptr<TweenTrack> ValueTrackOf(const TweenAccess<V>& access, const V& to, const TweenDesc& desc) {
-    return std::make_unique<ValueTrack<V>>(access, to, desc.relative);
+    return std::make_unique<TweenValueTrack<V>>(access, to, desc.relative);
 }
 
 }  // namespace
@@ -89,27 +88,27 @@ Tween TweenManager::MoveLocal(Transform& transform, const Vector3& to, TweenDesc
     return Create(access.owner, true, std::move(track), std::move(desc));
 }
 
-Tween TweenManager::MoveLocalAxis(Transform& transform, Axis axis, float to, TweenDesc desc) {
+Tween TweenManager::MoveLocalCoordinate(Transform& transform, int axis, float to, TweenDesc desc) {
     const auto access = LocalCoordinate(transform, axis);
     auto track = ValueTrackOf(access, to, desc);
     return Create(access.owner, true, std::move(track), std::move(desc));
 }
 
 Tween TweenManager::MoveLocalX(Transform& transform, float to, TweenDesc desc) {
-    return MoveLocalAxis(transform, Axis::X, to, std::move(desc));
+    return MoveLocalCoordinate(transform, 0, to, std::move(desc));
 }
 
 Tween TweenManager::MoveLocalY(Transform& transform, float to, TweenDesc desc) {
-    return MoveLocalAxis(transform, Axis::Y, to, std::move(desc));
+    return MoveLocalCoordinate(transform, 1, to, std::move(desc));
 }
 
 Tween TweenManager::MoveLocalZ(Transform& transform, float to, TweenDesc desc) {
-    return MoveLocalAxis(transform, Axis::Z, to, std::move(desc));
+    return MoveLocalCoordinate(transform, 2, to, std::move(desc));
 }
 
 Tween TweenManager::RotateLocal(Transform& transform, const Vector3& eulerDegrees, TweenDesc desc) {
     const auto access = LocalRotation(transform);
-    auto track = std::make_unique<RotationTrack>(access, eulerDegrees, desc.relative);
+    auto track = std::make_unique<TweenRotationTrack>(access, eulerDegrees, desc.relative);
     return Create(access.owner, true, std::move(track), std::move(desc));
 }
 
@@ -162,8 +161,8 @@ bool TweenManager::TargetGone(const Record& r) {
 }
 
 std::size_t TweenManager::activeCount() const {
-    return static_cast<std::size_t>(
-        std::count_if(order_.begin(), order_.end(), [this](const Tween& t) { return FindLive(t) != nullptr; }));
+    return static_cast<std::size_t>(std::count_if(order_.begin(), order_.end(),
+                                                  [this](const Tween& t) { return FindLive(t) != nullptr; }));
 }
 
 // ---- the tween phase ----
@@ -204,7 +203,8 @@ void TweenManager::Begin(const Tween& tween) {
     r.state = State::Running;
     r.stepped = true;  // from here on the timeline of a sequence stays as it is
     if (r.isSequence)
-        std::stable_sort(r.items.begin(), r.items.end(), [](const Item& a, const Item& b) { return a.end < b.end; });
+        std::stable_sort(r.items.begin(), r.items.end(),
+                         [](const Item& a, const Item& b) { return a.end < b.end; });
     else if (r.track)
         Guard(tween, [&] { r.track->Begin(); });
 }
@@ -283,7 +283,8 @@ void TweenManager::Complete(const Tween& tween) {
 int TweenManager::EndAllOf(const Object& target, bool complete) {
     std::vector<Tween> matching;
     for (const Tween& tween : order_)
-        if (const Record* r = FindLive(tween); r && !r->inSequence && r->hasTarget && r->target.Get() == &target)
+        if (const Record* r = FindLive(tween);
+            r && !r->inSequence && r->hasTarget && r->target.Get() == &target)
             matching.push_back(tween);
     int ended = 0;
     for (const Tween& tween : matching) {

@@ -4,7 +4,7 @@
 //
 //   auto& tweens = world.Local<TweenManager>();
 //   tweens.MoveLocal(ghost.transform(), {0, -0.17f, 0.64f}, {.duration = 0.2f, .onComplete = [..] {..}});
-//   tweens.To(Bind(group, &Group::alpha, &Group::SetAlpha), 1.0f, {.duration = 0.5f});
+//   tweens.To(BindProperty(group, &Group::alpha, &Group::SetAlpha), 1.0f, {.duration = 0.5f});
 //   tweens.KillAll(group);             // stops every tween of the group where it is
 //   tweens.CompleteAll(fist.transform());  // ends them at once, with their completions
 //
@@ -41,7 +41,6 @@ public:
     // Transform tweens, in local space; their target is the transform's game object.
     Tween MoveLocal(Transform& transform, const Vector3& to, TweenDesc desc = {});
     // One coordinate only; the other two keep whatever they are given meanwhile.
-    Tween MoveLocalAxis(Transform& transform, Axis axis, float to, TweenDesc desc = {});
     Tween MoveLocalX(Transform& transform, float to, TweenDesc desc = {});
     Tween MoveLocalY(Transform& transform, float to, TweenDesc desc = {});
     Tween MoveLocalZ(Transform& transform, float to, TweenDesc desc = {});
@@ -99,7 +98,7 @@ private:
         bool unscaled = false;
         double elapsed = 0.0;  // seconds since creation, delay included
         int createdFrame = 0;
-        bool stepped = false;  // has been advanced at least once; joins no sequence after that
+        bool stepped = false;               // has been advanced at least once; joins no sequence after that
         std::unique_ptr<TweenTrack> track;  // null for delays and sequences
         std::function<void()> onComplete;
         // Sequences only.
@@ -114,6 +113,7 @@ private:
         std::unique_ptr<Record> record;  // null while free; freed only after the tween phase
     };
 
+    Tween MoveLocalCoordinate(Transform& transform, int axis, float to, TweenDesc desc);
     Tween Create(Ref<Object> target, bool hasTarget, std::unique_ptr<TweenTrack> track, TweenDesc desc);
     Record* Find(const Tween& tween) const;
     Record* FindLive(const Tween& tween) const;
@@ -141,9 +141,9 @@ private:
     Record* BuildableSequence(const Tween& sequence, const char* what);
 
     World* world_;
-    std::vector<Slot> slots_;            // slot 0 is never used, so a zero handle is null
-    std::vector<std::uint32_t> free_;    // reused last-in first-out, which keeps runs repeatable
-    std::vector<Tween> order_;           // live and not yet swept, in creation order
+    std::vector<Slot> slots_;          // slot 0 is never used, so a zero handle is null
+    std::vector<std::uint32_t> free_;  // reused last-in first-out, which keeps runs repeatable
+    std::vector<Tween> order_;         // live and not yet swept, in creation order
 };
 
 }  // namespace Engine

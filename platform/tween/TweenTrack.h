@@ -33,9 +33,9 @@ inline Color Offset(const Color& a, const Color& d) { return {a.r + d.r, a.g + d
 
 // A float, vector or colour property moving in a straight line from its start to its end value.
 template <class V>
-class ValueTrack final : public TweenTrack {
+class TweenValueTrack final : public TweenTrack {
 public:
-    ValueTrack(TweenAccess<V> access, V end, bool relative)
+    TweenValueTrack(TweenAccess<V> access, V end, bool relative)
         : access_(std::move(access)), end_(end), relative_(relative) {}
     void Begin() override {
         from_ = access_.get();
@@ -54,9 +54,9 @@ private:
 
 // A rotation: towards an absolute orientation by the shortest arc, or (relative) turning by Euler
 // degrees about the object's own axes, so that a relative turn may exceed half a revolution.
-class RotationTrack final : public TweenTrack {
+class TweenRotationTrack final : public TweenTrack {
 public:
-    RotationTrack(TweenAccess<Quaternion> access, const Vector3& degrees, bool relative)
+    TweenRotationTrack(TweenAccess<Quaternion> access, const Vector3& degrees, bool relative)
         : access_(std::move(access)), degrees_(degrees), relative_(relative) {}
     void Begin() override {
         from_ = access_.get();

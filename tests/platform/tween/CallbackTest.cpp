@@ -28,7 +28,8 @@ TEST_F(TweenFixture, CompletionThatEndsTweensLaterInTheFrame) {
                       completed.Complete();
                   }});
     killed = tweens.MoveLocalX(transform, 1.0f, {.duration = 0.1f, .onComplete = Note("killed")});
-    completed = tweens.MoveLocalX(other.transform(), 1.0f, {.duration = 1.0f, .onComplete = Note("completed")});
+    completed =
+        tweens.MoveLocalX(other.transform(), 1.0f, {.duration = 1.0f, .onComplete = Note("completed")});
     Steps(3);
     EXPECT_EQ(transform.localPosition().x, 0.0f);
     EXPECT_EQ(other.transform().localPosition().x, 1.0f);
@@ -42,7 +43,8 @@ TEST_F(TweenFixture, CompletionThatStartsManyTweens) {
     int completed = 0;
     tweens.Delay({.duration = 0.1f, .onComplete = [&] {
                       for (GameObject* o : objects)
-                          tweens.MoveLocalY(o->transform(), 2.0f, {.duration = 0.2f, .onComplete = [&] { ++completed; }});
+                          tweens.MoveLocalY(o->transform(), 2.0f,
+                                            {.duration = 0.2f, .onComplete = [&] { ++completed; }});
                   }});
     Steps(1);
     EXPECT_EQ(tweens.activeCount(), 200u);
@@ -66,7 +68,8 @@ TEST_F(TweenFixture, ThrowingCompletionIsLoggedAndTheFrameGoesOn) {
 TEST_F(TweenFixture, CompletionRunsWithItsWorldCurrent) {
     World other({.name = "other"});
     World* seen = nullptr;
-    const Tween delay = other.Local<TweenManager>().Delay({.onComplete = [&] { seen = World::TryCurrent(); }});
+    const Tween delay =
+        other.Local<TweenManager>().Delay({.onComplete = [&] { seen = World::TryCurrent(); }});
     {
         World::Scope scope(world);
         delay.Complete();

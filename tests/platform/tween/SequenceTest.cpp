@@ -28,7 +28,8 @@ TEST_F(SequenceFixture, RunsItsItemsInTimelineOrder) {
     const Sequence s = Build({.onComplete = Note("done")});
     EXPECT_FLOAT_EQ(s.duration(), 0.8f);
     Steps(8);
-    EXPECT_EQ(notes, (std::vector<std::string>{"early@1", "move@3", "callback@5", "joined@6", "fade@8", "done@8"}));
+    EXPECT_EQ(notes,
+              (std::vector<std::string>{"early@1", "move@3", "callback@5", "joined@6", "fade@8", "done@8"}));
     EXPECT_EQ(transform.localPosition().x, 1.0f);
     EXPECT_EQ(panel.alpha(), 1.0f);
     EXPECT_FALSE(s.IsActive());
@@ -38,7 +39,8 @@ TEST_F(SequenceFixture, RunsItsItemsInTimelineOrder) {
 TEST_F(SequenceFixture, OneLongFrameKeepsTheOrder) {
     Build({.onComplete = Note("done")});
     world.Step(5.0f);
-    EXPECT_EQ(Names(notes), (std::vector<std::string>{"early", "move", "callback", "joined", "fade", "done"}));
+    EXPECT_EQ(Names(notes),
+              (std::vector<std::string>{"early", "move", "callback", "joined", "fade", "done"}));
 }
 
 TEST_F(SequenceFixture, OwnDelayAndTimeScale) {
@@ -55,7 +57,8 @@ TEST_F(SequenceFixture, CompleteRunsTheRestInOrderAndKillRunsNothing) {
     const Sequence s = Build({.onComplete = Note("done")});
     Steps(2);
     s.Complete();
-    EXPECT_EQ(Names(notes), (std::vector<std::string>{"early", "move", "callback", "joined", "fade", "done"}));
+    EXPECT_EQ(Names(notes),
+              (std::vector<std::string>{"early", "move", "callback", "joined", "fade", "done"}));
     EXPECT_EQ(panel.alpha(), 1.0f);
 
     notes.clear();

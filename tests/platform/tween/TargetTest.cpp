@@ -60,7 +60,8 @@ TEST_F(TweenFixture, RelativeRotationTurnsAboutOwnAxes) {
     EXPECT_TRUE(SameRotation(transform.localRotation(), start * EulerDegrees({90.0f, 0.0f, 0.0f})));
     EXPECT_EQ(transform.localPosition(), Vector3(0.0f, -1.0f, 0.0f));
     // A relative turn can go past half a revolution.
-    tweens.RotateLocal(transform, {0.0f, 0.0f, 270.0f}, {.duration = 1.0f, .ease = Ease::Linear, .relative = true});
+    tweens.RotateLocal(transform, {0.0f, 0.0f, 270.0f},
+                       {.duration = 1.0f, .ease = Ease::Linear, .relative = true});
     const Quaternion tipped = transform.localRotation();
     Steps(5);
     EXPECT_TRUE(SameRotation(transform.localRotation(), tipped * EulerDegrees({0.0f, 0.0f, 135.0f})));
@@ -69,7 +70,8 @@ TEST_F(TweenFixture, RelativeRotationTurnsAboutOwnAxes) {
 TEST_F(TweenFixture, CompleteAllEndsEveryTweenOfTheTargetWithItsCompletion) {
     GameObject& other = world.CreateObject("other");
     tweens.MoveLocal(transform, {1.0f, 1.0f, 1.0f}, {.duration = 1.0f, .onComplete = Note("move")});
-    tweens.RotateLocal(transform, {0.0f, 90.0f, 0.0f}, {.duration = 1.0f, .delay = 0.5f, .onComplete = Note("turn")});
+    tweens.RotateLocal(transform, {0.0f, 90.0f, 0.0f},
+                       {.duration = 1.0f, .delay = 0.5f, .onComplete = Note("turn")});
     const Tween fade = tweens.To(Alpha(), 1.0f, {.duration = 1.0f});  // the panel is a target of its own
     const Tween elsewhere = tweens.MoveLocalX(other.transform(), 3.0f, {.duration = 1.0f});
     world.Step(0.1f);
@@ -115,7 +117,8 @@ TEST_F(TweenFixture, CompleteAllLeavesTweensStartedByTheCompletions) {
 }
 
 TEST_F(TweenFixture, HandleCompleteAndKill) {
-    const Tween a = tweens.To(Alpha(), 1.0f, {.duration = 1.0f, .delay = 1.0f, .relative = true, .onComplete = Note("a")});
+    const Tween a = tweens.To(Alpha(), 1.0f,
+                              {.duration = 1.0f, .delay = 1.0f, .relative = true, .onComplete = Note("a")});
     const Tween b = tweens.MoveLocalX(transform, 2.0f, {.duration = 1.0f, .onComplete = Note("b")});
     panel.SetAlpha(0.5f);
     a.Complete();  // before its delay is over: reads its start now
@@ -149,7 +152,8 @@ TEST_F(TweenFixture, TargetDestroyedBetweenFramesStopsQuietly) {
     tweens.MoveLocal(transform, {1, 1, 1}, {.duration = 1.0f, .onComplete = Note("move")});
     tweens.To(Alpha(), 1.0f, {.duration = 1.0f, .onComplete = Note("fade")});
     tweens.Delay(panel, {.delay = 0.5f, .onComplete = Note("delay")});
-    const Tween rotation = tweens.RotateLocal(transform, {0, 90, 0}, {.duration = 1.0f, .onComplete = Note("turn")});
+    const Tween rotation =
+        tweens.RotateLocal(transform, {0, 90, 0}, {.duration = 1.0f, .onComplete = Note("turn")});
     Steps(3);
     world.DestroyImmediate(object);
     EXPECT_TRUE(rotation.IsActive());  // it finds out in the next tween phase
@@ -172,7 +176,8 @@ TEST_F(TweenFixture, TargetDestroyedDuringTheFrameStopsQuietly) {
     };
     GameObject& doomed = world.CreateObject("doomed");
     int writes = 0;
-    const TweenAccess<float> counter{Ref<Object>(doomed), [] { return 0.0f; }, [&](const float&) { ++writes; }};
+    const TweenAccess<float> counter{Ref<Object>(doomed), [] { return 0.0f; },
+                                     [&](const float&) { ++writes; }};
     tweens.To(counter, 1.0f, {.duration = 1.0f, .onComplete = Note("counter")});
     tweens.MoveLocalX(doomed.transform(), 1.0f, {.duration = 0.3f, .onComplete = Note("move")});
     world.CreateObject("destroyer").AddComponent<Destroyer>().victim = &doomed;

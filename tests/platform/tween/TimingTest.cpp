@@ -15,10 +15,10 @@ TEST(TweenTiming, CompletesInTheRightFrameOnTheExactEndValue) {
         int frames;  // the frame of completion, counted from creation
     };
     const Case cases[] = {
-        {0.1f, 0.5f, 0.0f, Ease::OutQuad, 5},     {0.02f, 0.1f, 0.0f, Ease::Linear, 5},
+        {0.1f, 0.5f, 0.0f, Ease::OutQuad, 5},         {0.02f, 0.1f, 0.0f, Ease::Linear, 5},
         {1.0f / 60.0f, 0.5f, 0.0f, Ease::InExpo, 30}, {0.125f, 1.0f, 0.0f, Ease::OutElastic, 8},
-        {0.1f, 0.4f, 0.2f, Ease::InOutBack, 6},   {0.1f, 0.0f, 0.0f, Ease::Linear, 1},
-        {0.1f, 0.0f, 0.3f, Ease::Linear, 3},      {0.3f, 0.5f, 0.0f, Ease::OutQuad, 2},
+        {0.1f, 0.4f, 0.2f, Ease::InOutBack, 6},       {0.1f, 0.0f, 0.0f, Ease::Linear, 1},
+        {0.1f, 0.0f, 0.3f, Ease::Linear, 3},          {0.3f, 0.5f, 0.0f, Ease::OutQuad, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(EaseName(c.ease)) + " dt " + std::to_string(c.dt));
@@ -28,7 +28,8 @@ TEST(TweenTiming, CompletesInTheRightFrameOnTheExactEndValue) {
         int completed = 0;
         const Vector3 end(1.0f, -2.0f, 3.5f);
         const Tween tween = tweens.MoveLocal(
-            t, end, {.duration = c.duration, .delay = c.delay, .ease = c.ease, .onComplete = [&] { ++completed; }});
+            t, end,
+            {.duration = c.duration, .delay = c.delay, .ease = c.ease, .onComplete = [&] { ++completed; }});
         for (int i = 1; i < c.frames; ++i) world.Step(c.dt);
         EXPECT_TRUE(tween.IsActive());
         EXPECT_EQ(completed, 0);
@@ -47,7 +48,8 @@ TEST_F(TweenFixture, EaseShapesTheProgress) {
         Ease ease;
         float atQuarter;  // value of a 0 -> 10 tween over 1 s after 0.25 s
     };
-    const Case cases[] = {{Ease::Linear, 2.5f}, {Ease::InQuad, 0.625f}, {Ease::OutQuad, 4.375f}, {Ease::InOutQuad, 1.25f}};
+    const Case cases[] = {
+        {Ease::Linear, 2.5f}, {Ease::InQuad, 0.625f}, {Ease::OutQuad, 4.375f}, {Ease::InOutQuad, 1.25f}};
     for (const Case& c : cases) {
         panel.SetAlpha(0.0f);
         tweens.To(Alpha(), 10.0f, {.duration = 1.0f, .ease = c.ease});
@@ -99,11 +101,12 @@ TEST_F(TweenFixture, UnscaledTweensIgnoreTheTimeScale) {
 // by the completion begins moving in the next frame.
 TEST_F(TweenFixture, CompletionCanStartTheNextTween) {
     Tween back;
-    tweens.MoveLocalZ(transform, 1.2f,
-                      {.duration = 0.4f, .delay = 0.2f, .relative = true, .onComplete = [&] {
-                           notes.push_back("out");
-                           back = tweens.MoveLocalZ(transform, 0.0f, {.duration = 0.4f, .onComplete = Note("back")});
-                       }});
+    tweens.MoveLocalZ(transform, 1.2f, {.duration = 0.4f, .delay = 0.2f, .relative = true, .onComplete = [&] {
+                                            notes.push_back("out");
+                                            back = tweens.MoveLocalZ(
+                                                transform, 0.0f,
+                                                {.duration = 0.4f, .onComplete = Note("back")});
+                                        }});
     Steps(2);
     EXPECT_EQ(transform.localPosition().z, 0.0f);
     Steps(4);

@@ -13,7 +13,7 @@
 
 namespace Engine::Testing {
 
-// Stands in for a widget of another folder: the tween kit knows it only through Bind.
+// Stands in for a widget of another folder: the tween kit knows it only through BindProperty.
 class Panel : public Component {
 public:
     using Component::Component;
@@ -40,8 +40,8 @@ struct TweenFixture : ::testing::Test {
     void Steps(int frames, float dt = 0.1f) {
         for (int i = 0; i < frames; ++i) world.Step(dt);
     }
-    TweenAccess<float> Alpha() { return Bind(panel, &Panel::alpha, &Panel::SetAlpha); }
-    TweenAccess<Color> Tint() { return Bind(panel, &Panel::color, &Panel::SetColor); }
+    TweenAccess<float> Alpha() { return BindProperty(panel, &Panel::alpha, &Panel::SetAlpha); }
+    TweenAccess<Color> Tint() { return BindProperty(panel, &Panel::color, &Panel::SetColor); }
     // A callback that notes its name and the frame it ran in.
     std::function<void()> Note(std::string name) {
         return [this, name] { notes.push_back(name + "@" + std::to_string(world.time().frameCount)); };
