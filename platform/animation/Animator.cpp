@@ -1,0 +1,238 @@
+#include "platform/animation/Animator.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/animation/AnimationSystem.h"
+#include "platform/core/World.h"
+
+namespace Engine {
+
+namespace {
+// A long frame on a short looping clip sends the events of at most this many rounds.
+constexpr int kMaxRoundsPerFrame = 16;
+// A looping state this close to the start of a round counts as at its start.
+constexpr double kRoundStart = 1e-9;
+
+const char* TypeName(AnimatorParameterType type) {
+    switch (type) {
+        case AnimatorParameterType::Bool:
+            return "bool";
+        case AnimatorParameterType::Float:
+            return "float";
+        case AnimatorParameterType::Int:
+            return "int";
+        case AnimatorParameterType::Trigger:
+            return "trigger";
+    }
+    return "?";
+}
+}  // namespace
+
+Animator::Animator(GameObject& owner, std::shared_ptr<const AnimatorController> controller) : Component(owner) {
+    SetController(std::move(controller));
+    world().Local<AnimationSystem>().Register(*this);
+}
+
+void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
+    controller_ = std::move(controller);
+    Rebind();
+}
+
+void Animator::Rebind() {
+    values_.clear();
+    state_ = nullptr;
+    if (!controller_) return;
+    for (const AnimatorParameter& p : controller_->parameters()) {
+        const bool flag = p.type == AnimatorParameterType::Bool || p.type == AnimatorParameterType::Trigger;
+        const double v = flag ? (p.defaultValue != 0.0f ? 1.0 : 0.0)
+                         : p.type == AnimatorParameterType::Int ? std::trunc(static_cast<double>(p.defaultValue))
+                                                                : static_cast<double>(p.defaultValue);
+        values_.push_back(v);
+    }
+    Enter(controller_->defaultState(), 0.0);
+}
+
+// ---- parameters ----
+
+int Animator::Index(std::string_view name, AnimatorParameterType type, bool orTrigger) const {
+    const std::string where = "animator on '" + gameObject().name() + "': ";
+    if (!controller_) {
+        world().log().Warning(where + "no controller for parameter '" + std::string(name) + "'");
+        return -1;
+    }
+    const AnimatorParameter* p = controller_->FindParameter(name);
+    if (!p) {
+        world().log().Warning(where + "no parameter '" + std::string(name) + "'");
+        return -1;
+    }
+    if (p->type != type && !(orTrigger && p->type == AnimatorParameterType::Trigger)) {
+        world().log().Warning(where + "parameter '" + std::string(name) + "' is " + TypeName(p->type) + ", not " +
+                              TypeName(type));
+        return -1;
+    }
+    return static_cast<int>(p - controller_->parameters().data());
+}
+
+bool Animator::HasParameter(std::string_view name) const {
+    return controller_ && controller_->FindParameter(name) != nullptr;
+}
+
+void Animator::SetBool(std::string_view name, bool value) {
+    if (int i = Index(name, AnimatorParameterType::Bool); i >= 0) values_[i] = value ? 1.0 : 0.0;
+}
+
+bool Animator::GetBool(std::string_view name) const {
+    const int i = Index(name, AnimatorParameterType::Bool, true);
+    return i >= 0 && values_[i] != 0.0;
+}
+
+void Animator::SetFloat(std::string_view name, float value) {
+    if (int i = Index(name, AnimatorParameterType::Float); i >= 0) values_[i] = value;
+}
+
+float Animator::GetFloat(std::string_view name) const {
+    const int i = Index(name, AnimatorParameterType::Float);
+    return i >= 0 ? static_cast<float>(values_[i]) : 0.0f;
+}
+
+void Animator::SetInteger(std::string_view name, int value) {
+    if (int i = Index(name, AnimatorParameterType::Int); i >= 0) values_[i] = value;
+}
+
+int Animator::GetInteger(std::string_view name) const {
+    const int i = Index(name, AnimatorParameterType::Int);
+    return i >= 0 ? static_cast<int>(values_[i]) : 0;
+}
+
+void Animator::SetTrigger(std::string_view name) {
+    if (int i = Index(name, AnimatorParameterType::Trigger); i >= 0) values_[i] = 1.0;
+}
+
+void Animator::ResetTrigger(std::string_view name) {
+    if (int i = Index(name, AnimatorParameterType::Trigger); i >= 0) values_[i] = 0.0;
+}
+
+// ---- states ----
+
+const std::string& Animator::currentState() const {
+    static const std::string kNone;
+    return state_ ? state_->name : kNone;
+}
+
+float Animator::normalizedTime() const {
+    if (!state_) return 0.0f;
+    return state_->length > 0.0f ? static_cast<float>(time_ / state_->length) : 1.0f;
+}
+
+void Animator::Play(std::string_view state, float normalizedTime) {
+    const AnimatorState* s = controller_ ? controller_->FindState(state) : nullptr;
+    if (!s) {
+        world().log().Warning("animator on '" + gameObject().name() + "': no state '" + std::string(state) + "'");
+        return;
+    }
+    Enter(*s, static_cast<double>(std::max(normalizedTime, 0.0f)) * s->length);
+}
+
+void Animator::SetSpeed(float speed) { speed_ = std::max(speed, 0.0f); }
+
+void Animator::Enter(const AnimatorState& state, double time) {
+    state_ = &state;
+    time_ = time;
+    fresh_ = true;
+    ++entries_;
+}
+
+bool Animator::Holds(const AnimatorCondition& c) const {
+    const double v = values_[controller_->FindParameter(c.parameter) - controller_->parameters().data()];
+    switch (c.mode) {
+        case ConditionMode::If:
+            return v != 0.0;
+        case ConditionMode::IfNot:
+            return v == 0.0;
+        case ConditionMode::Greater:
+            return v > c.threshold;
+        case ConditionMode::Less:
+            return v < c.threshold;
+        case ConditionMode::Equals:
+            return v == std::trunc(static_cast<double>(c.threshold));
+        case ConditionMode::NotEqual:
+            return v != std::trunc(static_cast<double>(c.threshold));
+    }
+    return false;
+}
+
+const AnimatorTransition* Animator::ReadyTransition() const {
+    for (const AnimatorTransition& t : controller_->transitions()) {
+        if (t.from.empty() ? (!t.canTransitionToSelf && t.to == state_->name) : t.from != state_->name) continue;
+        if (t.exitTime && normalizedTime() < *t.exitTime) continue;
+        if (std::all_of(t.conditions.begin(), t.conditions.end(), [&](const auto& c) { return Holds(c); })) return &t;
+    }
+    return nullptr;
+}
+
+// ---- the frame ----
+
+void Animator::Advance(float dt) {
+    if (!state_) return;
+    if (const AnimatorTransition* t = ReadyTransition()) {
+        for (const AnimatorCondition& c : t->conditions) {
+            const AnimatorParameter* p = controller_->FindParameter(c.parameter);
+            if (p->type == AnimatorParameterType::Trigger) values_[p - controller_->parameters().data()] = 0.0;
+        }
+        Enter(*controller_->FindState(t->to), 0.0);
+    }
+    const double delta = static_cast<double>(dt) * speed_ * std::max(state_->speed, 0.0f);
+    if (delta <= 0.0) return;
+    const double from = time_;
+    time_ += delta;
+    const auto due = EventsBetween(from, time_);
+    fresh_ = false;
+    // An event's receiver may change the state or destroy the object; the rest are then dropped.
+    const Ref<Animator> self(*this);
+    const std::uint32_t entry = entries_;
+    for (const AnimationEvent* e : due) {
+        Send(*e);
+        if (!self || entries_ != entry) return;
+    }
+}
+
+std::vector<const AnimationEvent*> Animator::EventsBetween(double from, double to) const {
+    std::vector<const AnimationEvent*> out;
+    const double length = state_->length;
+    // Events in (a, b] of the clip, and at a itself when a is a start.
+    auto collect = [&](double a, double b, bool withStart) {
+        for (const AnimationEvent& e : state_->events)
+            if ((withStart ? e.time >= a : e.time > a) && e.time <= b) out.push_back(&e);
+    };
+    if (length <= 0.0) {
+        if (fresh_) collect(0.0, 0.0, true);
+        return out;
+    }
+    if (!state_->loop) {
+        if (from < length) collect(from, std::min(to, length), fresh_);
+        return out;
+    }
+    double start = from;
+    for (int round = 0; start < to && round < kMaxRoundsPerFrame; ++round) {
+        const double base = std::floor(start / length) * length;
+        const double end = std::min(to, base + length);
+        const double a = start - base;
+        collect(a, end - base, fresh_ || a <= kRoundStart);
+        start = end;
+    }
+    return out;
+}
+
+void Animator::Send(const AnimationEvent& event) {
+    for (Component* c : gameObject().GetComponents<Component>()) {
+        auto* receiver = dynamic_cast<AnimationEventReceiver*>(c);
+        if (!receiver) continue;
+        const Ref<Component> target(c);
+        world().Dispatch("OnAnimationEvent", [&] {
+            if (target) receiver->OnAnimationEvent(event);
+        });
+    }
+}
+
+}  // namespace Engine

@@ -1,0 +1,82 @@
+#include "platform/animation/AnimatorController.h"
+
+#include <algorithm>
+#include <set>
+#include <stdexcept>
+
+namespace Engine {
+
+namespace {
+[[noreturn]] void Fail(const std::string& controller, const std::string& what) {
+    throw std::invalid_argument("animator controller '" + controller + "': " + what);
+}
+
+bool Fits(ConditionMode mode, AnimatorParameterType type) {
+    switch (mode) {
+        case ConditionMode::If:
+            return type == AnimatorParameterType::Bool || type == AnimatorParameterType::Trigger;
+        case ConditionMode::IfNot:
+            return type == AnimatorParameterType::Bool;
+        case ConditionMode::Greater:
+        case ConditionMode::Less:
+            return type == AnimatorParameterType::Float || type == AnimatorParameterType::Int;
+        case ConditionMode::Equals:
+        case ConditionMode::NotEqual:
+            return type == AnimatorParameterType::Int;
+    }
+    return false;
+}
+
+template <class T>
+void RequireUniqueNames(const std::string& controller, const std::vector<T>& items, const char* kind) {
+    std::set<std::string, std::less<>> seen;
+    for (const T& item : items)
+        if (!seen.insert(item.name).second) Fail(controller, std::string(kind) + " '" + item.name + "' twice");
+}
+}  // namespace
+
+AnimatorController::AnimatorController(AnimatorControllerDesc desc) : desc_(std::move(desc)) {
+    Validate();
+    if (!desc_.defaultState.empty()) defaultIndex_ = static_cast<std::size_t>(FindState(desc_.defaultState) - desc_.states.data());
+    // Transitions from any state are tried first; the order among each kind stays as given.
+    std::stable_partition(desc_.transitions.begin(), desc_.transitions.end(),
+                          [](const AnimatorTransition& t) { return t.from.empty(); });
+    for (AnimatorState& s : desc_.states) {
+        s.length = std::max(s.length, 0.0f);
+        std::stable_sort(s.events.begin(), s.events.end(),
+                         [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
+    }
+}
+
+void AnimatorController::Validate() const {
+    const std::string& n = desc_.name;
+    if (desc_.states.empty()) Fail(n, "no states");
+    RequireUniqueNames(n, desc_.states, "state");
+    RequireUniqueNames(n, desc_.parameters, "parameter");
+    if (!desc_.defaultState.empty() && !FindState(desc_.defaultState))
+        Fail(n, "unknown default state '" + desc_.defaultState + "'");
+    for (const AnimatorTransition& t : desc_.transitions) {
+        if (!t.from.empty() && !FindState(t.from)) Fail(n, "transition from unknown state '" + t.from + "'");
+        if (!FindState(t.to)) Fail(n, "transition to unknown state '" + t.to + "'");
+        if (t.conditions.empty() && !t.exitTime) Fail(n, "transition to '" + t.to + "' has no condition and no exit time");
+        for (const AnimatorCondition& c : t.conditions) {
+            const AnimatorParameter* p = FindParameter(c.parameter);
+            if (!p) Fail(n, "condition on unknown parameter '" + c.parameter + "'");
+            if (!Fits(c.mode, p->type)) Fail(n, "condition does not fit the type of parameter '" + c.parameter + "'");
+        }
+    }
+}
+
+const AnimatorState* AnimatorController::FindState(std::string_view name) const {
+    for (const AnimatorState& s : desc_.states)
+        if (s.name == name) return &s;
+    return nullptr;
+}
+
+const AnimatorParameter* AnimatorController::FindParameter(std::string_view name) const {
+    for (const AnimatorParameter& p : desc_.parameters)
+        if (p.name == name) return &p;
+    return nullptr;
+}
+
+}  // namespace Engine
