@@ -1,0 +1,20 @@
+#include "platform/physics/Collider.h"
+
+#include "platform/core/World.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace Engine {
+
+Collider::Collider(GameObject& owner, bool isTrigger, const Vector3& center)
+    : Component(owner), isTrigger(isTrigger), center(center) {}
+
+Rigidbody* Collider::attachedRigidbody() const { return gameObject().GetComponentInParent<Rigidbody>(); }
+
+void Collider::Awake() { world().Local<PhysicsWorld>().AddCollider(*this); }
+
+void Collider::OnDestroy() {
+    if (auto* physics = world().FindLocal<PhysicsWorld>()) physics->RemoveCollider(*this);
+}
+
+}  // namespace Engine

@@ -1,0 +1,37 @@
+// Base of the shapes that make an object solid or a trigger zone. Physics lives on the floor plane
+// (x, z); the vertical extent still decides whether two colliders meet. A collider belongs to the
+// nearest Rigidbody on its object or above it, and is static without one. A trigger zone reports the
+// colliders that enter and leave it through OnTriggerEnter and OnTriggerExit on the components of both
+// objects, when at least one of the two belongs to a Rigidbody and their layers meet.
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/physics/FloorShape.h"
+
+namespace Engine {
+
+class Rigidbody;
+struct ColliderProxy;
+
+class Collider : public Component {
+public:
+    bool isTrigger = false;
+    Vector3 center{0.0f};  // offset of the shape in the object's frame
+
+    // The Rigidbody that carries this collider, or null for a static collider.
+    Rigidbody* attachedRigidbody() const;
+    // Footprint and vertical extent in the object's frame, for the object's world scale.
+    virtual ColliderOutline Outline(const Vector3& worldScale) const = 0;
+
+    void Awake() final;
+    void OnDestroy() final;
+
+protected:
+    Collider(GameObject& owner, bool isTrigger, const Vector3& center);
+
+private:
+    friend class PhysicsScene;
+    ColliderProxy* proxy_ = nullptr;  // the physics' record of this collider, while registered
+};
+
+}  // namespace Engine

@@ -1,0 +1,47 @@
+// Internal to platform/physics: what the physics keeps for one collider: its Box2D fixtures, the body
+// that carries them and what they were built from, so that a change is noticed.
+#pragma once
+
+#include <box2d/b2_fixture.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/Ref.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/FloorPose.h"
+
+namespace Engine {
+
+struct BodyProxy;
+
+struct ColliderProxy {
+    Ref<Collider> owner;
+    std::uint64_t serial = 0;      // registration order: the order of every result and event
+    b2Body* body = nullptr;        // carries the fixtures; null while the collider is off
+    BodyProxy* carrier = nullptr;  // the Rigidbody's record, or null on the collider's own static body
+    FloorPose ownPose;             // pose of the own static body
+    std::vector<b2Fixture*> fixtures;
+    ColliderOutline outline;  // as built
+    FloorPose placement;      // the collider object's frame within the body, as built
+    bool trigger = false;     // as built
+    int layer = 0;            // as filtered
+
+    bool on() const { return !fixtures.empty(); }
+    // World heights of the lowest and highest point right now.
+    float Bottom() const { return owner->transform().position().y + outline.bottom; }
+    float Top() const { return owner->transform().position().y + outline.top; }
+};
+
+// Inclusive: touching counts as meeting.
+inline bool HeightsMeet(float bottomA, float topA, float bottomB, float topB) {
+    return bottomA <= topB && bottomB <= topA;
+}
+
+// Every fixture carries its collider's record in its user data.
+inline ColliderProxy& ProxyOf(b2Fixture& fixture) {
+    return *reinterpret_cast<ColliderProxy*>(fixture.GetUserData().pointer);
+}
+
+}  // namespace Engine

@@ -1,0 +1,31 @@
+#include "platform/physics/ContactRules.h"
+
+#include <box2d/b2_contact.h>
+
+#include "platform/physics/ColliderProxy.h"
+
+namespace Engine {
+
+bool ContactRules::Refresh(const PhysicsSettings& settings) {
+    if (settings.collisionMasks == masks_) return false;
+    masks_ = settings.collisionMasks;
+    return true;
+}
+
+bool ContactRules::LayersMeet(int a, int b) const {
+    if (!IsLayer(a) || !IsLayer(b)) return false;
+    return MaskHas(masks_[a], b) && MaskHas(masks_[b], a);
+}
+
+bool ContactRules::ShouldCollide(b2Fixture* a, b2Fixture* b) {
+    if (a->IsSensor() || b->IsSensor()) return false;
+    return LayersMeet(ProxyOf(*a).layer, ProxyOf(*b).layer);
+}
+
+void ContactRules::PreSolve(b2Contact* contact, const b2Manifold*) {
+    const ColliderProxy& a = ProxyOf(*contact->GetFixtureA());
+    const ColliderProxy& b = ProxyOf(*contact->GetFixtureB());
+    if (!HeightsMeet(a.Bottom(), a.Top(), b.Bottom(), b.Top())) contact->SetEnabled(false);
+}
+
+}  // namespace Engine

@@ -1,0 +1,328 @@
+#include "platform/physics/PhysicsScene.h"
+
+#include <box2d/b2_body.h>
+#include <box2d/b2_circle_shape.h>
+#include <box2d/b2_fixture.h>
+#include <box2d/b2_polygon_shape.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/World.h"
+#include "platform/physics/PhysicsStepListener.h"
+
+namespace Engine {
+
+namespace {
+
+constexpr float kMinExtent = 0.005f;  // Box2D refuses empty shapes; smaller ones grow to this
+
+b2BodyType TypeFor(const Rigidbody& rb) {
+    const bool standing = HasConstraints(rb.constraints, RigidbodyConstraints::FreezePositionX |
+                                                             RigidbodyConstraints::FreezePositionZ);
+    return rb.isKinematic || standing ? b2_kinematicBody : b2_dynamicBody;
+}
+
+bool Live(const Component* c) { return c && !c->destroyRequested() && c->isActiveAndEnabled(); }
+
+}  // namespace
+
+PhysicsScene::PhysicsScene(World& world, const PhysicsSettings& settings)
+    : world_(world), settings_(settings), b2_(b2Vec2(0.0f, 0.0f)), triggers_(world) {
+    b2_.SetContactFilter(&rules_);
+    b2_.SetContactListener(&rules_);
+}
+
+PhysicsScene::~PhysicsScene() {
+    for (auto& c : colliders_)
+        if (Collider* owner = c->owner.Get()) owner->proxy_ = nullptr;
+    for (auto& b : bodies_)
+        if (Rigidbody* owner = b->owner.Get()) owner->proxy_ = nullptr;
+}
+
+// ---- registration ----
+
+void PhysicsScene::AddCollider(Collider& collider) {
+    if (collider.proxy_) return;
+    auto proxy = std::make_unique<ColliderProxy>();
+    proxy->owner = collider;
+    proxy->serial = nextSerial_++;
+    collider.proxy_ = proxy.get();
+    colliders_.push_back(std::move(proxy));
+}
+
+void PhysicsScene::RemoveCollider(Collider& collider) {
+    if (!collider.proxy_) return;
+    triggers_.Forget(*collider.proxy_);  // runs callbacks; the proxy stays registered meanwhile
+    ColliderProxy* proxy = collider.proxy_;
+    if (!proxy) return;
+    DropFixtures(*proxy);
+    collider.proxy_ = nullptr;
+    std::erase_if(colliders_, [proxy](const auto& p) { return p.get() == proxy; });
+}
+
+void PhysicsScene::AddBody(Rigidbody& body) {
+    if (body.proxy_) return;
+    auto proxy = std::make_unique<BodyProxy>();
+    proxy->owner = body;
+    proxy->serial = nextSerial_++;
+    body.proxy_ = proxy.get();
+    bodies_.push_back(std::move(proxy));
+}
+
+void PhysicsScene::RemoveBody(Rigidbody& body) {
+    BodyProxy* proxy = body.proxy_;
+    if (!proxy) return;
+    DropBody(*proxy);
+    body.proxy_ = nullptr;
+    std::erase_if(bodies_, [proxy](const auto& p) { return p.get() == proxy; });
+}
+
+void PhysicsScene::AddListener(Component& component, PhysicsStepListener& hooks) {
+    for (const Listener& l : listeners_)
+        if (l.component.Get() == &component) return;
+    Listener entry{Ref<Component>(component), &hooks, hooks.physicsStepOrder(), nextSerial_++};
+    auto at = std::upper_bound(listeners_.begin(), listeners_.end(), entry, [](const Listener& a, const Listener& b) {
+        return a.order != b.order ? a.order < b.order : a.serial < b.serial;
+    });
+    listeners_.insert(at, std::move(entry));
+}
+
+void PhysicsScene::RemoveListener(Component& component) {
+    std::erase_if(listeners_, [&](const Listener& l) { return !l.component || l.component.Get() == &component; });
+}
+
+// ---- objects to Box2D ----
+
+void PhysicsScene::Sync() {
+    if (rules_.Refresh(settings_))
+        for (auto& c : colliders_)
+            for (b2Fixture* f : c->fixtures) f->Refilter();
+    for (auto& b : bodies_) SyncBody(*b);
+    for (auto& c : colliders_) SyncCollider(*c);
+    for (auto& b : bodies_) SetMass(*b);
+}
+
+void PhysicsScene::SyncBody(BodyProxy& proxy) {
+    Rigidbody* rb = proxy.owner.Get();
+    if (!rb || rb->destroyRequested() || !rb->gameObject().activeInHierarchy()) return DropBody(proxy);
+    const FloorPose pose = FloorPoseOf(rb->transform());
+    const b2BodyType type = TypeFor(*rb);
+    const bool fixedRotation = HasConstraints(rb->constraints, RigidbodyConstraints::FreezeRotationY);
+    if (!proxy.body) {
+        b2BodyDef def;
+        def.type = type;
+        def.position = pose.position;
+        def.angle = pose.angle;
+        def.fixedRotation = fixedRotation;
+        def.userData.pointer = reinterpret_cast<std::uintptr_t>(&proxy);
+        proxy.body = b2_.CreateBody(&def);
+        proxy.pose = pose;
+        proxy.massDirty = true;
+        return;
+    }
+    if (!(pose == proxy.pose)) {  // code moved the object: the body jumps there
+        proxy.body->SetTransform(pose.position, pose.angle);
+        proxy.body->SetAwake(true);
+        proxy.pose = pose;
+    }
+    if (proxy.body->GetType() != type) {
+        proxy.body->SetType(type);
+        proxy.massDirty = true;
+    }
+    if (type != b2_dynamicBody && proxy.body->GetLinearVelocity() != b2Vec2_zero) {
+        proxy.body->SetLinearVelocity(b2Vec2_zero);
+        proxy.body->SetAngularVelocity(0.0f);
+    }
+    if (proxy.body->IsFixedRotation() != fixedRotation) proxy.body->SetFixedRotation(fixedRotation);
+}
+
+void PhysicsScene::SyncCollider(ColliderProxy& proxy) {
+    Collider* c = proxy.owner.Get();
+    if (!Live(c)) return DropFixtures(proxy);
+    Rigidbody* rb = c->attachedRigidbody();
+    BodyProxy* carrier = (rb && rb->proxy_ && rb->proxy_->body) ? rb->proxy_ : nullptr;
+    if (proxy.body && proxy.carrier != carrier) DropFixtures(proxy);
+    const FloorPose pose = FloorPoseOf(c->transform());
+    FloorPose placement;
+    if (carrier) {
+        proxy.body = carrier->body;
+        placement = RelativePose(carrier->pose, pose);
+    } else if (!proxy.body) {
+        b2BodyDef def;
+        def.type = b2_staticBody;
+        def.position = pose.position;
+        def.angle = pose.angle;
+        proxy.body = b2_.CreateBody(&def);
+        proxy.ownPose = pose;
+    } else if (!(pose == proxy.ownPose)) {
+        proxy.body->SetTransform(pose.position, pose.angle);
+        proxy.ownPose = pose;
+    }
+    proxy.carrier = carrier;
+    const int layer = c->gameObject().layer();
+    const bool layerChanged = layer != proxy.layer;
+    proxy.layer = layer;
+    const ColliderOutline outline = c->Outline(WorldScale(c->transform()));
+    if (!proxy.on() || !(outline == proxy.outline) || !(placement == proxy.placement) || c->isTrigger != proxy.trigger)
+        BuildFixtures(proxy, outline, placement, c->isTrigger);
+    else if (layerChanged)
+        for (b2Fixture* f : proxy.fixtures) f->Refilter();
+}
+
+void PhysicsScene::BuildFixtures(ColliderProxy& proxy, const ColliderOutline& outline, const FloorPose& placement,
+                                 bool trigger) {
+    for (b2Fixture* f : proxy.fixtures) proxy.body->DestroyFixture(f);
+    proxy.fixtures.clear();
+    const b2Transform place = ToB2Transform(placement);
+    for (int i = 0; i < outline.count; ++i) {
+        const FloorShape& s = outline.shapes[i];
+        b2FixtureDef def;
+        def.density = 1.0f;
+        def.friction = 0.0f;  // bodies slide along walls
+        def.isSensor = trigger;
+        def.userData.pointer = reinterpret_cast<std::uintptr_t>(&proxy);
+        b2CircleShape circle;
+        b2PolygonShape box;
+        if (s.kind == FloorShape::Kind::Circle) {
+            circle.m_p = b2Mul(place, ToFloor(s.center));
+            circle.m_radius = std::max(s.radius, kMinExtent);
+            def.shape = &circle;
+        } else {
+            box.SetAsBox(std::max(s.halfExtents.x, kMinExtent), std::max(s.halfExtents.y, kMinExtent),
+                         b2Mul(place, ToFloor(s.center)), placement.angle);
+            def.shape = &box;
+        }
+        proxy.fixtures.push_back(proxy.body->CreateFixture(&def));
+    }
+    proxy.outline = outline;
+    proxy.placement = placement;
+    proxy.trigger = trigger;
+    if (proxy.carrier) proxy.carrier->massDirty = true;
+}
+
+void PhysicsScene::SetMass(BodyProxy& proxy) {
+    Rigidbody* rb = proxy.owner.Get();
+    if (!rb || !proxy.body || proxy.body->GetType() != b2_dynamicBody) return;
+    if (!proxy.massDirty && rb->mass == proxy.appliedMass) return;
+    proxy.body->ResetMassData();
+    b2MassData data;
+    proxy.body->GetMassData(&data);
+    if (rb->mass > 0.0f && data.mass > 0.0f) {
+        data.I *= rb->mass / data.mass;
+        data.mass = rb->mass;
+        proxy.body->SetMassData(&data);
+    }
+    proxy.appliedMass = rb->mass;
+    proxy.massDirty = false;
+}
+
+void PhysicsScene::DropFixtures(ColliderProxy& proxy) {
+    if (proxy.body) {
+        if (proxy.carrier) {
+            for (b2Fixture* f : proxy.fixtures) proxy.body->DestroyFixture(f);
+            proxy.carrier->massDirty = true;
+        } else {
+            b2_.DestroyBody(proxy.body);  // the collider's own static body, fixtures and all
+        }
+    }
+    proxy.fixtures.clear();
+    proxy.body = nullptr;
+    proxy.carrier = nullptr;
+}
+
+void PhysicsScene::DropBody(BodyProxy& proxy) {
+    if (!proxy.body) return;
+    for (auto& c : colliders_)
+        if (c->carrier == &proxy) DropFixtures(*c);
+    b2_.DestroyBody(proxy.body);
+    proxy.body = nullptr;
+}
+
+// ---- the step ----
+
+void PhysicsScene::Step(float dt) {
+    Sync();
+    CallListeners(true, dt);
+    ApplyVelocities();
+    if (dt > 0.0f) StepBox2D(dt);
+    WriteBack();
+    CallListeners(false, dt);
+    triggers_.Update(b2_, colliders_, rules_);
+}
+
+void PhysicsScene::CallListeners(bool before, float dt) {
+    const std::vector<Listener> listeners = listeners_;  // callbacks may join or leave
+    for (const Listener& l : listeners) {
+        if (!Live(l.component.Get())) continue;
+        PhysicsStepListener* hooks = l.hooks;
+        if (before)
+            world_.Dispatch("OnBeforePhysicsStep", [&] { hooks->OnBeforePhysicsStep(dt); });
+        else
+            world_.Dispatch("OnAfterPhysicsStep", [&] { hooks->OnAfterPhysicsStep(dt); });
+    }
+}
+
+void PhysicsScene::ApplyVelocities() {
+    for (auto& b : bodies_) {
+        Rigidbody* rb = b->owner.Get();
+        if (!rb) continue;
+        if (rb->velocitySet_ && b->body && b->body->GetType() == b2_dynamicBody)
+            b->body->SetLinearVelocity(ToFloor(rb->velocity_));
+        rb->velocitySet_ = false;
+    }
+}
+
+void PhysicsScene::StepBox2D(float dt) {
+    const float maxSub = settings_.maxSubStep > 0.0f ? settings_.maxSubStep : dt;
+    int count = std::max(1, static_cast<int>(std::ceil(dt / maxSub - 1e-4f)));
+    count = std::min(count, std::max(1, settings_.maxSubSteps));
+    const float h = dt / static_cast<float>(count);
+    for (int i = 0; i < count; ++i) {
+        HoldFrozenAxes(false);
+        b2_.Step(h, settings_.velocityIterations, settings_.positionIterations);
+        HoldFrozenAxes(true);
+    }
+}
+
+void PhysicsScene::HoldFrozenAxes(bool afterStep) {
+    for (auto& b : bodies_) {
+        Rigidbody* rb = b->owner.Get();
+        if (!rb || !b->body || b->body->GetType() != b2_dynamicBody) continue;
+        const bool x = HasConstraints(rb->constraints, RigidbodyConstraints::FreezePositionX);
+        const bool z = HasConstraints(rb->constraints, RigidbodyConstraints::FreezePositionZ);
+        if (!x && !z) continue;
+        b2Vec2 v = b->body->GetLinearVelocity();
+        if (x) v.x = 0.0f;
+        if (z) v.y = 0.0f;
+        b->body->SetLinearVelocity(v);
+        if (!afterStep) continue;
+        b2Vec2 p = b->body->GetPosition();
+        if (x) p.x = b->pose.position.x;
+        if (z) p.y = b->pose.position.y;
+        if (p != b->body->GetPosition()) b->body->SetTransform(p, b->body->GetAngle());
+    }
+}
+
+void PhysicsScene::WriteBack() {
+    for (auto& b : bodies_) {
+        Rigidbody* rb = b->owner.Get();
+        if (!rb || !b->body) continue;
+        if (b->body->GetType() != b2_dynamicBody) {
+            rb->velocity_ = Vector3(0.0f);
+            continue;
+        }
+        const b2Vec2 v = b->body->GetLinearVelocity();
+        rb->velocity_ = {v.x, 0.0f, v.y};
+        const FloorPose now{b->body->GetPosition(), b->body->GetAngle()};
+        if (now == b->pose) continue;
+        Transform& t = rb->transform();
+        const Vector3 p = t.position();
+        t.SetPosition({now.position.x, p.y, now.position.y});
+        if (now.angle != b->pose.angle)
+            t.SetRotation(glm::angleAxis(b->pose.angle - now.angle, Vector3(0.0f, 1.0f, 0.0f)) * t.rotation());
+        b->pose = FloorPoseOf(t);  // as the transform reads back, so that only code moves count as teleports
+    }
+}
+
+}  // namespace Engine

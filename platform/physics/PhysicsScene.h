@@ -1,0 +1,81 @@
+// Internal to platform/physics: the Box2D world of one PhysicsWorld and the records that tie it to the
+// objects: bodies and colliders in registration order, the step listeners, the trigger tracker. Map:
+//   registration          AddCollider, AddBody, AddListener and their removals
+//   objects to Box2D      Sync: bodies, then colliders (fixtures rebuilt when their outline moved)
+//   the step              Step: listeners, Box2D sub-steps with the frozen axes held, write-back
+#pragma once
+
+#include <box2d/b2_world.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/Ref.h"
+#include "platform/physics/BodyProxy.h"
+#include "platform/physics/ColliderProxy.h"
+#include "platform/physics/ContactRules.h"
+#include "platform/physics/PhysicsSettings.h"
+#include "platform/physics/TriggerTracker.h"
+
+namespace Engine {
+
+class World;
+class Component;
+class PhysicsStepListener;
+
+class PhysicsScene {
+public:
+    PhysicsScene(World& world, const PhysicsSettings& settings);
+    ~PhysicsScene();
+    PhysicsScene(const PhysicsScene&) = delete;
+    PhysicsScene& operator=(const PhysicsScene&) = delete;
+
+    void AddCollider(Collider& collider);
+    void RemoveCollider(Collider& collider);
+    void AddBody(Rigidbody& body);
+    void RemoveBody(Rigidbody& body);
+    void AddListener(Component& component, PhysicsStepListener& listener);
+    void RemoveListener(Component& component);
+
+    void Sync();
+    void Step(float dt);
+
+    b2World& b2() { return b2_; }
+    const ContactRules& rules() const { return rules_; }
+    const std::vector<std::unique_ptr<ColliderProxy>>& colliders() const { return colliders_; }
+
+private:
+    struct Listener {
+        Ref<Component> component;
+        PhysicsStepListener* hooks = nullptr;
+        int order = 0;
+        std::uint64_t serial = 0;
+    };
+
+    void SyncBody(BodyProxy& proxy);
+    void SyncCollider(ColliderProxy& proxy);
+    void SetMass(BodyProxy& proxy);
+    void DropBody(BodyProxy& proxy);
+    void DropFixtures(ColliderProxy& proxy);
+    void BuildFixtures(ColliderProxy& proxy, const ColliderOutline& outline, const FloorPose& placement,
+                       bool trigger);
+    void ApplyVelocities();
+    void StepBox2D(float dt);
+    // Frozen axes keep no velocity; after a sub-step the frozen coordinates return to the synced pose.
+    void HoldFrozenAxes(bool afterStep);
+    void WriteBack();
+    void CallListeners(bool before, float dt);
+
+    World& world_;
+    const PhysicsSettings& settings_;
+    ContactRules rules_;
+    b2World b2_;
+    std::vector<std::unique_ptr<BodyProxy>> bodies_;
+    std::vector<std::unique_ptr<ColliderProxy>> colliders_;
+    std::vector<Listener> listeners_;  // sorted by (order, serial)
+    TriggerTracker triggers_;
+    std::uint64_t nextSerial_ = 1;
+};
+
+}  // namespace Engine

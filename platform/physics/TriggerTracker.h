@@ -1,0 +1,57 @@
+// Internal to platform/physics: the pairs of colliders that touch with at least one trigger among
+// them, and the reports of their changes. A pair counts when one of the two belongs to a Rigidbody,
+// they are on different bodies, their layers meet, their footprints overlap and their heights overlap.
+// Each step the pairs are found afresh and compared with the last ones; exits are reported first, then
+// enters, each in the order of the colliders' registration, to the components of both objects.
+#pragma once
+
+#include <box2d/b2_world.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/Ref.h"
+#include "platform/physics/Collider.h"
+
+namespace Engine {
+
+class World;
+class ContactRules;
+struct ColliderProxy;
+
+class TriggerTracker {
+public:
+    explicit TriggerTracker(World& world) : world_(world) {}
+
+    void Update(b2World& b2, const std::vector<std::unique_ptr<ColliderProxy>>& colliders,
+                const ContactRules& rules);
+    // The collider goes away now: its pairs end at once, and a pending enter of it is dropped.
+    void Forget(const ColliderProxy& collider);
+    std::size_t pairCount() const { return touching_.size(); }
+
+private:
+    struct Pair {
+        std::uint64_t a = 0, b = 0;  // serials, a < b
+        Ref<Collider> first, second;
+        bool announced = false;  // its enter has been reported
+    };
+    struct Event {
+        Pair pair;
+        bool enter = false;
+    };
+    static bool Before(const Pair& x, const Pair& y) { return x.a != y.a ? x.a < y.a : x.b < y.b; }
+    static bool Same(const Pair& x, const Pair& y) { return x.a == y.a && x.b == y.b; }
+
+    std::vector<Pair> FindPairs(b2World& b2, const std::vector<std::unique_ptr<ColliderProxy>>& colliders,
+                                const ContactRules& rules) const;
+    void Report(const Event& event);
+    void Deliver(Collider& self, Collider& other, bool enter);
+
+    World& world_;
+    std::vector<Pair> touching_;  // sorted by Before
+    std::vector<Event> pending_;  // reports of the current update not yet made
+    std::size_t next_ = 0;        // next entry of pending_ to report
+};
+
+}  // namespace Engine
