@@ -18,8 +18,8 @@ namespace {
 constexpr float kMinExtent = 0.005f;  // Box2D refuses empty shapes; smaller ones grow to this
 
 b2BodyType TypeFor(const Rigidbody& rb) {
-    const bool standing = HasConstraints(rb.constraints, RigidbodyConstraints::FreezePositionX |
-                                                             RigidbodyConstraints::FreezePositionZ);
+    const bool standing = HasConstraints(
+        rb.constraints, RigidbodyConstraints::FreezePositionX | RigidbodyConstraints::FreezePositionZ);
     return rb.isKinematic || standing ? b2_kinematicBody : b2_dynamicBody;
 }
 
@@ -82,14 +82,16 @@ void PhysicsScene::AddListener(Component& component, PhysicsStepListener& hooks)
     for (const Listener& l : listeners_)
         if (l.component.Get() == &component) return;
     Listener entry{Ref<Component>(component), &hooks, hooks.physicsStepOrder(), nextSerial_++};
-    auto at = std::upper_bound(listeners_.begin(), listeners_.end(), entry, [](const Listener& a, const Listener& b) {
-        return a.order != b.order ? a.order < b.order : a.serial < b.serial;
-    });
+    auto at = std::upper_bound(listeners_.begin(), listeners_.end(), entry,
+                               [](const Listener& a, const Listener& b) {
+                                   return a.order != b.order ? a.order < b.order : a.serial < b.serial;
+                               });
     listeners_.insert(at, std::move(entry));
 }
 
 void PhysicsScene::RemoveListener(Component& component) {
-    std::erase_if(listeners_, [&](const Listener& l) { return !l.component || l.component.Get() == &component; });
+    std::erase_if(listeners_,
+                  [&](const Listener& l) { return !l.component || l.component.Get() == &component; });
 }
 
 // ---- objects to Box2D ----
@@ -164,14 +166,15 @@ void PhysicsScene::SyncCollider(ColliderProxy& proxy) {
     const bool layerChanged = layer != proxy.layer;
     proxy.layer = layer;
     const ColliderOutline outline = c->Outline(WorldScale(c->transform()));
-    if (!proxy.on() || !(outline == proxy.outline) || !(placement == proxy.placement) || c->isTrigger != proxy.trigger)
+    if (!proxy.on() || !(outline == proxy.outline) || !(placement == proxy.placement) ||
+        c->isTrigger != proxy.trigger)
         BuildFixtures(proxy, outline, placement, c->isTrigger);
     else if (layerChanged)
         for (b2Fixture* f : proxy.fixtures) f->Refilter();
 }
 
-void PhysicsScene::BuildFixtures(ColliderProxy& proxy, const ColliderOutline& outline, const FloorPose& placement,
-                                 bool trigger) {
+void PhysicsScene::BuildFixtures(ColliderProxy& proxy, const ColliderOutline& outline,
+                                 const FloorPose& placement, bool trigger) {
     for (b2Fixture* f : proxy.fixtures) proxy.body->DestroyFixture(f);
     proxy.fixtures.clear();
     const b2Transform place = ToB2Transform(placement);
@@ -320,7 +323,8 @@ void PhysicsScene::WriteBack() {
         const Vector3 p = t.position();
         t.SetPosition({now.position.x, p.y, now.position.y});
         if (now.angle != b->pose.angle)
-            t.SetRotation(glm::angleAxis(b->pose.angle - now.angle, Vector3(0.0f, 1.0f, 0.0f)) * t.rotation());
+            t.SetRotation(glm::angleAxis(b->pose.angle - now.angle, Vector3(0.0f, 1.0f, 0.0f)) *
+                          t.rotation());
         b->pose = FloorPoseOf(t);  // as the transform reads back, so that only code moves count as teleports
     }
 }

@@ -73,13 +73,15 @@ void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
 
 bool PhysicsWorld::LayersCollide(int layerA, int layerB) const {
     if (!IsLayer(layerA) || !IsLayer(layerB)) return false;
-    return MaskHas(settings_.collisionMasks[layerA], layerB) && MaskHas(settings_.collisionMasks[layerB], layerA);
+    return MaskHas(settings_.collisionMasks[layerA], layerB) &&
+           MaskHas(settings_.collisionMasks[layerB], layerA);
 }
 
 // ---- queries ----
 
 std::vector<Collider*> PhysicsWorld::OverlapBox(const Vector3& center, const Vector3& halfExtents,
-                                                const Quaternion& rotation, LayerMask mask, TriggerQuery triggers) {
+                                                const Quaternion& rotation, LayerMask mask,
+                                                TriggerQuery triggers) {
     scene_->Sync();
     const Vector3 h = glm::max(glm::abs(halfExtents), Vector3(kMinQueryExtent));
     b2PolygonShape box;
@@ -98,8 +100,8 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float 
                         FilterOf(mask, triggers));
 }
 
-std::optional<RaycastHit> PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
-                                                LayerMask mask, TriggerQuery triggers) {
+std::optional<RaycastHit> PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction,
+                                                float maxDistance, LayerMask mask, TriggerQuery triggers) {
     scene_->Sync();
     return CastRay(*scene_, origin, direction, maxDistance, FilterOf(mask, triggers));
 }

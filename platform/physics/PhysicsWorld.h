@@ -65,7 +65,8 @@ public:
     // Colliders whose shape meets the box (half sizes, turned by the rotation's yaw) or the sphere
     // (taken as an upright cylinder of the same radius and height), on the layers of the mask.
     std::vector<Collider*> OverlapBox(const Vector3& center, const Vector3& halfExtents,
-                                      const Quaternion& rotation = kIdentityRotation, LayerMask mask = kAllLayers,
+                                      const Quaternion& rotation = kIdentityRotation,
+                                      LayerMask mask = kAllLayers,
                                       TriggerQuery triggers = TriggerQuery::Collide);
     std::vector<Collider*> OverlapSphere(const Vector3& center, float radius, LayerMask mask = kAllLayers,
                                          TriggerQuery triggers = TriggerQuery::Collide);
@@ -74,7 +75,8 @@ public:
     // A ray that starts inside a collider does not meet that collider.
     std::optional<RaycastHit> Raycast(const Vector3& origin, const Vector3& direction,
                                       float maxDistance = std::numeric_limits<float>::infinity(),
-                                      LayerMask mask = kAllLayers, TriggerQuery triggers = TriggerQuery::Collide);
+                                      LayerMask mask = kAllLayers,
+                                      TriggerQuery triggers = TriggerQuery::Collide);
     // Brings bodies up to date with the objects (step 1 above), as queries do themselves.
     void SyncTransforms();
 

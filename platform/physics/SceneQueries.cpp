@@ -21,7 +21,8 @@ bool Passes(const ColliderProxy& proxy, const QueryFilter& filter) {
 }
 
 struct OverlapGatherer final : b2QueryCallback {
-    OverlapGatherer(const b2Shape& shape, const b2Transform& where, float bottom, float top, const QueryFilter& filter)
+    OverlapGatherer(const b2Shape& shape, const b2Transform& where, float bottom, float top,
+                    const QueryFilter& filter)
         : shape(shape), where(where), bottom(bottom), top(top), filter(filter) {}
 
     bool ReportFixture(b2Fixture* fixture) override {
@@ -40,13 +41,14 @@ struct OverlapGatherer final : b2QueryCallback {
 };
 
 struct ClosestHit final : b2RayCastCallback {
-    float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
+    float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal,
+                        float fraction) override {
         ColliderProxy& proxy = ProxyOf(*fixture);
         if (!Passes(proxy, *filter)) return -1.0f;
         const float y = originY + riseY * fraction;
         if (y < proxy.Bottom() || y > proxy.Top()) return -1.0f;  // passes above or below it
-        const bool closer = !best || fraction < bestFraction ||
-                            (fraction == bestFraction && proxy.serial < best->serial);
+        const bool closer =
+            !best || fraction < bestFraction || (fraction == bestFraction && proxy.serial < best->serial);
         if (closer) {
             best = &proxy;
             bestFraction = fraction;

@@ -33,7 +33,8 @@ bool FootprintsOverlap(const ColliderProxy& x, const ColliderProxy& y) {
 }  // namespace
 
 std::vector<TriggerTracker::Pair> TriggerTracker::FindPairs(
-    b2World& b2, const std::vector<std::unique_ptr<ColliderProxy>>& colliders, const ContactRules& rules) const {
+    b2World& b2, const std::vector<std::unique_ptr<ColliderProxy>>& colliders,
+    const ContactRules& rules) const {
     std::vector<Pair> pairs;
     FixtureGatherer gatherer;
     // Every pair has a collider on a Rigidbody, so searching around those finds them all.

@@ -60,7 +60,8 @@ protected:
     GameObject& Body(const std::string& name, const Vector3& at, RigidbodyDesc desc = {.isKinematic = true}) {
         GameObject& o = Place(name, at);
         o.AddComponent<Rigidbody>(desc);
-        o.AddComponent<CapsuleCollider>(CapsuleColliderDesc{.radius = 0.4f, .height = 2.0f, .center = {0, 1, 0}});
+        o.AddComponent<CapsuleCollider>(
+            CapsuleColliderDesc{.radius = 0.4f, .height = 2.0f, .center = {0, 1, 0}});
         o.AddComponent<TriggerLog>(calls);
         return o;
     }

@@ -151,7 +151,7 @@ TEST_F(Triggers, LayersThatDoNotMeetHearNothing) {
 }
 
 TEST_F(Triggers, HeightsMustOverlap) {
-    Zone("low", {0, 0, 0}, {2, 1, 2});  // heights -0.5 .. 0.5
+    Zone("low", {0, 0, 0}, {2, 1, 2});           // heights -0.5 .. 0.5
     GameObject& body = Body("body", {0, 3, 0});  // capsule 3 .. 5
     Steps(1);
     EXPECT_TRUE(calls.empty());
