@@ -1,0 +1,59 @@
+// The stream of one view's state in a serialization pass. The controlling client writes values in
+// a fixed order; the others read them back in the same order. A read of the wrong kind, or past the
+// end, gives false, leaves the target as it was and marks the stream failed (the client logs it
+// once), so a bad update never turns into a blind cast.
+#pragma once
+
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+#include "platform/net/Value.h"
+#include "platform/net/ValueTraits.h"
+
+namespace Net {
+
+class SerializeStream {
+public:
+    static SerializeStream ForWriting() { return SerializeStream(true, {}); }
+    static SerializeStream ForReading(std::vector<Value> values) { return SerializeStream(false, std::move(values)); }
+
+    bool IsWriting() const { return writing_; }
+    bool IsReading() const { return !writing_; }
+
+    template <class T>
+    void SendNext(const T& value) {
+        if (writing_) values_.push_back(MakeValue(value));
+    }
+    template <class T>
+    bool ReceiveNext(T& out) {
+        if (writing_ || next_ >= values_.size() || !ValueTraits<T>::Matches(values_[next_])) {
+            failed_ = true;
+            return false;
+        }
+        out = ValueTraits<T>::Get(values_[next_++]);
+        return true;
+    }
+    // Writes `value` when writing, reads into it when reading.
+    template <class T>
+    void Serialize(T& value) {
+        if (writing_)
+            SendNext(value);
+        else
+            ReceiveNext(value);
+    }
+
+    bool failed() const { return failed_; }
+    const std::vector<Value>& values() const { return values_; }
+    std::vector<Value> TakeValues() { return std::move(values_); }
+
+private:
+    SerializeStream(bool writing, std::vector<Value> values) : writing_(writing), values_(std::move(values)) {}
+
+    bool writing_;
+    std::vector<Value> values_;
+    std::size_t next_ = 0;
+    bool failed_ = false;
+};
+
+}  // namespace Net
