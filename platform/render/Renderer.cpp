@@ -12,18 +12,19 @@ Renderer::Renderer(GameObject& owner, Mesh mesh, std::shared_ptr<Material> mater
 }
 
 Bounds Renderer::bounds() const {
-    const Vector3 lo = mesh_.bounds.min();
-    const Vector3 hi = mesh_.bounds.max();
-    const Transform& t = transform();
-    Vector3 worldLo = t.TransformPoint(lo);
-    Vector3 worldHi = worldLo;
-    for (int corner = 1; corner < 8; ++corner) {
-        const Vector3 local((corner & 1) ? hi.x : lo.x, (corner & 2) ? hi.y : lo.y, (corner & 4) ? hi.z : lo.z);
-        const Vector3 p = t.TransformPoint(local);
-        worldLo = glm::min(worldLo, p);
-        worldHi = glm::max(worldHi, p);
+    // The object-to-world map as x -> basis * x + origin, gathered up the hierarchy once.
+    glm::mat3 basis(1.0f);
+    Vector3 origin(0.0f);
+    for (const Transform* t = &transform(); t; t = t->parent()) {
+        glm::mat3 local = glm::mat3_cast(t->localRotation());
+        for (int axis = 0; axis < 3; ++axis) local[axis] *= t->localScale()[axis];
+        basis = local * basis;
+        origin = local * origin + t->localPosition();
     }
-    return Bounds::FromMinMax(worldLo, worldHi);
+    // The box around the moved box: each world axis gathers the reach of every local axis.
+    const Vector3& e = mesh_.bounds.extents;
+    const Vector3 extents = glm::abs(basis[0]) * e.x + glm::abs(basis[1]) * e.y + glm::abs(basis[2]) * e.z;
+    return {basis * mesh_.bounds.center + origin, extents};
 }
 
 Material& Renderer::material() {

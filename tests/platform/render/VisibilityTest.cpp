@@ -142,6 +142,19 @@ TEST_F(VisibilityFixture, BoundsFollowTheHierarchy) {
     EXPECT_FALSE(renderer.isVisible());
 }
 
+TEST_F(VisibilityFixture, BoundsAreTheBoxAroundTheMovedMesh) {
+    GameObject& parent = world.CreateObject("parent");
+    parent.transform().SetPosition({10, 0, 0});
+    parent.transform().SetLocalScale({2, 1, 1});
+    box.transform().SetParent(&parent.transform(), false);
+    box.transform().SetLocalPosition({1, 0, 0});
+    box.transform().SetLocalEulerAngles({0, 90, 0});
+    renderer.SetMesh(Mesh::Custom("Bench", {{0, 0.5f, 0}, {1, 0.5f, 0.5f}}));
+    const Bounds b = renderer.bounds();
+    EXPECT_NEAR(glm::distance(b.center, Vector3(12, 0.5f, 0)), 0.0f, 1e-5f);
+    EXPECT_NEAR(glm::distance(b.extents, Vector3(1, 0.5f, 1)), 0.0f, 1e-5f);
+}
+
 // Destroys its own object when it comes into view.
 class SelfDestruct : public Component {
 public:
