@@ -27,9 +27,24 @@ const char* TypeName(AnimatorParameterType type) {
     }
     return "?";
 }
+
+// Bools and triggers are kept as 0 or 1, ints as whole numbers.
+double InitialValue(const AnimatorParameter& p) {
+    switch (p.type) {
+        case AnimatorParameterType::Bool:
+        case AnimatorParameterType::Trigger:
+            return p.defaultValue != 0.0f ? 1.0 : 0.0;
+        case AnimatorParameterType::Int:
+            return std::trunc(static_cast<double>(p.defaultValue));
+        case AnimatorParameterType::Float:
+            break;
+    }
+    return p.defaultValue;
+}
 }  // namespace
 
-Animator::Animator(GameObject& owner, std::shared_ptr<const AnimatorController> controller) : Component(owner) {
+Animator::Animator(GameObject& owner, std::shared_ptr<const AnimatorController> controller)
+    : Component(owner) {
     SetController(std::move(controller));
     world().Local<AnimationSystem>().Register(*this);
 }
@@ -43,35 +58,25 @@ void Animator::Rebind() {
     values_.clear();
     state_ = nullptr;
     if (!controller_) return;
-    for (const AnimatorParameter& p : controller_->parameters()) {
-        const bool flag = p.type == AnimatorParameterType::Bool || p.type == AnimatorParameterType::Trigger;
-        const double v = flag ? (p.defaultValue != 0.0f ? 1.0 : 0.0)
-                         : p.type == AnimatorParameterType::Int ? std::trunc(static_cast<double>(p.defaultValue))
-                                                                : static_cast<double>(p.defaultValue);
-        values_.push_back(v);
-    }
+    for (const AnimatorParameter& p : controller_->parameters()) values_.push_back(InitialValue(p));
     Enter(controller_->defaultState(), 0.0);
 }
 
 // ---- parameters ----
 
 int Animator::Index(std::string_view name, AnimatorParameterType type, bool orTrigger) const {
-    const std::string where = "animator on '" + gameObject().name() + "': ";
-    if (!controller_) {
-        world().log().Warning(where + "no controller for parameter '" + std::string(name) + "'");
+    auto refuse = [&](const std::string& why) {
+        world().log().Warning("animator on '" + gameObject().name() + "': " + why);
         return -1;
-    }
-    const AnimatorParameter* p = controller_->FindParameter(name);
-    if (!p) {
-        world().log().Warning(where + "no parameter '" + std::string(name) + "'");
-        return -1;
-    }
-    if (p->type != type && !(orTrigger && p->type == AnimatorParameterType::Trigger)) {
-        world().log().Warning(where + "parameter '" + std::string(name) + "' is " + TypeName(p->type) + ", not " +
-                              TypeName(type));
-        return -1;
-    }
-    return static_cast<int>(p - controller_->parameters().data());
+    };
+    if (!controller_) return refuse("no controller for parameter '" + std::string(name) + "'");
+    const int i = controller_->ParameterIndex(name);
+    if (i < 0) return refuse("no parameter '" + std::string(name) + "'");
+    const AnimatorParameterType actual = controller_->parameters()[i].type;
+    if (actual != type && !(orTrigger && actual == AnimatorParameterType::Trigger))
+        return refuse("parameter '" + std::string(name) + "' is " + TypeName(actual) + ", not " +
+                      TypeName(type));
+    return i;
 }
 
 bool Animator::HasParameter(std::string_view name) const {
@@ -128,7 +133,8 @@ float Animator::normalizedTime() const {
 void Animator::Play(std::string_view state, float normalizedTime) {
     const AnimatorState* s = controller_ ? controller_->FindState(state) : nullptr;
     if (!s) {
-        world().log().Warning("animator on '" + gameObject().name() + "': no state '" + std::string(state) + "'");
+        world().log().Warning("animator on '" + gameObject().name() + "': no state '" + std::string(state) +
+                              "'");
         return;
     }
     Enter(*s, static_cast<double>(std::max(normalizedTime, 0.0f)) * s->length);
@@ -144,7 +150,7 @@ void Animator::Enter(const AnimatorState& state, double time) {
 }
 
 bool Animator::Holds(const AnimatorCondition& c) const {
-    const double v = values_[controller_->FindParameter(c.parameter) - controller_->parameters().data()];
+    const double v = values_[controller_->ParameterIndex(c.parameter)];
     switch (c.mode) {
         case ConditionMode::If:
             return v != 0.0;
@@ -164,9 +170,11 @@ bool Animator::Holds(const AnimatorCondition& c) const {
 
 const AnimatorTransition* Animator::ReadyTransition() const {
     for (const AnimatorTransition& t : controller_->transitions()) {
-        if (t.from.empty() ? (!t.canTransitionToSelf && t.to == state_->name) : t.from != state_->name) continue;
+        if (t.from.empty() ? (!t.canTransitionToSelf && t.to == state_->name) : t.from != state_->name)
+            continue;
         if (t.exitTime && normalizedTime() < *t.exitTime) continue;
-        if (std::all_of(t.conditions.begin(), t.conditions.end(), [&](const auto& c) { return Holds(c); })) return &t;
+        if (std::all_of(t.conditions.begin(), t.conditions.end(), [&](const auto& c) { return Holds(c); }))
+            return &t;
     }
     return nullptr;
 }
@@ -177,8 +185,8 @@ void Animator::Advance(float dt) {
     if (!state_) return;
     if (const AnimatorTransition* t = ReadyTransition()) {
         for (const AnimatorCondition& c : t->conditions) {
-            const AnimatorParameter* p = controller_->FindParameter(c.parameter);
-            if (p->type == AnimatorParameterType::Trigger) values_[p - controller_->parameters().data()] = 0.0;
+            const int i = controller_->ParameterIndex(c.parameter);
+            if (controller_->parameters()[i].type == AnimatorParameterType::Trigger) values_[i] = 0.0;
         }
         Enter(*controller_->FindState(t->to), 0.0);
     }

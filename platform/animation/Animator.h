@@ -70,7 +70,7 @@ private:
     std::vector<double> values_;  // by parameter index; bools and triggers are 0 or 1
     const AnimatorState* state_ = nullptr;
     double time_ = 0.0;
-    bool fresh_ = false;  // events at the entry time have yet to be sent
+    bool fresh_ = false;         // events at the entry time have yet to be sent
     std::uint32_t entries_ = 0;  // counts state entries, so an event that changes the state is seen
     float speed_ = 1.0f;
 };

@@ -31,13 +31,15 @@ template <class T>
 void RequireUniqueNames(const std::string& controller, const std::vector<T>& items, const char* kind) {
     std::set<std::string, std::less<>> seen;
     for (const T& item : items)
-        if (!seen.insert(item.name).second) Fail(controller, std::string(kind) + " '" + item.name + "' twice");
+        if (!seen.insert(item.name).second)
+            Fail(controller, std::string(kind) + " '" + item.name + "' twice");
 }
 }  // namespace
 
 AnimatorController::AnimatorController(AnimatorControllerDesc desc) : desc_(std::move(desc)) {
     Validate();
-    if (!desc_.defaultState.empty()) defaultIndex_ = static_cast<std::size_t>(FindState(desc_.defaultState) - desc_.states.data());
+    if (!desc_.defaultState.empty())
+        defaultIndex_ = static_cast<std::size_t>(FindState(desc_.defaultState) - desc_.states.data());
     // Transitions from any state are tried first; the order among each kind stays as given.
     std::stable_partition(desc_.transitions.begin(), desc_.transitions.end(),
                           [](const AnimatorTransition& t) { return t.from.empty(); });
@@ -58,11 +60,13 @@ void AnimatorController::Validate() const {
     for (const AnimatorTransition& t : desc_.transitions) {
         if (!t.from.empty() && !FindState(t.from)) Fail(n, "transition from unknown state '" + t.from + "'");
         if (!FindState(t.to)) Fail(n, "transition to unknown state '" + t.to + "'");
-        if (t.conditions.empty() && !t.exitTime) Fail(n, "transition to '" + t.to + "' has no condition and no exit time");
+        if (t.conditions.empty() && !t.exitTime)
+            Fail(n, "transition to '" + t.to + "' has no condition and no exit time");
         for (const AnimatorCondition& c : t.conditions) {
             const AnimatorParameter* p = FindParameter(c.parameter);
             if (!p) Fail(n, "condition on unknown parameter '" + c.parameter + "'");
-            if (!Fits(c.mode, p->type)) Fail(n, "condition does not fit the type of parameter '" + c.parameter + "'");
+            if (!Fits(c.mode, p->type))
+                Fail(n, "condition does not fit the type of parameter '" + c.parameter + "'");
         }
     }
 }
@@ -73,10 +77,15 @@ const AnimatorState* AnimatorController::FindState(std::string_view name) const 
     return nullptr;
 }
 
+int AnimatorController::ParameterIndex(std::string_view name) const {
+    for (std::size_t i = 0; i < desc_.parameters.size(); ++i)
+        if (desc_.parameters[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
 const AnimatorParameter* AnimatorController::FindParameter(std::string_view name) const {
-    for (const AnimatorParameter& p : desc_.parameters)
-        if (p.name == name) return &p;
-    return nullptr;
+    const int i = ParameterIndex(name);
+    return i < 0 ? nullptr : &desc_.parameters[i];
 }
 
 }  // namespace Engine

@@ -77,6 +77,8 @@ public:
     const AnimatorState& defaultState() const { return desc_.states[defaultIndex_]; }
 
     const AnimatorState* FindState(std::string_view name) const;
+    // The parameter's position in parameters(), or -1.
+    int ParameterIndex(std::string_view name) const;
     const AnimatorParameter* FindParameter(std::string_view name) const;
 
 private:

@@ -4,7 +4,8 @@
 
 namespace Engine {
 
-AudioClip::AudioClip(std::string name, float length) : name_(std::move(name)), length_(std::max(length, 0.0f)) {}
+AudioClip::AudioClip(std::string name, float length)
+    : name_(std::move(name)), length_(std::max(length, 0.0f)) {}
 
 AudioClip::AudioClip(std::string name, int frequency, int channels, std::vector<float> samples)
     : name_(std::move(name)),

@@ -5,7 +5,9 @@
 
 namespace Engine {
 
-AudioListener::AudioListener(GameObject& owner) : Component(owner) { world().Local<AudioSystem>().Register(*this); }
+AudioListener::AudioListener(GameObject& owner) : Component(owner) {
+    world().Local<AudioSystem>().Register(*this);
+}
 
 float AudioListener::volume() { return World::Current().Local<AudioSystem>().masterVolume(); }
 

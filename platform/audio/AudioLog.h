@@ -21,9 +21,9 @@ struct AudioLogEntry {
     std::string source;  // name of the source's object; empty for a clip played at a point
     Vector3 position{0.0f};
     bool spatial = true;
-    std::string group;       // path of the mixer group; empty when routed straight to the master
-    float volume = 1.0f;     // as asked: the source's volume times a one-shot's scale
-    float audible = 1.0f;    // after the mixer groups, the master volume and muting
+    std::string group;     // path of the mixer group; empty when routed straight to the master
+    float volume = 1.0f;   // as asked: the source's volume times a one-shot's scale
+    float audible = 1.0f;  // after the mixer groups, the master volume and muting
     float pitch = 1.0f;
     float time = 0.0f;  // game time of the world
     int frame = 0;

@@ -25,7 +25,8 @@ std::shared_ptr<AudioMixerGroup> AudioMixer::AddGroup(std::string name, std::str
         return nullptr;
     }
     if (name.empty() || name.find('/') != std::string::npos || Find(parent->path() + "/" + name)) {
-        Debug::LogWarning("mixer '" + name_ + "' cannot add a group '" + name + "' below '" + parent->path() + "'");
+        Debug::LogWarning("mixer '" + name_ + "' cannot add a group '" + name + "' below '" + parent->path() +
+                          "'");
         return nullptr;
     }
     groups_.push_back(std::unique_ptr<AudioMixerGroup>(new AudioMixerGroup(std::move(name), parent)));

@@ -46,7 +46,8 @@ AudioLogEntry AudioSource::Describe(AudioEvent event, const AudioClip* clip, flo
 
 bool AudioSource::CanPlay(const AudioClip& clip) const {
     if (isActiveAndEnabled() && !destroyRequested()) return true;
-    world().log().Warning("audio source on '" + gameObject().name() + "' is off: '" + clip.label() + "' not played");
+    world().log().Warning("audio source on '" + gameObject().name() + "' is off: '" + clip.label() +
+                          "' not played");
     return false;
 }
 
@@ -56,7 +57,8 @@ void AudioSource::Play() {
     paused_ = false;
     time_ = 0.0f;
     startFrame_ = world().time().frameCount;
-    world().Local<AudioSystem>().Record(Describe(AudioEvent::Play, clip_.get(), volume_), group_.get(), mute_);
+    world().Local<AudioSystem>().Record(Describe(AudioEvent::Play, clip_.get(), volume_), group_.get(),
+                                        mute_);
 }
 
 void AudioSource::Stop() {
@@ -72,13 +74,15 @@ void AudioSource::Stop() {
 void AudioSource::Pause() {
     if (!playing_ || paused_) return;
     paused_ = true;
-    world().Local<AudioSystem>().Record(Describe(AudioEvent::Pause, clip_.get(), volume_), group_.get(), mute_);
+    world().Local<AudioSystem>().Record(Describe(AudioEvent::Pause, clip_.get(), volume_), group_.get(),
+                                        mute_);
 }
 
 void AudioSource::UnPause() {
     if (!paused_) return;
     paused_ = false;
-    world().Local<AudioSystem>().Record(Describe(AudioEvent::UnPause, clip_.get(), volume_), group_.get(), mute_);
+    world().Local<AudioSystem>().Record(Describe(AudioEvent::UnPause, clip_.get(), volume_), group_.get(),
+                                        mute_);
 }
 
 void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volumeScale) {
@@ -102,7 +106,8 @@ void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volum
                                  .startFrame = world().time().frameCount});
 }
 
-void AudioSource::PlayClipAtPoint(std::shared_ptr<const AudioClip> clip, const Vector3& position, float volume) {
+void AudioSource::PlayClipAtPoint(std::shared_ptr<const AudioClip> clip, const Vector3& position,
+                                  float volume) {
     World::Current().Local<AudioSystem>().PlayClipAtPoint(std::move(clip), position, volume);
 }
 

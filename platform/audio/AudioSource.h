@@ -49,7 +49,8 @@ public:
     // The clip once over whatever plays; volumeScale multiplies the source's volume.
     void PlayOneShot(std::shared_ptr<const AudioClip> clip, float volumeScale = 1.0f);
     // A one-shot that plays once at a place, not tied to any source.
-    static void PlayClipAtPoint(std::shared_ptr<const AudioClip> clip, const Vector3& position, float volume = 1.0f);
+    static void PlayClipAtPoint(std::shared_ptr<const AudioClip> clip, const Vector3& position,
+                                float volume = 1.0f);
 
     // The clip (not the one-shots) is playing and not paused.
     bool isPlaying() const { return playing_ && !paused_; }

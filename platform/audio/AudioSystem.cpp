@@ -36,7 +36,8 @@ AudioListener* AudioSystem::listener() {
     return nullptr;
 }
 
-void AudioSystem::PlayClipAtPoint(std::shared_ptr<const AudioClip> clip, const Vector3& position, float volume) {
+void AudioSystem::PlayClipAtPoint(std::shared_ptr<const AudioClip> clip, const Vector3& position,
+                                  float volume) {
     if (!clip) {
         world_->log().Warning("clip played at a point is missing");
         return;

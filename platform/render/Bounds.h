@@ -13,7 +13,9 @@ struct Bounds {
     Vector3 min() const { return center - extents; }
     Vector3 max() const { return center + extents; }
 
-    static Bounds FromMinMax(const Vector3& lo, const Vector3& hi) { return {(lo + hi) * 0.5f, (hi - lo) * 0.5f}; }
+    static Bounds FromMinMax(const Vector3& lo, const Vector3& hi) {
+        return {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
+    }
 };
 
 }  // namespace Engine

@@ -35,7 +35,9 @@ float Camera::aspect() const {
 
 void Camera::SetAspect(float aspect) { aspect_ = aspect > 0.0f ? aspect : 0.0f; }
 
-int Camera::pixelWidth() const { return target_ ? target_->width() : world().Local<RenderSystem>().screenWidth(); }
+int Camera::pixelWidth() const {
+    return target_ ? target_->width() : world().Local<RenderSystem>().screenWidth();
+}
 
 int Camera::pixelHeight() const {
     return target_ ? target_->height() : world().Local<RenderSystem>().screenHeight();

@@ -12,8 +12,8 @@ namespace Engine {
 class Frustum {
 public:
     // From the camera's place and the vertical field of view in degrees; aspect is width / height.
-    Frustum(const Vector3& position, const Quaternion& rotation, float fieldOfView, float aspect, float nearPlane,
-            float farPlane);
+    Frustum(const Vector3& position, const Quaternion& rotation, float fieldOfView, float aspect,
+            float nearPlane, float farPlane);
 
     bool Contains(const Vector3& point) const;
     bool Intersects(const Bounds& box) const;

@@ -4,7 +4,9 @@
 
 namespace Engine {
 
-Mesh Mesh::Box(const Vector3& size) { return {MeshShape::Box, "Cube", {Vector3(0.0f), glm::abs(size) * 0.5f}}; }
+Mesh Mesh::Box(const Vector3& size) {
+    return {MeshShape::Box, "Cube", {Vector3(0.0f), glm::abs(size) * 0.5f}};
+}
 
 Mesh Mesh::Sphere(float radius) {
     const float r = std::abs(radius);
@@ -18,7 +20,9 @@ Mesh Mesh::Capsule(float radius, float height) {
 }
 
 Mesh Mesh::Plane(float width, float depth) {
-    return {MeshShape::Plane, "Plane", {Vector3(0.0f), Vector3(std::abs(width) * 0.5f, 0.0f, std::abs(depth) * 0.5f)}};
+    return {MeshShape::Plane,
+            "Plane",
+            {Vector3(0.0f), Vector3(std::abs(width) * 0.5f, 0.0f, std::abs(depth) * 0.5f)}};
 }
 
 Mesh Mesh::Custom(std::string name, const Bounds& bounds) {

@@ -36,7 +36,8 @@ void RenderSystem::SetScreenSize(int width, int height) {
 
 std::vector<Camera*> RenderSystem::cameras() {
     auto out = Collect(cameras_);
-    std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
     return out;
 }
 

@@ -8,11 +8,11 @@
 namespace Engine {
 
 struct ScreenLook {
-    Color tint{};             // multiplies the picture
-    float brightness = 1.0f;  // gain before the tint
-    float saturation = 1.0f;  // 0 grey, 1 unchanged
-    float noise = 0.0f;       // grain strength, 0..1
-    float vignette = 0.0f;    // darkening towards the edges, 0..1
+    Color tint{};               // multiplies the picture
+    float brightness = 1.0f;    // gain before the tint
+    float saturation = 1.0f;    // 0 grey, 1 unchanged
+    float noise = 0.0f;         // grain strength, 0..1
+    float vignette = 0.0f;      // darkening towards the edges, 0..1
     float edgeSoftness = 0.0f;  // width of the vignette's soft rim, as a fraction of the screen
     float fogDistance = 0.0f;   // beyond this many units the picture fades to fogColor; 0: no fog
     Color fogColor{0.0f, 0.0f, 0.0f, 1.0f};

@@ -21,10 +21,18 @@ using Type = AnimatorParameterType;
 std::shared_ptr<AnimatorController> Figure() {
     return std::make_shared<AnimatorController>(AnimatorControllerDesc{
         .name = "Figure",
-        .parameters = {{"Move", Type::Bool, 0}, {"Jump", Type::Bool, 0}, {"Dead", Type::Bool, 0},
-                       {"Punch", Type::Trigger, 0}, {"Speed", Type::Float, 1.5f}, {"Skin", Type::Int, 2}},
+        .parameters = {{"Move", Type::Bool, 0},
+                       {"Jump", Type::Bool, 0},
+                       {"Dead", Type::Bool, 0},
+                       {"Punch", Type::Trigger, 0},
+                       {"Speed", Type::Float, 1.5f},
+                       {"Skin", Type::Int, 2}},
         .states = {{"Idle", 1.0f, true, 1.0f, {}},
-                   {"Move", 0.6f, true, 1.0f, {{0.4f, "FootStep", 0, 1, "right"}, {0.1f, "FootStep", 0, 0, "left"}}},
+                   {"Move",
+                    0.6f,
+                    true,
+                    1.0f,
+                    {{0.4f, "FootStep", 0, 1, "right"}, {0.1f, "FootStep", 0, 0, "left"}}},
                    {"Jump", 0.5f, false, 1.0f, {}},
                    {"Punch", 0.4f, false, 1.0f, {{0.2f, "Hit", 0, 0, ""}}},
                    {"Dead", 1.0f, false, 1.0f, {{0.5f, "Fall", 0, 0, ""}}}},
@@ -43,7 +51,9 @@ std::shared_ptr<AnimatorController> Figure() {
 class Listener : public Component, public AnimationEventReceiver {
 public:
     Listener(GameObject& owner, std::vector<std::string>& heard) : Component(owner), heard_(&heard) {}
-    void OnAnimationEvent(const AnimationEvent& e) override { heard_->push_back(e.name + ":" + e.stringParameter); }
+    void OnAnimationEvent(const AnimationEvent& e) override {
+        heard_->push_back(e.name + ":" + e.stringParameter);
+    }
 
 private:
     std::vector<std::string>* heard_;
@@ -223,7 +233,7 @@ TEST(AnimatorConditions, NumbersCompareWithTheirThresholds) {
         int code;
         const char* state;
     };
-    const Step steps[] = {{0.5f, 0, "Shut"}, {0.6f, 0, "Ajar"},  {0.1f, 7, "Ajar"},
+    const Step steps[] = {{0.5f, 0, "Shut"}, {0.6f, 0, "Ajar"},   {0.1f, 7, "Ajar"},
                           {0.0f, 7, "Shut"}, {0.0f, 7, "Locked"}, {0.0f, 8, "Shut"}};
     for (const Step& s : steps) {
         a.SetFloat("Open", s.open);
@@ -251,15 +261,25 @@ TEST(AnimatorController, RefusesBrokenDescriptions) {
         {"animator controller 'Bad': parameter 'On' twice", [](auto& d) { d.parameters[1].name = "On"; }},
         {"animator controller 'Bad': unknown default state 'C'", [](auto& d) { d.defaultState = "C"; }},
         {"animator controller 'Bad': transition to unknown state 'C'",
-         [](auto& d) { d.transitions.push_back({"A", "C", {Cond{"On", Mode::If, 0}}, {}, false}); }},
+         [](auto& d) {
+             d.transitions.push_back({"A", "C", {Cond{"On", Mode::If, 0}}, {}, false});
+         }},
         {"animator controller 'Bad': transition from unknown state 'C'",
-         [](auto& d) { d.transitions.push_back({"C", "A", {Cond{"On", Mode::If, 0}}, {}, false}); }},
+         [](auto& d) {
+             d.transitions.push_back({"C", "A", {Cond{"On", Mode::If, 0}}, {}, false});
+         }},
         {"animator controller 'Bad': condition on unknown parameter 'Off'",
-         [](auto& d) { d.transitions.push_back({"A", "B", {Cond{"Off", Mode::If, 0}}, {}, false}); }},
+         [](auto& d) {
+             d.transitions.push_back({"A", "B", {Cond{"Off", Mode::If, 0}}, {}, false});
+         }},
         {"animator controller 'Bad': condition does not fit the type of parameter 'Level'",
-         [](auto& d) { d.transitions.push_back({"A", "B", {Cond{"Level", Mode::If, 0}}, {}, false}); }},
+         [](auto& d) {
+             d.transitions.push_back({"A", "B", {Cond{"Level", Mode::If, 0}}, {}, false});
+         }},
         {"animator controller 'Bad': transition to 'B' has no condition and no exit time",
-         [](auto& d) { d.transitions.push_back({"A", "B", {}, {}, false}); }},
+         [](auto& d) {
+             d.transitions.push_back({"A", "B", {}, {}, false});
+         }},
     };
     for (const Case& c : cases) {
         AnimatorControllerDesc d = desc();

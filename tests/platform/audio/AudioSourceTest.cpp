@@ -172,8 +172,9 @@ TEST_F(AudioFixture, SourceThatIsOffPlaysNothing) {
     source.PlayOneShot(door);
     EXPECT_FALSE(source.isPlaying());
     EXPECT_TRUE(audio.log().entries().empty());
-    EXPECT_EQ(warnings, (std::vector<std::string>{"audio source on 'Door' is off: 'Sounds/UseDoor' not played",
-                                                  "audio source on 'Door' is off: 'Sounds/UseDoor' not played"}));
+    EXPECT_EQ(warnings,
+              (std::vector<std::string>{"audio source on 'Door' is off: 'Sounds/UseDoor' not played",
+                                        "audio source on 'Door' is off: 'Sounds/UseDoor' not played"}));
     source.SetEnabled(true);
     source.Play();
     object.SetActive(false);

@@ -34,7 +34,8 @@ struct MixerFixture : ::testing::Test {
 
 TEST_F(MixerFixture, GroupsAreFoundByPartOfTheirPath) {
     EXPECT_EQ(ghost->path(), "Master/Sfx/GhostSound");
-    EXPECT_EQ(mixer->FindMatchingGroups("GhostSound"), (std::vector<std::shared_ptr<AudioMixerGroup>>{ghost}));
+    EXPECT_EQ(mixer->FindMatchingGroups("GhostSound"),
+              (std::vector<std::shared_ptr<AudioMixerGroup>>{ghost}));
     EXPECT_EQ(mixer->FindMatchingGroups("Master").size(), 4u);
     EXPECT_EQ(mixer->FindMatchingGroups("Sfx"), (std::vector<std::shared_ptr<AudioMixerGroup>>{sfx, ghost}));
     EXPECT_TRUE(mixer->FindMatchingGroups("Voices").empty());

@@ -14,8 +14,10 @@ namespace {
 struct MaterialFixture : ::testing::Test {
     World world;
     std::vector<std::string> warnings;
-    std::shared_ptr<Material> skin = std::make_shared<Material>(MaterialDesc{
-        .name = "GhostSkin", .colors = {{"_Color", {0.5f, 0.5f, 0.5f, 1.0f}}}, .floats = {{"_Glossiness", 0.2f}}});
+    std::shared_ptr<Material> skin =
+        std::make_shared<Material>(MaterialDesc{.name = "GhostSkin",
+                                                .colors = {{"_Color", {0.5f, 0.5f, 0.5f, 1.0f}}},
+                                                .floats = {{"_Glossiness", 0.2f}}});
     MaterialFixture() {
         world.log().SetEnabled(false);
         world.log().SetObserver([this](LogLevel level, std::string_view line) {

@@ -68,7 +68,8 @@ TEST_F(VisibilityFixture, CullingMaskSelectsLayers) {
         bool seen;
     };
     const Case cases[] = {
-        {0, 0xFFFFFFFFu, true}, {12, 0xFFFFFFFFu & ~0x1000u, false}, {12, 0x1000u, true}, {31, 0x80000000u, true},
+        {0, 0xFFFFFFFFu, true}, {12, 0xFFFFFFFFu & ~0x1000u, false},
+        {12, 0x1000u, true},    {31, 0x80000000u, true},
         {5, 0u, false},
     };
     for (const Case& c : cases) {
@@ -123,7 +124,8 @@ TEST_F(VisibilityFixture, HiddenRendererIsNotVisible) {
     world.Step(kDt);
     box.SetActive(false);  // the watcher still hears that it went out of sight
     world.Step(kDt);
-    EXPECT_EQ(calls, (std::vector<std::string>{"box.visible", "box.invisible", "box.visible", "box.invisible"}));
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"box.visible", "box.invisible", "box.visible", "box.invisible"}));
 }
 
 TEST_F(VisibilityFixture, BoundsFollowTheHierarchy) {
