@@ -138,6 +138,8 @@ bool EventSystem::TextInput(std::string_view utf8) {
     return true;
 }
 
+InputField* EventSystem::focused() const { return focus_.Get(); }
+
 void EventSystem::SetFocus(InputField* field, bool endEdit) {
     if (focus_.Get() == field) return;
     InputField* previous = focus_.Get();

@@ -35,7 +35,7 @@ public:
     // True when the focused input field used the key or the text.
     bool KeyDown(KeyCode key);
     bool TextInput(std::string_view utf8);
-    InputField* focused() const { return focus_.Get(); }
+    InputField* focused() const;
     // Moves the focus; the field that loses it ends its edit (calling back when `endEdit`).
     void SetFocus(InputField* field, bool endEdit = true);
 

@@ -24,6 +24,11 @@ void ScrollList::SetTotalCount(int count) {
         const int index = (it++)->first;
         if (index >= totalCount_) Release(index);
     }
+    dirty_ = true;
+}
+
+void ScrollList::LateUpdate() {
+    if (!dirty_) return;
     Normalize();
     Place();
 }
@@ -117,6 +122,7 @@ void ScrollList::Normalize() {
 }
 
 void ScrollList::Place() {
+    dirty_ = false;
     std::vector<int> placed;
     float top = -anchorOffset_;
     const float viewport = ViewportHeight();

@@ -30,7 +30,8 @@ public:
     RectTransform& content() const { return *content_; }
 
     int totalCount() const { return totalCount_; }
-    // Changes how many items there are; the visible cells are kept where they can be.
+    // Changes how many items there are. Cells past the new end go at once; the list fills up again
+    // on the next refill, refresh or scroll, or at the latest in this frame's LateUpdate.
     void SetTotalCount(int count);
     // Rebinds every cell, with item `startIndex` at the top.
     void RefillCells(int startIndex = 0);
@@ -51,6 +52,7 @@ public:
     // Cell objects made so far (visible and pooled).
     std::size_t cellObjectCount() const { return cellCount_; }
 
+    void LateUpdate() override;
     bool TakesDrags() const override { return true; }
     void OnPointerDrag(const PointerEvent& e) override;
     bool OnScroll(Vector2 delta) override;
@@ -72,6 +74,7 @@ private:
     std::map<int, Ref<GameObject>> bound_;  // item index -> cell showing it
     std::vector<Ref<GameObject>> pool_;     // inactive cells ready for reuse
     std::size_t cellCount_ = 0;
+    bool dirty_ = false;  // the count changed since the cells were last placed
 };
 
 }  // namespace Engine

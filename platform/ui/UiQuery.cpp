@@ -5,6 +5,7 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 
 namespace Engine {
@@ -31,9 +32,11 @@ bool UiQuery::Press(std::string_view path) const {
     const Vector2 centre = RectTransform::Of(*target).screenRect().center();
     EventSystem& events = world_->Local<EventSystem>();
     const Component* took = events.PointerDown(kQueryPointer, centre);
-    const bool reached = took && &took->gameObject() == target;
+    const auto* selectable = dynamic_cast<const Selectable*>(took);
+    const bool pressed =
+        took && &took->gameObject() == target && (!selectable || selectable->IsInteractable());
     events.PointerUp(kQueryPointer, centre);
-    return reached;
+    return pressed;
 }
 
 bool UiQuery::Type(std::string_view path, std::string_view utf8) const {

@@ -30,8 +30,8 @@ public:
     }
 
     // A press and release at the centre of the object's rectangle, routed like the window's
-    // pointer: true when it reached a handler on that object (a click if it was interactable;
-    // false when something covered it or nothing there takes presses).
+    // pointer: true when it reached an interactable handler on that object (a button clicks);
+    // false when something covered it, it was not interactable or nothing there takes presses.
     bool Press(std::string_view path) const;
     // Presses the input field at the path and types the text; false when it did not take focus.
     bool Type(std::string_view path, std::string_view utf8) const;
