@@ -79,16 +79,15 @@ void AudioSystem::Record(AudioLogEntry entry, const AudioMixerGroup* group, bool
 }
 
 // Moves a one-shot on; false once it is over or its source is off. (A source that stops or goes
-// off ends its one-shots itself; the check covers a source switched off between two frames.)
+// off ends its one-shots itself; the check covers a source whose destruction is pending.)
 bool AudioSystem::Advance(AudioVoice& voice, float dt, int frame) const {
-    float pitch = voice.pitch;
     if (AudioSource* s = voice.source.Get()) {
         if (!Live(*s)) return false;
         if (s->isPaused()) return true;
         voice.position = s->transform().position();
-        pitch = s->pitch();
+        voice.pitch = s->pitch();
     }
-    if (frame != voice.startFrame) voice.time += dt * pitch;
+    if (frame != voice.startFrame) voice.time += dt * voice.pitch;
     return voice.time < voice.clip->length();
 }
 

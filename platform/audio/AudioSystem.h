@@ -26,9 +26,9 @@ struct AudioVoice {
     std::uint64_t id = 0;
     std::shared_ptr<const AudioClip> clip;
     Ref<AudioSource> source;  // null for a clip played at a point
-    Vector3 position{0.0f};   // where a clip at a point sounds
+    Vector3 position{0.0f};   // where it sounds; a source's one-shot follows the source each frame
     float volume = 1.0f;      // as asked, before groups and master
-    float pitch = 1.0f;
+    float pitch = 1.0f;       // a source's one-shot takes the source's pitch each frame
     float time = 0.0f;
     std::shared_ptr<AudioMixerGroup> group;
     bool spatial = true;
