@@ -73,6 +73,7 @@ public:
     void SetTransport(std::unique_ptr<ClientTransport> transport);
     ClientTransport* transport() const { return transport_.get(); }
     ServerSettings& settings() { return settings_; }
+    const ServerSettings& settings() const { return settings_; }
     void SetSerializationRate(int passesPerSecond);
 
     // ---- connection

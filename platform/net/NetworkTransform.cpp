@@ -1,0 +1,63 @@
+#include "platform/net/NetworkTransform.h"
+
+#include <algorithm>
+
+#include "platform/core/World.h"
+#include "platform/net/NetworkClient.h"
+#include "platform/net/NetworkView.h"
+#include "platform/net/SerializeStream.h"
+
+namespace Net {
+
+namespace {
+
+float AngleBetween(const Engine::Quaternion& a, const Engine::Quaternion& b) {
+    const float d = std::min(1.0f, std::abs(glm::dot(a, b)));
+    return 2.0f * std::acos(d);
+}
+
+}  // namespace
+
+void NetworkTransform::Awake() { view_ = Engine::Ref<NetworkView>(GetComponent<NetworkView>()); }
+
+float NetworkTransform::PassesPerSecond() const {
+    const NetworkClient* client = world().FindLocal<NetworkClient>();
+    return client ? static_cast<float>(client->settings().serializationRate) : 10.0f;
+}
+
+void NetworkTransform::OnSerializeView(SerializeStream& stream, const MessageInfo&) {
+    Engine::Transform& t = transform();
+    if (stream.IsWriting()) {
+        stream.SendNext(t.position());
+        stream.SendNext(t.rotation());
+        return;
+    }
+    Engine::Vector3 position;
+    Engine::Quaternion rotation;
+    if (!stream.ReceiveNext(position) || !stream.ReceiveNext(rotation)) return;
+    targetPosition_ = position;
+    targetRotation_ = glm::normalize(rotation);
+    const float distance = glm::length(targetPosition_ - t.position());
+    if (!hasTarget_ || distance > teleportDistance) t.SetPositionAndRotation(targetPosition_, targetRotation_);
+    hasTarget_ = true;
+    moveSpeed_ = distance * PassesPerSecond();
+    turnSpeed_ = AngleBetween(t.rotation(), targetRotation_) * PassesPerSecond();
+}
+
+void NetworkTransform::Update() {
+    if (!hasTarget_ || !view_ || view_->IsMine()) return;
+    Engine::Transform& t = transform();
+    const float dt = world().time().deltaTime;
+    const Engine::Vector3 toTarget = targetPosition_ - t.position();
+    const float distance = glm::length(toTarget);
+    const float step = moveSpeed_ * dt;
+    const Engine::Vector3 position = distance <= step || distance == 0.0f ? targetPosition_
+                                                                          : t.position() + toTarget * (step / distance);
+    const float angle = AngleBetween(t.rotation(), targetRotation_);
+    const float turn = turnSpeed_ * dt;
+    const Engine::Quaternion rotation =
+        angle <= turn || angle == 0.0f ? targetRotation_ : glm::slerp(t.rotation(), targetRotation_, turn / angle);
+    t.SetPositionAndRotation(position, rotation);
+}
+
+}  // namespace Net

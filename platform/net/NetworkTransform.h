@@ -1,0 +1,37 @@
+// Makes the copies of a networked object follow its controller's position and rotation. The
+// controlling client writes its transform in every serialization pass; each other copy moves
+// toward the newest pose over about one pass interval, and jumps there when it is farther than
+// teleportDistance (a spawn or a jail move).
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+#include "platform/net/ViewObserver.h"
+
+namespace Net {
+
+class NetworkView;
+
+class NetworkTransform final : public Engine::Component, public ViewObserver {
+public:
+    explicit NetworkTransform(Engine::GameObject& owner) : Component(owner) {}
+
+    float teleportDistance = 4.0f;
+
+    void Awake() override;
+    void Update() override;
+    void OnSerializeView(SerializeStream& stream, const MessageInfo& info) override;
+
+private:
+    float PassesPerSecond() const;
+
+    Engine::Ref<NetworkView> view_;
+    bool hasTarget_ = false;
+    Engine::Vector3 targetPosition_{0.0f};
+    Engine::Quaternion targetRotation_ = Engine::kIdentityRotation;
+    float moveSpeed_ = 0.0f;  // units per second toward the target
+    float turnSpeed_ = 0.0f;  // radians per second toward the target
+};
+
+}  // namespace Net
