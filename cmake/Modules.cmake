@@ -1,7 +1,8 @@
 # Shared compile settings and the helpers that turn a folder into a library, a test or a bench.
 
 add_library(zz_options INTERFACE)
-target_compile_options(zz_options INTERFACE -Wall -Wextra -ffp-contract=off)
+# Designated initialisers that leave fields at their defaults are how descs are written here.
+target_compile_options(zz_options INTERFACE -Wall -Wextra -Wno-missing-field-initializers -ffp-contract=off)
 target_compile_definitions(zz_options INTERFACE ZZ_VERSION="${PROJECT_VERSION}")
 if(ZZ_WERROR)
   target_compile_options(zz_options INTERFACE -Werror)
