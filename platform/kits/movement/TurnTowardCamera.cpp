@@ -1,0 +1,22 @@
+#include "platform/kits/movement/TurnTowardCamera.h"
+
+#include <algorithm>
+
+#include "platform/core/World.h"
+#include "platform/kits/movement/Heading.h"
+
+namespace Engine {
+
+void TurnTowardCamera::LateUpdate() {
+    const GameObject* camera = cameraObject.Get();
+    if (!camera) return;
+    const float current = HeadingDegrees(transform());
+    float delta = DeltaDegrees(HeadingDegrees(camera->transform()), current);
+    if (turnSpeed > 0.0f) {
+        const float step = turnSpeed * world().time().deltaTime;
+        delta = std::clamp(delta, -step, step);
+    }
+    transform().SetRotation(EulerDegrees({0.0f, current + delta, 0.0f}));
+}
+
+}  // namespace Engine

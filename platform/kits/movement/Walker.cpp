@@ -1,0 +1,88 @@
+#include "platform/kits/movement/Walker.h"
+
+#include <cmath>
+
+#include "platform/core/World.h"
+#include "platform/kits/movement/CharacterInput.h"
+#include "platform/kits/movement/Heading.h"
+#include "platform/kits/movement/Mover.h"
+#include "platform/kits/movement/WalkerListener.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace Engine {
+
+namespace {
+float Axis(float v) { return std::isfinite(v) ? v : 0.0f; }
+}  // namespace
+
+Walker::Walker(GameObject& owner, const WalkerDesc& desc)
+    : Component(owner), movementSpeed(desc.movementSpeed), jumpSpeed(desc.jumpSpeed) {}
+
+bool Walker::isGrounded() const {
+    const Mover* mover = GetComponent<Mover>();
+    return mover && mover->isGrounded();
+}
+
+Vector3 Walker::velocity() const {
+    const Mover* mover = GetComponent<Mover>();
+    return mover ? mover->velocity() : Vector3(0.0f);
+}
+
+void Walker::OnEnable() { world().Local<PhysicsWorld>().AddStepListener(*this); }
+
+void Walker::OnDisable() {
+    if (auto* physics = world().FindLocal<PhysicsWorld>()) physics->RemoveStepListener(*this);
+}
+
+Vector3 Walker::Direction(float horizontal, float vertical) const {
+    const GameObject* source = directionSource.Get();
+    const Vector3 forward = FlatForward(source ? source->transform() : transform());
+    const Vector3 right{forward.z, 0.0f, -forward.x};
+    Vector3 d = right * horizontal + forward * vertical;
+    const float length = glm::length(d);
+    return length > 1.0f ? d / length : d;
+}
+
+template <class F>
+void Walker::Report(const char* what, F&& call) {
+    for (WalkerListener* l : gameObject().GetComponents<WalkerListener>())
+        world().Dispatch(what, [&] { call(*l); });
+}
+
+void Walker::OnBeforePhysicsStep(float) {
+    Mover* mover = GetComponent<Mover>();
+    if (!mover) return;
+    float h = 0.0f, v = 0.0f;
+    bool jump = false;
+    CharacterInput* input = GetComponent<CharacterInput>();
+    if (input && input->isActiveAndEnabled()) {
+        h = Axis(input->HorizontalMove());
+        v = Axis(input->VerticalMove());
+        jump = input->JumpPressed();
+    }
+    const Vector3 direction = Direction(h, v);
+    moving_ = glm::length(direction) > 0.0f;
+    const Vector3 planar = direction * movementSpeed;
+    float vertical = mover->verticalSpeed();
+    const bool startJump = jump && !jumpHeld_ && mover->isGrounded();
+    jumpHeld_ = jump;
+    if (startJump) {
+        vertical = jumpSpeed;
+        jumping_ = true;
+    }
+    mover->SetVelocity({planar.x, vertical, planar.z});
+    const Ref<Walker> self(*this);
+    Report("OnWalkerMoveInput", [moving = moving_](WalkerListener& l) { l.OnWalkerMoveInput(moving); });
+    if (startJump && self) Report("OnWalkerJumpStarted", [](WalkerListener& l) { l.OnWalkerJumpStarted(); });
+}
+
+void Walker::OnAfterPhysicsStep(float) {
+    const bool grounded = isGrounded();
+    const bool landed = grounded && !wasGrounded_;
+    wasGrounded_ = grounded;
+    if (!landed) return;
+    jumping_ = false;
+    Report("OnWalkerLanded", [](WalkerListener& l) { l.OnWalkerLanded(); });
+}
+
+}  // namespace Engine

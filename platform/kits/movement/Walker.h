@@ -1,0 +1,51 @@
+// The walking controller of a character: each physics step it reads the first CharacterInput on its
+// object, turns the two axes into a velocity on the floor plane relative to the heading of
+// `directionSource` (its own object when unset), at `movementSpeed`, and starts a jump at `jumpSpeed`
+// when the jump button goes down with ground contact. The Mover on the same object carries it out.
+// It reports to the WalkerListener components of its object (see there).
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/physics/PhysicsStepListener.h"
+
+namespace Engine {
+
+class Mover;
+
+struct WalkerDesc {
+    float movementSpeed = 4.0f;  // units per second at full input
+    float jumpSpeed = 5.0f;      // upward speed at the start of a jump
+};
+
+class Walker final : public Component, public PhysicsStepListener {
+public:
+    explicit Walker(GameObject& owner, const WalkerDesc& desc = {});
+
+    float movementSpeed;
+    float jumpSpeed;
+    Ref<GameObject> directionSource;  // usually the camera rig
+
+    bool isGrounded() const;
+    Vector3 velocity() const;  // floor-plane velocity after the last step, y the vertical speed
+    bool isMoving() const { return moving_; }    // the input asks to move
+    bool isJumping() const { return jumping_; }  // from a jump's start until ground contact
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnBeforePhysicsStep(float dt) override;
+    void OnAfterPhysicsStep(float dt) override;
+    int physicsStepOrder() const override { return -10; }  // before the movers
+
+private:
+    Vector3 Direction(float horizontal, float vertical) const;
+    template <class F>
+    void Report(const char* what, F&& call);
+
+    bool moving_ = false;
+    bool jumping_ = false;
+    bool jumpHeld_ = false;  // the button was down at the last step; a jump needs a fresh press
+    bool wasGrounded_ = true;
+};
+
+}  // namespace Engine
