@@ -112,6 +112,10 @@ void EventSystem::CancelPointer(int pointerId) {
         AsHandler(handler)->OnPointerUp({pointerId, press.last, Vector2(0.0f), press.pressPosition}, false);
 }
 
+void EventSystem::CancelAllPointers() {
+    while (!presses_.empty()) CancelPointer(presses_.begin()->first);
+}
+
 Component* EventSystem::Scroll(Vector2 position, Vector2 delta) {
     World::Scope scope(*world_);
     Graphic* g = Raycast(position);

@@ -29,6 +29,7 @@ public:
     Component* PointerUp(int pointerId, Vector2 position);
     // Ends a press without a click (the window lost the pointer).
     void CancelPointer(int pointerId);
+    void CancelAllPointers();
     Component* Scroll(Vector2 position, Vector2 delta);
     bool IsPointerPressed(int pointerId) const { return presses_.count(pointerId) != 0; }
 

@@ -1,0 +1,127 @@
+#include "platform/kits/touch/VirtualInput.h"
+
+#include <cmath>
+
+#include "platform/core/World.h"
+
+namespace Engine {
+
+VirtualInput::Axis& VirtualInput::AxisNamed(std::string_view name) {
+    auto it = axes_.find(name);
+    if (it == axes_.end()) it = axes_.emplace(std::string(name), Axis{}).first;
+    return it->second;
+}
+
+VirtualInput::Button& VirtualInput::ButtonNamed(std::string_view name) {
+    auto it = buttons_.find(name);
+    if (it == buttons_.end()) it = buttons_.emplace(std::string(name), Button{}).first;
+    return it->second;
+}
+
+float VirtualInput::GetAxis(std::string_view name) const {
+    auto it = axes_.find(name);
+    if (it == axes_.end() || !it->second.enabled) return 0.0f;
+    const Axis& axis = it->second;
+    float level = 0.0f;
+    for (const auto& [source, value] : axis.levels)
+        if (std::fabs(value) > std::fabs(level)) level = value;
+    float rate = 0.0f;
+    for (const auto& [source, value] : axis.rates) rate += value;
+    return level + axis.motion + rate * world_->time().unscaledDeltaTime;
+}
+
+bool VirtualInput::GetButton(std::string_view name) const {
+    auto it = buttons_.find(name);
+    return it != buttons_.end() && !it->second.holders.empty();
+}
+
+bool VirtualInput::GetButtonDown(std::string_view name) const {
+    auto it = buttons_.find(name);
+    return it != buttons_.end() && it->second.down;
+}
+
+bool VirtualInput::GetButtonUp(std::string_view name) const {
+    auto it = buttons_.find(name);
+    return it != buttons_.end() && it->second.up;
+}
+
+void VirtualInput::SetAxisLevel(std::string_view source, std::string_view axis, float value) {
+    auto& levels = AxisNamed(axis).levels;
+    if (value == 0.0f || std::isnan(value)) {
+        if (auto it = levels.find(source); it != levels.end()) levels.erase(it);
+        return;
+    }
+    levels.insert_or_assign(std::string(source), value);
+}
+
+void VirtualInput::AddAxisMotion(std::string_view axis, float amount) {
+    if (!std::isnan(amount)) AxisNamed(axis).motion += amount;
+}
+
+void VirtualInput::SetAxisRate(std::string_view source, std::string_view axis, float perSecond) {
+    auto& rates = AxisNamed(axis).rates;
+    if (perSecond == 0.0f || std::isnan(perSecond)) {
+        if (auto it = rates.find(source); it != rates.end()) rates.erase(it);
+        return;
+    }
+    rates.insert_or_assign(std::string(source), perSecond);
+}
+
+void VirtualInput::ClearSource(std::string_view source) {
+    for (auto& [name, axis] : axes_) {
+        if (auto it = axis.levels.find(source); it != axis.levels.end()) axis.levels.erase(it);
+        if (auto it = axis.rates.find(source); it != axis.rates.end()) axis.rates.erase(it);
+    }
+}
+
+void VirtualInput::SetAxisEnabled(std::string_view axis, bool enabled) { AxisNamed(axis).enabled = enabled; }
+
+bool VirtualInput::IsAxisEnabled(std::string_view name) const {
+    auto it = axes_.find(name);
+    return it == axes_.end() || it->second.enabled;
+}
+
+void VirtualInput::PressButton(std::string_view name, std::string_view source) {
+    Button& button = ButtonNamed(name);
+    const bool wasHeld = !button.holders.empty();
+    button.holders.emplace(source);
+    if (wasHeld) return;
+    button.down = true;
+    World::Scope scope(*world_);
+    onButtonChanged.Invoke(std::string(name), true);
+}
+
+void VirtualInput::ReleaseButton(std::string_view name, std::string_view source) {
+    auto it = buttons_.find(name);
+    if (it == buttons_.end()) return;
+    Button& button = it->second;
+    auto holder = button.holders.find(source);
+    if (holder == button.holders.end()) return;
+    button.holders.erase(holder);
+    if (!button.holders.empty()) return;
+    button.up = true;
+    World::Scope scope(*world_);
+    onButtonChanged.Invoke(std::string(name), false);
+}
+
+void VirtualInput::ReleaseAll() {
+    for (auto& [name, axis] : axes_) {
+        axis.levels.clear();
+        axis.rates.clear();
+    }
+    std::vector<std::string> held;
+    for (const auto& [name, button] : buttons_)
+        if (!button.holders.empty()) held.push_back(name);
+    for (const std::string& name : held) {
+        Button& button = buttons_[name];
+        const auto holders = button.holders;
+        for (const std::string& h : holders) ReleaseButton(name, h);
+    }
+}
+
+void VirtualInput::OnVisibilityPass() {
+    for (auto& [name, axis] : axes_) axis.motion = 0.0f;
+    for (auto& [name, button] : buttons_) button.down = button.up = false;
+}
+
+}  // namespace Engine
