@@ -1,0 +1,14 @@
+#include "content/AssetPaths.h"
+
+#include <cstdlib>
+
+std::filesystem::path AssetsDirectory() {
+    if (const char* overridden = std::getenv("ZUZID_ASSETS"); overridden && *overridden) return overridden;
+    return ZZ_SOURCE_ASSETS_DIR;
+}
+
+std::filesystem::path BuildingDataFile() { return BuildingDataFile(AssetsDirectory()); }
+
+std::filesystem::path BuildingDataFile(const std::filesystem::path& assetsDirectory) {
+    return assetsDirectory / "building" / "room.json";
+}

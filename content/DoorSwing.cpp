@@ -1,0 +1,42 @@
+#include "content/DoorSwing.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/animation/Animator.h"
+#include "platform/core/World.h"
+
+namespace {
+constexpr const char* kControllerPath = "Animations/Door";
+}
+
+DoorSwing::DoorSwing(Engine::GameObject& owner, Engine::GameObject& pivot, float openYaw)
+    : Component(owner), pivot_(pivot), openYaw_(openYaw) {}
+
+void DoorSwing::LateUpdate() {
+    Engine::GameObject* pivot = pivot_.Get();
+    const Engine::Animator* animator = GetComponent<Engine::Animator>();
+    if (!pivot || !animator) return;
+    const float target = animator->IsInState("Open") ? openYaw_ : 0.0f;
+    const float step = degreesPerSecond * world().time().deltaTime;
+    const float gap = target - yaw_;
+    yaw_ = std::abs(gap) <= step ? target : yaw_ + std::copysign(step, gap);
+    pivot->transform().SetLocalEulerAngles({0.0f, yaw_, 0.0f});
+}
+
+std::shared_ptr<const Engine::AnimatorController> DoorSwing::Controller(Engine::World& world) {
+    Engine::Resources& resources = world.resources();
+    if (!resources.Contains(kControllerPath)) {
+        using namespace Engine;
+        auto controller = std::make_shared<AnimatorController>(AnimatorControllerDesc{
+            .name = "Door",
+            .parameters = {{.name = "IsOpen", .type = AnimatorParameterType::Bool}},
+            .states = {{.name = "Closed", .length = 1.0f, .loop = false}, {.name = "Open", .length = 1.0f, .loop = false}},
+            .transitions = {{.from = "Closed", .to = "Open", .conditions = {{"IsOpen", ConditionMode::If}}},
+                            {.from = "Open", .to = "Closed", .conditions = {{"IsOpen", ConditionMode::IfNot}}}},
+            .defaultState = "Closed",
+        });
+        resources.Add(kControllerPath, controller);
+    }
+    return resources.Load<Engine::AnimatorController>(kControllerPath);
+}

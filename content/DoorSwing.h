@@ -1,0 +1,35 @@
+// Turns a door's leaf after its animator: toward the open angle while the animator is in the state
+// "Open", back to 0 otherwise, at a steady speed. The door's behaviour only sets the animator's bool
+// "IsOpen"; this is the animation that shows it.
+#pragma once
+
+#include <memory>
+
+#include "platform/animation/AnimatorController.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
+namespace Engine {
+class World;
+}
+
+class DoorSwing final : public Engine::Component {
+public:
+    DoorSwing(Engine::GameObject& owner, Engine::GameObject& pivot, float openYaw);
+
+    float degreesPerSecond = 180.0f;
+
+    float openYaw() const { return openYaw_; }
+    // The pivot's current turn, degrees.
+    float yaw() const { return yaw_; }
+
+    void LateUpdate() override;
+
+    // The controller every door plays, registered once per world at "Animations/Door".
+    static std::shared_ptr<const Engine::AnimatorController> Controller(Engine::World& world);
+
+private:
+    Engine::Ref<Engine::GameObject> pivot_;
+    float openYaw_;
+    float yaw_ = 0.0f;
+};

@@ -1,0 +1,25 @@
+// The main menu scene "Main". It holds nothing of its own yet: the main menu and the lobby are added
+// by their folders through hooks, run in the order added when the scene is built.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+namespace Engine {
+class World;
+}
+
+class MainScene {
+public:
+    using Hook = std::function<void(Engine::World&)>;
+
+    void AddHook(Hook hook) { hooks_.push_back(std::move(hook)); }
+    // The scene's builder, run by World::LoadScene("Main").
+    void Build(Engine::World& world) const;
+
+private:
+    std::vector<Hook> hooks_;
+};
+
+// Names the game's layers and registers "Main" with the world's MainScene as its builder.
+void RegisterMainScene(Engine::World& world);
