@@ -16,6 +16,7 @@ struct BodyProxy {
     std::uint64_t serial = 0;  // registration order
     b2Body* body = nullptr;    // null while the object is inactive
     FloorPose pose;            // the object's pose as last synced; a difference is a teleport
+    PoseCache seen;            // the object's pose
     float appliedMass = 0.0f;
     bool massDirty = true;  // fixtures changed since the mass was last set
 };

@@ -22,6 +22,7 @@ struct ColliderProxy {
     b2Body* body = nullptr;        // carries the fixtures; null while the collider is off
     BodyProxy* carrier = nullptr;  // the Rigidbody's record, or null on the collider's own static body
     FloorPose ownPose;             // pose of the own static body
+    PoseCache seen;                // the collider object's pose
     std::vector<b2Fixture*> fixtures;
     ColliderOutline outline;  // as built
     FloorPose placement;      // the collider object's frame within the body, as built

@@ -10,9 +10,15 @@ namespace {
 float Finite(float v) { return std::isfinite(v) ? v : 0.0f; }
 }  // namespace
 
-FloorPose FloorPoseOf(const Transform& transform) {
+const FloorPose& PoseCache::Of(const Transform& transform) {
     const Vector3 p = transform.position();
-    return {{Finite(p.x), Finite(p.z)}, Finite(-YawRadians(transform.rotation()))};
+    const Quaternion r = transform.rotation();
+    if (p != position_ || r != rotation_) {
+        position_ = p;
+        rotation_ = r;
+        pose_ = {{Finite(p.x), Finite(p.z)}, Finite(-YawRadians(r))};
+    }
+    return pose_;
 }
 
 float YawRadians(const Quaternion& rotation) {

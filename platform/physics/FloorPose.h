@@ -19,14 +19,24 @@ inline bool operator==(const FloorPose& a, const FloorPose& b) {
     return a.position.x == b.position.x && a.position.y == b.position.y && a.angle == b.angle;
 }
 
-// The transform's world position and yaw; values that are not finite read as 0.
-FloorPose FloorPoseOf(const Transform& transform);
 // Yaw (about world up) of a rotation, radians; +z forward is 0 and +x is π/2.
 float YawRadians(const Quaternion& rotation);
 // Product of the local scales from the object up to its root.
 Vector3 WorldScale(const Transform& transform);
 // The child's pose in the parent's frame.
 FloorPose RelativePose(const FloorPose& parent, const FloorPose& child);
+
+// The pose of a transform's world position and yaw (values that are not finite read as 0). It
+// remembers the position and rotation it last saw, so that an unmoved transform costs no trigonometry.
+class PoseCache {
+public:
+    const FloorPose& Of(const Transform& transform);
+
+private:
+    Vector3 position_{0.0f};
+    Quaternion rotation_{0.0f, 0.0f, 0.0f, 0.0f};  // matches no real rotation, so the first call computes
+    FloorPose pose_;
+};
 
 inline b2Transform ToB2Transform(const FloorPose& pose) { return {pose.position, b2Rot(pose.angle)}; }
 inline b2Vec2 ToFloor(const Vector3& v) { return {v.x, v.z}; }

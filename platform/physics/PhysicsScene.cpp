@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "platform/core/World.h"
 #include "platform/physics/PhysicsStepListener.h"
@@ -100,7 +101,14 @@ void PhysicsScene::Sync() {
     if (rules_.Refresh(settings_))
         for (auto& c : colliders_)
             for (b2Fixture* f : c->fixtures) f->Refilter();
-    for (auto& b : bodies_) SyncBody(*b);
+    liveBodies_.clear();
+    for (auto& b : bodies_) {
+        SyncBody(*b);
+        if (b->body) liveBodies_.emplace_back(&b->owner->gameObject(), b.get());
+    }
+    // The first registered body of an object wins, as GetComponent would find it.
+    std::stable_sort(liveBodies_.begin(), liveBodies_.end(),
+                     [](const auto& a, const auto& b) { return std::less<>()(a.first, b.first); });
     for (auto& c : colliders_) SyncCollider(*c);
     for (auto& b : bodies_) SetMass(*b);
 }
@@ -108,7 +116,7 @@ void PhysicsScene::Sync() {
 void PhysicsScene::SyncBody(BodyProxy& proxy) {
     Rigidbody* rb = proxy.owner.Get();
     if (!rb || rb->destroyRequested() || !rb->gameObject().activeInHierarchy()) return DropBody(proxy);
-    const FloorPose pose = FloorPoseOf(rb->transform());
+    const FloorPose pose = proxy.seen.Of(rb->transform());
     const b2BodyType type = TypeFor(*rb);
     const bool fixedRotation = HasConstraints(rb->constraints, RigidbodyConstraints::FreezeRotationY);
     if (!proxy.body) {
@@ -142,10 +150,9 @@ void PhysicsScene::SyncBody(BodyProxy& proxy) {
 void PhysicsScene::SyncCollider(ColliderProxy& proxy) {
     Collider* c = proxy.owner.Get();
     if (!Live(c)) return DropFixtures(proxy);
-    Rigidbody* rb = c->attachedRigidbody();
-    BodyProxy* carrier = (rb && rb->proxy_ && rb->proxy_->body) ? rb->proxy_ : nullptr;
+    BodyProxy* carrier = CarrierOf(*c);
     if (proxy.body && proxy.carrier != carrier) DropFixtures(proxy);
-    const FloorPose pose = FloorPoseOf(c->transform());
+    const FloorPose pose = proxy.seen.Of(c->transform());
     FloorPose placement;
     if (carrier) {
         proxy.body = carrier->body;
@@ -171,6 +178,17 @@ void PhysicsScene::SyncCollider(ColliderProxy& proxy) {
         BuildFixtures(proxy, outline, placement, c->isTrigger);
     else if (layerChanged)
         for (b2Fixture* f : proxy.fixtures) f->Refilter();
+}
+
+BodyProxy* PhysicsScene::CarrierOf(const Collider& collider) const {
+    for (const Transform* t = &collider.transform(); t; t = t->parent()) {
+        const GameObject* object = &t->gameObject();
+        auto it = std::lower_bound(
+            liveBodies_.begin(), liveBodies_.end(), object,
+            [](const auto& entry, const GameObject* o) { return std::less<>()(entry.first, o); });
+        if (it != liveBodies_.end() && it->first == object) return it->second;
+    }
+    return nullptr;
 }
 
 void PhysicsScene::BuildFixtures(ColliderProxy& proxy, const ColliderOutline& outline,
@@ -325,7 +343,7 @@ void PhysicsScene::WriteBack() {
         if (now.angle != b->pose.angle)
             t.SetRotation(glm::angleAxis(b->pose.angle - now.angle, Vector3(0.0f, 1.0f, 0.0f)) *
                           t.rotation());
-        b->pose = FloorPoseOf(t);  // as the transform reads back, so that only code moves count as teleports
+        b->pose = b->seen.Of(t);  // as the transform reads back, so that only code moves count as teleports
     }
 }
 

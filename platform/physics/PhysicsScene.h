@@ -53,6 +53,8 @@ private:
         std::uint64_t serial = 0;
     };
 
+    // The live body nearest above the collider's object (itself included), or null.
+    BodyProxy* CarrierOf(const Collider& collider) const;
     void SyncBody(BodyProxy& proxy);
     void SyncCollider(ColliderProxy& proxy);
     void SetMass(BodyProxy& proxy);
@@ -73,7 +75,8 @@ private:
     b2World b2_;
     std::vector<std::unique_ptr<BodyProxy>> bodies_;
     std::vector<std::unique_ptr<ColliderProxy>> colliders_;
-    std::vector<Listener> listeners_;  // sorted by (order, serial)
+    std::vector<std::pair<const GameObject*, BodyProxy*>> liveBodies_;  // by object address, for lookups only
+    std::vector<Listener> listeners_;                                   // sorted by (order, serial)
     TriggerTracker triggers_;
     std::uint64_t nextSerial_ = 1;
 };
