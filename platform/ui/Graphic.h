@@ -30,7 +30,8 @@ public:
     // Enabled, on an active object, under a screen canvas.
     bool IsDrawn() const;
 
-    // Appends what the window draws for this graphic, in screen points (clip still unset).
+    // Appends what the window draws for this graphic, in screen points; the draw list adds the
+    // clip of the graphic's place in the tree.
     virtual void AppendDrawItems(std::vector<UiDrawItem>& out) const = 0;
 
 private:

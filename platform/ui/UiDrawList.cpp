@@ -41,7 +41,9 @@ std::vector<UiDrawItem> UiDrawList::Build(World& world) {
         if (CanvasGroup::AlphaAt(d.graphic->gameObject()) <= 0.0f) continue;
         const std::size_t first = items.size();
         d.graphic->AppendDrawItems(items);
-        for (std::size_t i = first; i < items.size(); ++i) items[i].clip = d.clip;
+        // A graphic may clip its own items (a minimap its icons); the tree's clip cuts further.
+        for (std::size_t i = first; i < items.size(); ++i)
+            if (d.clip) items[i].clip = items[i].clip ? items[i].clip->Intersect(*d.clip) : *d.clip;
     }
     return items;
 }

@@ -39,7 +39,6 @@ struct UiDrawItem {
     int fillOrigin = 0;
     bool fillClockwise = true;
     float fillAmount = 1.0f;
-    float rotationDegrees = 0.0f;  // counter-clockwise about the rect's centre
     // Text
     std::shared_ptr<const Font> font;
     float fontSize = 0.0f;  // pixels on the screen

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <ostream>
 
 #include "platform/core/Math.h"
 
@@ -25,6 +26,9 @@ struct UiRect {
     }
     static UiRect FromMinMax(Vector2 lo, Vector2 hi) { return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y}; }
     friend bool operator==(const UiRect&, const UiRect&) = default;
+    friend std::ostream& operator<<(std::ostream& os, const UiRect& r) {
+        return os << '(' << r.x << ", " << r.y << ' ' << r.width << 'x' << r.height << ')';
+    }
 };
 
 }  // namespace Engine
