@@ -1,0 +1,30 @@
+// Turns a character's state into its animator's flags and triggers.
+#pragma once
+
+#include "platform/core/Ref.h"
+
+namespace Qor::Character {
+
+class Character;
+
+class AnimatorProcessor {
+public:
+    explicit AnimatorProcessor(Character& owner);
+
+    void Idle() { SetMotion(false, false, false); }
+    void Move() { SetMotion(true, false, false); }
+    void Jump() { SetMotion(false, true, false); }
+    void Dead() { SetMotion(false, false, true); }
+    // For the state Fallen; the lying pose itself is the flag "Fallen" (SetFall).
+    void Fall() { SetMotion(false, false, false); }
+    void SetHold(bool hold);
+    void SetFall(bool fallen);
+    // Fires the trigger "Punch".
+    void Attack();
+
+private:
+    void SetMotion(bool move, bool jump, bool dead);
+    Engine::Ref<Character> character;
+};
+
+}  // namespace Qor::Character

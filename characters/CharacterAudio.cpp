@@ -1,0 +1,84 @@
+#include "characters/CharacterAudio.h"
+
+#include "characters/Character.h"
+#include "platform/animation/Animator.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/World.h"
+#include "platform/kits/movement/Mover.h"
+
+namespace Qor::Character {
+
+namespace {
+constexpr float kAudibleSpeed = 0.05f;
+}
+
+CharacterAudio::CharacterAudio(Engine::GameObject& owner) : Component(owner) {}
+
+void CharacterAudio::Awake() {
+    audioSource = GetComponent<Engine::AudioSource>();
+    character = GetComponent<Character>();
+    if (!character || !character->animator()) useAnimationBasedFootsteps = false;
+}
+
+float CharacterAudio::StateSpeed() const {
+    if (!character) return 0.0f;
+    const CharacterState state = character->characterState();
+    return state == CharacterState::Idle || state == CharacterState::Dead ? 0.0f : WalkSpeed;
+}
+
+bool CharacterAudio::OnGround() const {
+    if (!character) return false;
+    if (!character->IsMine()) return character->characterState() != CharacterState::Jump;
+    const auto* mover = GetComponent<Engine::Mover>();
+    return mover && mover->isGrounded();
+}
+
+void CharacterAudio::Update() {
+    const float dt = world().time().deltaTime;
+    const float speed = StateSpeed();
+    const bool audible = speed > kAudibleSpeed && OnGround();
+    if (useAnimationBasedFootsteps) {
+        currentFootStepValue -= dt;
+        if (!audible) return;
+        if (currentFootStepValue <= 0.0f) {
+            PlayFootStep();
+            currentFootStepValue = AnimationStepTime;
+        }
+        return;
+    }
+    currentFootstepDistance += dt * speed;
+    if (currentFootstepDistance <= footstepDistance) return;
+    if (audible) PlayFootStep();
+    currentFootstepDistance = 0.0f;
+}
+
+void CharacterAudio::PlayFootStep() {
+    if (footStepClips.empty() || !character || !character->IsHuman() || !audioSource) return;
+    const int index = world().random().Range(0, static_cast<int>(footStepClips.size()));
+    audioSource->PlayOneShot(footStepClips[static_cast<std::size_t>(index)],
+                             RandomizedVolume(audioClipVolume * footStepVolume));
+}
+
+float CharacterAudio::RandomizedVolume(float base) {
+    return base * (1.0f + world().random().Range(-relativeRandomizedVolumeRange, relativeRandomizedVolumeRange));
+}
+
+void CharacterAudio::PlaySingleClip(PlayerAudioType type) {
+    Clip clip;
+    switch (type) {
+        case PlayerAudioType::Punch:
+            clip = character && character->IsHuman() ? PunchClip : GhostPunchClip;
+            break;
+        case PlayerAudioType::Camera: clip = CameraShootClip; break;
+        case PlayerAudioType::BeAttack: {
+            static constexpr std::array<const char*, 3> kModels{"User_Man", "User_Fat", "User_Girl"};
+            for (std::size_t i = 0; i < kModels.size(); ++i)
+                if (character && character->skinName == kModels[i]) nowBeAttackClip = BeAttackClip[i];
+            clip = nowBeAttackClip;
+            break;
+        }
+    }
+    if (clip && audioSource) audioSource->PlayOneShot(clip, RandomizedVolume(audioClipVolume));
+}
+
+}  // namespace Qor::Character

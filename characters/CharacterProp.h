@@ -1,0 +1,21 @@
+// A prop as a character handles it: the prop within reach and the prop in the hand. The prop
+// component implements it; a character holds it through a ComponentLink.
+#pragma once
+
+#include "foundation/PropType.h"
+
+namespace Qor::Character {
+
+class CharacterProp {
+public:
+    virtual ~CharacterProp() = default;
+    virtual PropType Kind() const = 0;
+    // Uses left.
+    virtual int Durable() const = 0;
+    // Asks the master client for the prop.
+    virtual void PickUp() = 0;
+    virtual void OnUse() = 0;
+    virtual void OnDrop() = 0;
+};
+
+}  // namespace Qor::Character

@@ -1,0 +1,68 @@
+#include "characters/HumanSoul.h"
+
+#include <string>
+
+#include "characters/Character.h"
+#include "characters/CharacterLayers.h"
+#include "characters/SkinTransparentControl.h"
+#include "match/ZuzidUrozManager.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/World.h"
+#include "platform/net/NetworkView.h"
+#include "platform/render/Camera.h"
+
+namespace Qor::Character {
+
+void HumanSoul::Setup() {
+    if (!character) return;
+    if (!hasSetup) PersonalSetup();
+    const bool mine = character->IsMine();
+    if (mine) SetUpTeam();
+    character->Hand = ComponentLink<CharacterHand>::Of(character->gameObject().GetComponentInChildren<CharacterHand>());
+    if (mine) SetUpFirstPersonView();
+}
+
+void HumanSoul::PersonalSetup() {
+    hasSetup = true;
+    if (!character->IsMine() || !character->networkView) return;
+    const int index = character->world().random().Range(0, static_cast<int>(RandomModel.size()));
+    character->networkView->RPC("RPC_LoadModel", Net::RpcTarget::AllBuffered,
+                                std::string(RandomModel[static_cast<std::size_t>(index)]));
+}
+
+void HumanSoul::SetUpTeam() {
+    ZuzidUrozManager* manager = ZuzidUrozManager::Instance();
+    if (manager) {
+        manager->TeamMates.clear();
+        manager->IsGhost = false;
+    }
+    for (Character* other : Character::Characters()) {
+        const auto* human = dynamic_cast<const HumanSoul*>(other->Soul.get());
+        if (human && human->TeamId == TeamId) {
+            if (manager) manager->TeamMates.emplace_back(other);
+            continue;
+        }
+        if (other->Hud) other->Hud->SetActive(false);
+    }
+}
+
+void HumanSoul::SetUpFirstPersonView() {
+    Engine::Animator* model = character->animator();
+    if (!model) return;
+    for (auto* part : model->gameObject().GetComponentsInChildren<SkinTransparentControl>()) {
+        if (part->gameObject().CompareTag("PlayerHand"))
+            CharacterLayers::Move(part->gameObject(), "PlayerHand");
+        else
+            part->gameObject().SetActive(false);
+    }
+    if (auto* camera = model->gameObject().GetComponentInChildren<Engine::Camera>(true))
+        camera->gameObject().SetActive(true);
+}
+
+void HumanSoul::CheckDamage(Character& cha) {
+    if (!cha.IsHuman() || &cha == character.Get() || cha.IsDead() || !cha.networkView) return;
+    cha.networkView->RPC("RPC_DealtDamage", Net::RpcTarget::All, PunchDamage, false);
+    cha.networkView->RPC("AnimatorTrigger", Net::RpcTarget::All, std::string("BePunch"));
+}
+
+}  // namespace Qor::Character

@@ -1,0 +1,15 @@
+// The single sounds a character plays for everyone ("RPC_PlayAudio").
+#pragma once
+
+#include <cstdint>
+
+namespace Qor::Character {
+
+enum class PlayerAudioType : std::int32_t {
+    Punch = 0,
+    Camera = 1,
+    BeAttack = 2,
+};
+static_assert(sizeof(PlayerAudioType) == 4);
+
+}  // namespace Qor::Character

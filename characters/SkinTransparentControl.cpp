@@ -1,0 +1,37 @@
+#include "characters/SkinTransparentControl.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/render/Renderer.h"
+
+namespace Qor::Character {
+
+namespace {
+constexpr const char* kColor = "_Color";
+}
+
+SkinTransparentControl::SkinTransparentControl(Engine::GameObject& owner) : Component(owner) {}
+
+void SkinTransparentControl::Awake() {
+    Engine::Renderer* renderer = GetComponent<Engine::Renderer>();
+    if (!renderer) return;
+    renderer->material();
+    material = renderer->sharedMaterial();
+    if (material && material->HasProperty(kColor)) {
+        color = material->GetColor(kColor);
+        priviousColor = color;
+    }
+}
+
+void SkinTransparentControl::TransformVisiable(float Alaph) {
+    color.a = std::isnan(Alaph) ? 0.0f : std::clamp(Alaph, 0.0f, 1.0f);
+}
+
+void SkinTransparentControl::Update() {
+    if (color == priviousColor) return;
+    priviousColor = color;
+    if (material && material->HasProperty(kColor)) material->SetColor(kColor, color);
+}
+
+}  // namespace Qor::Character

@@ -1,0 +1,296 @@
+#include "characters/StatusProcessor.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "characters/AnimatorProcessor.h"
+#include "characters/Character.h"
+#include "characters/CharacterAudio.h"
+#include "characters/CharacterProp.h"
+#include "characters/CharacterSoul.h"
+#include "characters/CharacterWindow.h"
+#include "characters/GhostSoul.h"
+#include "characters/HumanSoul.h"
+#include "characters/InputProcessor.h"
+#include "characters/SkinTransparentControl.h"
+#include "foundation/ClockTimer.h"
+#include "foundation/GameUtil.h"
+#include "network/ChatMessageArgs.h"
+#include "match/ZuzidUrozManager.h"
+#include "network/GameManager.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/World.h"
+#include "platform/net/NetworkView.h"
+#include "platform/net/SerializeStream.h"
+#include "platform/render/Camera.h"
+#include "platform/tween/TweenManager.h"
+#include "profile/ZLUserDataController.h"
+
+namespace Qor::Character {
+
+namespace {
+
+constexpr std::int32_t kDeathNoticeColor = 2;
+
+GhostSoul* GhostOf(Character& c) { return dynamic_cast<GhostSoul*>(c.Soul.get()); }
+
+// A visibility time from the wire: not finite, or longer than the default, means the default.
+float SaneVisibleTime(float time) {
+    return std::isfinite(time) && time <= GhostSoul::VisibleTime ? time : -1.0f;
+}
+
+}  // namespace
+
+StatusProcessor::StatusProcessor(Engine::GameObject& owner) : Component(owner) {}
+
+void StatusProcessor::Awake() {
+    const Engine::Ref<StatusProcessor> self(this);
+    FaintTimer = &ClockTimer::GetTimer(
+        transform(), "FaintTimer", FaintTime, false, [self] { if (self) self->BeginFaint(); },
+        [self] { if (self) self->EndFaint(); });
+    BeHitTimer = &ClockTimer::GetTimer(
+        transform(), "BeHitTimer", HitTime, false, [self] { if (self) self->IsHit = true; },
+        [self] { if (self) self->IsHit = false; });
+
+    auto* view = GetComponent<Net::NetworkView>();
+    if (!view) return;
+    view->RegisterRpc("RPC_DealtDamage", *this, &StatusProcessor::RPC_DealtDamage);
+    view->RegisterRpc("RPC_PlayerDead", *this, &StatusProcessor::RPC_PlayerDead);
+    view->RegisterRpc("RPC_Transparent", *this, &StatusProcessor::RPC_Transparent);
+    view->RegisterRpc("RPC_Disple", *this, &StatusProcessor::RPC_Disple);
+    view->RegisterRpc("RPC_PlayAudio", *this, &StatusProcessor::RPC_PlayAudio);
+    view->RegisterRpc("RPC_EffectSwitch", *this, &StatusProcessor::RPC_EffectSwitch);
+}
+
+// ---- regeneration and serialization ---------------------------------------------------------------
+
+void StatusProcessor::Update() {
+    if (!character || !character->IsMine()) return;
+    if (LifePoint < MaxLifePoint && !IsHit && !character->IsDead())
+        LifePoint = std::min(LifePoint + GameUtil::RecoverSpped * world().time().deltaTime, MaxLifePoint);
+    if (std::fabs(static_cast<float>(IntHP) - LifePoint) > 1.0f) IntHP = static_cast<std::int32_t>(LifePoint);
+}
+
+void StatusProcessor::OnSerializeView(Net::SerializeStream& stream, const Net::MessageInfo&) {
+    if (stream.IsWriting()) {
+        stream.SendNext(IntHP);
+        return;
+    }
+    std::int32_t value = 0;
+    if (!stream.ReceiveNext(value)) return;
+    IntHP = value;
+    LifePoint = static_cast<float>(value);
+}
+
+// ---- damage ---------------------------------------------------------------------------------------
+
+bool StatusProcessor::IsBlowOf(const Character& attacker, std::int32_t damage, bool deadly) {
+    if (attacker.IsHuman()) return damage == HumanSoul::PunchDamage && !deadly;
+    return damage == GhostSoul::HitDamage && deadly;
+}
+
+void StatusProcessor::RPC_DealtDamage(std::int32_t damage, bool Deadly, const Net::MessageInfo& info) {
+    Character* victim = character.Get();
+    if (!victim || !victim->IsMine()) return;
+    const Character* attacker = victim->LivingOtherSender(info, "RPC_DealtDamage");
+    if (!attacker) return;
+    if (!IsBlowOf(*attacker, damage, Deadly) || !victim->IsHuman()) {
+        world().log().Warning("RPC_DealtDamage of " + std::to_string(damage) + " from actor " +
+                              std::to_string(info.senderActor) + " is no blow of its role on a human: dropped");
+        return;
+    }
+    if (IsInvisiable) return;
+    ApplyHit(*victim, damage, Deadly);
+}
+
+void StatusProcessor::ApplyHit(Character& victim, std::int32_t damage, bool deadly) {
+    LifePoint -= static_cast<float>(damage);
+    if (LifePoint < 0.0f && !victim.IsDead()) {
+        const CharacterProp* held = victim.nowPropLogic.Get();
+        if (!deadly) {
+            FaintForSomeTime();
+            victim.MineDropProp();
+        } else if (held && held->Kind() == PropType::Cross) {
+            AbsorbWithCross(victim);
+        } else {
+            Die(victim);
+        }
+    }
+    if (!character) return;
+    if (BeHitTimer) BeHitTimer->ResetTimer(-1.0f);
+    if (CharacterWindow* window = Window()) window->OnBeAttack();
+    if (victim.networkView)
+        victim.networkView->RPC("RPC_PlayAudio", Net::RpcTarget::All, PlayerAudioType::BeAttack);
+}
+
+void StatusProcessor::AbsorbWithCross(Character& victim) {
+    if (CharacterWindow* window = Window()) window->GetGhostAttack();
+    victim.UseProp();
+    LifePoint = FullLife;
+    InvulnerableTimer().ResetTimer(-1.0f);
+}
+
+void StatusProcessor::Die(Character& victim) {
+    if (auto* manager = Qor::Game::GameManager::Instance()) {
+        const std::string nickName = ZLUserDataController::GetNickName();
+        manager->AddOneChatMessage(
+            Qor::Game::ChatMessageArgs(victim.ID(), nickName, nickName + " Died", true, kDeathNoticeColor));
+    }
+    victim.ShowDeadGhostAttack();
+    if (victim.networkView) victim.networkView->RPC("RPC_PlayerDead", Net::RpcTarget::All);
+    victim.MineDropProp();
+}
+
+// ---- faint and invulnerability --------------------------------------------------------------------
+
+ClockTimer& StatusProcessor::InvulnerableTimer() {
+    const Engine::Ref<StatusProcessor> self(this);
+    return ClockTimer::GetTimer(
+        transform(), "Invisiavle", InvulnerableTime, false, [self] { if (self) self->IsInvisiable = true; },
+        [self] { if (self) self->IsInvisiable = false; });
+}
+
+void StatusProcessor::FaintForSomeTime() {
+    if (!character || !character->IsMine()) return;
+    if (FaintTimer) FaintTimer->ResetTimer(-1.0f);
+    InvulnerableTimer().ResetTimer(FaintTime);
+    character->animatorProcessor->SetFall(true);
+    character->SetMoveSpeed(0.0f);
+}
+
+Engine::Transform* StatusProcessor::CameraPivot() const {
+    if (!character || !character->CameraRoot) return nullptr;
+    auto* camera = character->CameraRoot->GetComponentInChildren<Engine::Camera>(true);
+    return camera ? camera->transform().parent() : nullptr;
+}
+
+void StatusProcessor::BeginFaint() {
+    Engine::Transform* pivot = CameraPivot();
+    if (!pivot) return;
+    auto& tweens = world().Local<Engine::TweenManager>();
+    tweens.RotateLocal(*pivot, Engine::Vector3(90.0f, 0.0f, 0.0f), {.duration = 0.2f, .relative = true});
+    tweens.MoveLocal(*pivot, Engine::Vector3(0.0f, -1.0f, 0.0f), {.duration = 0.2f, .relative = true});
+}
+
+void StatusProcessor::EndFaint() {
+    if (!character) return;
+    character->animatorProcessor->SetFall(false);
+    character->SetMoveSpeed(GameUtil::StandMoveSpeed);
+    if (!character->IsDead()) LifePoint = FullLife;
+    Engine::Transform* pivot = CameraPivot();
+    if (!pivot) return;
+    auto& tweens = world().Local<Engine::TweenManager>();
+    tweens.CompleteAll(*pivot);
+    tweens.RotateLocal(*pivot, Engine::Vector3(0.0f), {.duration = 0.2f});
+    tweens.MoveLocal(*pivot, Engine::Vector3(0.0f), {.duration = 0.2f});
+}
+
+// ---- death call -----------------------------------------------------------------------------------
+
+void StatusProcessor::RPC_PlayerDead(const Net::MessageInfo& info) {
+    Character* dead = character.Get();
+    if (!dead || !dead->SentByOwner(info, "RPC_PlayerDead")) return;
+    dead->inputProcessor->SetIsDead(true);
+    CheckTeamOut(*dead);
+}
+
+void StatusProcessor::CheckTeamOut(Character& dead) {
+    const Character* local = Character::Local();
+    const auto* localHuman = local ? dynamic_cast<const HumanSoul*>(local->Soul.get()) : nullptr;
+    const auto* deadHuman = dynamic_cast<const HumanSoul*>(dead.Soul.get());
+    if (!localHuman || !deadHuman || localHuman->TeamId != deadHuman->TeamId) return;
+    ZuzidUrozManager* manager = ZuzidUrozManager::Instance();
+    if (!manager) return;
+    const bool teammateAlive = std::any_of(manager->TeamMates.begin(), manager->TeamMates.end(), [&](const auto& mate) {
+        return mate && mate->ID() != dead.ID() && mate->characterState() != CharacterState::Dead &&
+               !mate->inputProcessor->IsDead();
+    });
+    if (!teammateAlive)
+        manager->InformGameResult(local->ID(), false);
+    else if (&dead == local)
+        if (CharacterWindow* window = Window()) window->OnPlayerDied();
+}
+
+// ---- ghost transparency and displacement ----------------------------------------------------------
+
+void StatusProcessor::RPC_Transparent(bool Visiable, float TrueTimer, const Net::MessageInfo& info) {
+    Character* c = character.Get();
+    if (!c || !c->SentByOwnerOrLivingHuman(info, "RPC_Transparent")) return;
+    GhostSoul* ghost = GhostOf(*c);
+    if (!ghost) {
+        world().log().Warning("RPC_Transparent for character " + std::to_string(c->ID()) + ", no ghost: dropped");
+        return;
+    }
+    const Character* local = Character::Local();
+    if (local && local->IsHuman()) {
+        for (auto* part : c->gameObject().GetComponentsInChildren<SkinTransparentControl>(true)) {
+            if (part->NeedHide)
+                part->gameObject().SetActive(Visiable);
+            else
+                part->TransformVisiable(Visiable ? 1.0f : 0.0f);
+        }
+    }
+    ghost->isVisable = Visiable;
+    if (c->IsMine() && ghost->VisiableTimer) ghost->VisiableTimer->ResetTimer(SaneVisibleTime(TrueTimer));
+}
+
+void StatusProcessor::RPC_Disple(const Net::MessageInfo& info) {
+    Character* c = character.Get();
+    if (!c || !c->SentByOwnerOrLivingHuman(info, "RPC_Disple")) return;
+    if (!GhostOf(*c)) {
+        world().log().Warning("RPC_Disple for character " + std::to_string(c->ID()) + ", no ghost: dropped");
+        return;
+    }
+    if (!c->IsMine()) return;
+    const Engine::Ref<StatusProcessor> self(this);
+    ClockTimer& displace = ClockTimer::GetTimer(
+        transform(), "DispleTimer", DispleTime, false,
+        [self] {
+            if (CharacterWindow* window = self ? self->Window() : nullptr) window->WhitwMask([] {});
+        },
+        [self] {
+            ZuzidUrozManager* manager = ZuzidUrozManager::Instance();
+            if (self && manager) self->transform().SetPosition(manager->GhostSpawnPoint());
+        });
+    displace.ResetTimer(-1.0f);
+}
+
+// ---- sounds, effects and skins --------------------------------------------------------------------
+
+void StatusProcessor::RPC_PlayAudio(PlayerAudioType pat, const Net::MessageInfo& info) {
+    Character* c = character.Get();
+    if (!c || !c->SentByOwner(info, "RPC_PlayAudio")) return;
+    if (pat != PlayerAudioType::Punch && pat != PlayerAudioType::Camera && pat != PlayerAudioType::BeAttack) {
+        world().log().Warning("RPC_PlayAudio with unknown sound " + std::to_string(static_cast<int>(pat)) +
+                              ": dropped");
+        return;
+    }
+    if (c->Audios) c->Audios->PlaySingleClip(pat);
+}
+
+void StatusProcessor::RPC_EffectSwitch(std::int32_t Id, bool Switch, const Net::MessageInfo& info) {
+    Character* c = character.Get();
+    if (!c || !c->SentByOwner(info, "RPC_EffectSwitch")) return;
+    if (Id < 0 || static_cast<std::size_t>(Id) >= c->gameEffect.size()) return;
+    if (const auto& effect = c->gameEffect[static_cast<std::size_t>(Id)]) effect->SetActive(Switch);
+}
+
+void StatusProcessor::EquipSkin(const std::string& Path) {
+    if (!character || !character->SkinRoot) return;
+    const std::string path = "Prefabs/PlayerSkin/" + Path;
+    if (!world().resources().Contains(path)) return;
+    Engine::Animator* a = character->animator();
+    if (a) {
+        a->gameObject().SetActive(false);
+        a->SetEnabled(false);
+    }
+    if (Engine::GameObject* skin = world().Instantiate(path)) skin->transform().SetParent(&character->SkinRoot->transform(), false);
+    if (a) {
+        a->SetEnabled(true);
+        a->gameObject().SetActive(true);
+    }
+}
+
+CharacterWindow* StatusProcessor::Window() const { return world().FindObjectOfType<CharacterWindow>(true); }
+
+}  // namespace Qor::Character
