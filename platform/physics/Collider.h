@@ -2,7 +2,9 @@
 // (x, z); the vertical extent still decides whether two colliders meet. A collider belongs to the
 // nearest Rigidbody on its object or above it, and is static without one. A trigger zone reports the
 // colliders that enter and leave it through OnTriggerEnter and OnTriggerExit on the components of both
-// objects, when at least one of the two belongs to a Rigidbody and their layers meet.
+// objects (switched-off components too; an inactive object hears nothing), when at least one of the two
+// belongs to a Rigidbody, they are on different bodies and their layers meet. Each collider of a body
+// counts on its own: a body with two colliders enters a zone twice.
 #pragma once
 
 #include "platform/core/Component.h"

@@ -115,6 +115,14 @@ TEST_F(Triggers, EachColliderOfABodyCountsOnItsOwn) {
     EXPECT_EQ(calls, (Calls{"zone exit hand"}));
 }
 
+TEST_F(Triggers, SwitchedOffComponentsStillHear) {
+    GameObject& zone = Zone("zone", {0, 0, 0});
+    zone.GetComponent<TriggerLog>()->SetEnabled(false);
+    Body("body", {0, 0, 0});
+    Steps(1);
+    EXPECT_EQ(calls, (Calls{"zone enter body", "body enter zone"}));
+}
+
 TEST_F(Triggers, NeedARigidbodyOnOneSide) {
     Zone("zone", {0, 0, 0});
     Wall("wall", {0, 0, 0}, Vector3(1.0f));
