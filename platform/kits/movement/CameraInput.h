@@ -1,6 +1,6 @@
 // Base of the components that turn a camera rig: the turn (yaw) and look up/down (pitch) inputs of
-// this frame, in the rig's units (degrees per second before the rig's camera speed). A positive
-// vertical value looks down.
+// this frame. The rig turns by input × its camera speed degrees per second; a positive vertical value
+// looks down.
 #pragma once
 
 #include "platform/core/Component.h"
