@@ -21,12 +21,29 @@ std::size_t PropertyStore::SizeAfter(const Net::Wire::PropertyTable& changes) co
     return size;
 }
 
+std::size_t PropertyStore::BytesAfter(const Net::Wire::PropertyTable& changes) const {
+    std::size_t bytes = bytes_;
+    for (const Net::Wire::Property& entry : changes.entries()) {
+        if (const Net::Wire::Value* old = Find(entry.key())) {
+            bytes -= EntryBytes(entry.key(), *old);
+        }
+        if (entry.value().kind_case() != Net::Wire::Value::KIND_NOT_SET) {
+            bytes += EntryBytes(entry.key(), entry.value());
+        }
+    }
+    return bytes;
+}
+
 void PropertyStore::Apply(const Net::Wire::PropertyTable& changes) {
     for (const Net::Wire::Property& entry : changes.entries()) {
-        if (entry.value().kind_case() == Net::Wire::Value::KIND_NOT_SET) {
-            values_.erase(entry.key());
-        } else {
-            values_[entry.key()] = entry.value();
+        const auto found = values_.find(entry.key());
+        if (found != values_.end()) {
+            bytes_ -= EntryBytes(entry.key(), found->second);
+            values_.erase(found);
+        }
+        if (entry.value().kind_case() != Net::Wire::Value::KIND_NOT_SET) {
+            bytes_ += EntryBytes(entry.key(), entry.value());
+            values_.emplace(entry.key(), entry.value());
         }
     }
 }

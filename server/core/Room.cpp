@@ -71,13 +71,23 @@ const Net::Wire::NetworkObject* Room::FindObject(std::int32_t viewId) const {
 
 void Room::AddObject(Net::Wire::NetworkObject object) {
     const std::int32_t viewId = object.view_id();
+    objectBytes_ += object.ByteSizeLong();
     objects_[viewId] = ObjectEntry{nextObjectOrder_++, std::move(object)};
 }
 
 void Room::RemoveObject(std::int32_t viewId) {
-    objects_.erase(viewId);
-    std::erase_if(bufferedCalls_,
-                  [viewId](const Net::Wire::BufferedCall& buffered) { return buffered.call().view_id() == viewId; });
+    const auto found = objects_.find(viewId);
+    if (found != objects_.end()) {
+        objectBytes_ -= found->second.object.ByteSizeLong();
+        objects_.erase(found);
+    }
+    std::erase_if(bufferedCalls_, [this, viewId](const Net::Wire::BufferedCall& buffered) {
+        if (buffered.call().view_id() != viewId) {
+            return false;
+        }
+        bufferedBytes_ -= buffered.ByteSizeLong();
+        return true;
+    });
 }
 
 std::vector<std::int32_t> Room::ObjectsOwnedBy(std::int32_t actor) const {
@@ -106,6 +116,15 @@ void Room::AddBufferedCall(std::int32_t sender, const Net::Wire::RemoteCall& cal
     Net::Wire::BufferedCall& buffered = bufferedCalls_.emplace_back();
     buffered.set_sender(sender);
     *buffered.mutable_call() = call;
+    bufferedBytes_ += buffered.ByteSizeLong();
+}
+
+std::size_t Room::StoredBytes() const {
+    std::size_t bytes = properties_.Bytes() + objectBytes_ + bufferedBytes_;
+    for (const auto& [actor, peer] : players_) {
+        bytes += peer->properties.Bytes();
+    }
+    return bytes;
 }
 
 void Room::WriteSnapshot(std::int32_t actor, std::int64_t serverTimeMs, Net::Wire::JoinedRoom& joined) const {

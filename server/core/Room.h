@@ -67,6 +67,10 @@ public:
     std::size_t BufferedCallCount() const { return bufferedCalls_.size(); }
     void AddBufferedCall(std::int32_t sender, const Net::Wire::RemoteCall& call);
 
+    // Encoded size of everything the room keeps: properties (its own and its players'), objects and
+    // buffered calls.
+    std::size_t StoredBytes() const;
+
     // The whole room for a joining `actor`.
     void WriteSnapshot(std::int32_t actor, std::int64_t serverTimeMs, Net::Wire::JoinedRoom& joined) const;
     // Queues `message` for every player except `exceptActor` (0: everyone).
@@ -92,7 +96,9 @@ private:
     std::int32_t master_ = 0;
     std::map<std::int32_t, ObjectEntry> objects_;
     std::uint64_t nextObjectOrder_ = 0;
+    std::size_t objectBytes_ = 0;
     std::vector<Net::Wire::BufferedCall> bufferedCalls_;  // in send order
+    std::size_t bufferedBytes_ = 0;
 };
 
 }  // namespace Server

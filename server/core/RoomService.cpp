@@ -362,6 +362,13 @@ Refusal RoomService::CheckRoomOptions(const RoomOptions& options) const {
     return Refusal::None();
 }
 
+Refusal RoomService::CheckRoomBytes(const Room& room, std::size_t before, std::size_t after) const {
+    if (after > before && room.StoredBytes() - before + after > static_cast<std::size_t>(settings_.maxRoomBytes)) {
+        return Refusal::Because(ERROR_LIMIT_REACHED, fmt::format("the room keeps {} bytes at most", settings_.maxRoomBytes));
+    }
+    return Refusal::None();
+}
+
 void RoomService::Enter(Peer& peer, Room& room) {
     peer.properties.Clear();
     peer.actor = room.AddPlayer(peer);
@@ -448,6 +455,9 @@ Refusal RoomService::OnSetRoomProperties(Peer& peer, SetRoomProperties& request)
     if (room.Properties().SizeAfter(table) > static_cast<std::size_t>(settings_.maxRoomProperties)) {
         return Refusal::Because(ERROR_LIMIT_REACHED, "too many room properties");
     }
+    if (Refusal refusal = CheckRoomBytes(room, room.Properties().Bytes(), room.Properties().BytesAfter(table))) {
+        return refusal;
+    }
     room.Properties().Apply(table);
     ServerMessage changed;
     changed.set_sender(peer.actor);
@@ -467,6 +477,10 @@ Refusal RoomService::OnSetPlayerProperties(Peer& peer, SetPlayerProperties& requ
     }
     if (peer.properties.SizeAfter(request.properties()) > static_cast<std::size_t>(settings_.maxPlayerProperties)) {
         return Refusal::Because(ERROR_LIMIT_REACHED, "too many player properties");
+    }
+    if (Refusal refusal = CheckRoomBytes(*peer.room, peer.properties.Bytes(),
+                                         peer.properties.BytesAfter(request.properties()))) {
+        return refusal;
     }
     peer.properties.Apply(request.properties());
     ServerMessage changed;
@@ -556,6 +570,9 @@ Refusal RoomService::OnCreateObject(Peer& peer, CreateObject& request) {
     *object.mutable_rotation() = request.rotation();
     object.set_group(request.group());
     object.mutable_data()->Swap(request.mutable_data());
+    if (Refusal refusal = CheckRoomBytes(room, 0, object.ByteSizeLong())) {
+        return refusal;
+    }
     room.AddObject(object);
     SendToRoom(room, created, peer.actor);
     return Refusal::None();
@@ -599,6 +616,11 @@ Refusal RoomService::OnRemoteCall(Peer& peer, RemoteCall& call) {
     const bool buffered = call.target() == CALL_TARGET_ALL_BUFFERED;
     if (buffered && room.BufferedCallCount() >= static_cast<std::size_t>(settings_.maxBufferedCallsPerRoom)) {
         return Refusal::Because(ERROR_LIMIT_REACHED, "the room keeps as many buffered calls as it may");
+    }
+    if (buffered) {
+        if (Refusal refusal = CheckRoomBytes(room, 0, call.ByteSizeLong())) {
+            return refusal;
+        }
     }
     ServerMessage relayed;
     relayed.set_sender(peer.actor);

@@ -87,6 +87,8 @@ private:
     Refusal OnStateUpdate(Peer& peer, Net::Wire::StateUpdate& update);
 
     Refusal CheckRoomOptions(const Net::Wire::RoomOptions& options) const;
+    // Refuses growing what `room` keeps from `before` to `after` bytes past the room's budget.
+    Refusal CheckRoomBytes(const Room& room, std::size_t before, std::size_t after) const;
     void Enter(Peer& peer, Room& room);
     // Takes the player out of its room: its objects go, the others are told, a new master is named.
     void LeaveRoom(Peer& peer);

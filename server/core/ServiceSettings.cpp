@@ -7,7 +7,7 @@ namespace Server {
 
 namespace {
 
-const std::array<SettingInfo, 22> kSettings{{
+const std::array<SettingInfo, 23> kSettings{{
     {"tick-rate", "service ticks per second; each client gets at most one packet per channel per tick",
      &ServiceSettings::tickRate, 1, 1000},
     {"max-peers", "connections the service accepts", &ServiceSettings::maxPeers, 1, 1 << 20},
@@ -32,6 +32,8 @@ const std::array<SettingInfo, 22> kSettings{{
      1 << 20},
     {"max-buffered-calls", "buffered remote calls kept in one room", &ServiceSettings::maxBufferedCallsPerRoom, 0,
      1 << 20},
+    {"max-room-bytes", "bytes a room keeps: properties, objects and buffered calls", &ServiceSettings::maxRoomBytes,
+     4096, 1 << 30},
     {"messages-per-second", "messages a client may send per second, on average",
      &ServiceSettings::messagesPerSecond, 1, 1 << 20},
     {"message-burst", "messages a client may send at once after a quiet spell", &ServiceSettings::messageBurst, 1,

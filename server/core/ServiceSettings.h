@@ -24,6 +24,7 @@ struct ServiceSettings {
     int maxPlayerProperties = 64;
     int maxObjectsPerRoom = 2048;
     int maxBufferedCallsPerRoom = 4096;
+    int maxRoomBytes = 4 * 1024 * 1024;
     int messagesPerSecond = 400;
     int messageBurst = 800;
     int bytesPerSecond = 256 * 1024;

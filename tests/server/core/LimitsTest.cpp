@@ -142,3 +142,32 @@ TEST_F(RefusalBudgetTest, RefusalsBeyondTheBudgetAreOnlyCounted) {
 
 }  // namespace
 }  // namespace Server::Testing
+
+namespace Server::Testing {
+namespace {
+
+class RoomBytesTest : public CoreTestBed {
+protected:
+    RoomBytesTest() : CoreTestBed(ServiceSettings{.maxRoomBytes = 8192}) {}
+};
+
+TEST_F(RoomBytesTest, WhatARoomKeepsStaysWithinItsBudget) {
+    Room(2);
+    const Value chunk = Text(std::string(3000, 'x'));
+    ClientMessage object = MakeCreateObject(1001);
+    *object.mutable_create_object()->add_data() = chunk;
+    Send(1, {object, MakeSetRoomProperties(Table({{"big", chunk}}))});
+    Send(2, {MakeSetPlayerProperties(Table({{"big", chunk}})),
+             MakeCall(5, "big", CALL_TARGET_ALL_BUFFERED, {chunk})});
+    Tick();
+    EXPECT_EQ(In(2).LastRefusal(), ERROR_LIMIT_REACHED);
+    EXPECT_EQ(In(1).Count(ServerMessage::kPlayerPropertiesChanged), 0u);
+    // Freeing room lets the same write in.
+    Send(1, {MakeDestroyObject(1001)});
+    Send(2, {MakeSetPlayerProperties(Table({{"big", chunk}}))});
+    Tick();
+    EXPECT_EQ(In(1).Count(ServerMessage::kPlayerPropertiesChanged), 1u);
+}
+
+}  // namespace
+}  // namespace Server::Testing
