@@ -1,0 +1,124 @@
+// The match controller of one client. Every client creates its character in a waiting room and
+// keeps its own running clock; the master client alone decides and publishes every decision in room
+// properties through the ghost mode:
+//   start check     WaitForPersons: at once with 15 players; 8 s after the last of 4 or more joined
+//   countdowns      EnterArenaCountdown 5 -> 0 (the room closes), RoundStartCountdown 5 -> 0
+//   round start     RoundRunning: the room is divided into ghosts and three teams, props scattered
+//   night schedule  counted second 31 ReleaseGhost, 91 ReleaseKey, 211 DayBreak (ghosts slowed)
+//   round end       no human alive: every ghost wins, RoundOver
+// Sections of the source: start and per-frame flow; start check and countdowns; round check and
+// clock; characters, spots and the division; props; results and speeds; attack lock.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "foundation/GameState.h"
+#include "foundation/ZuzidUrozState.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+#include "platform/net/MessageInfo.h"
+#include "platform/net/NetworkView.h"
+#include "platform/net/ViewObserver.h"
+
+namespace Qor::Character {
+class Character;
+}
+
+class ZuzidUrozManager final : public Engine::Component, public Net::ViewObserver {
+public:
+    using CharacterList = std::vector<Engine::Ref<Qor::Character::Character>>;
+
+    static constexpr const char* CharacterTemplate = "Prefabs/Character";
+    static constexpr const char* KeyPropTemplate = "Prefabs/DropItem/KeyProp";
+    static constexpr const char* CameraPropTemplate = "Prefabs/DropItem/CameraProp";
+    static constexpr const char* CandlePropTemplate = "Prefabs/DropItem/CandleProp";
+    static constexpr const char* CrossPropTemplate = "Prefabs/DropItem/CrossProp";
+
+    explicit ZuzidUrozManager(Engine::GameObject& owner);
+    ~ZuzidUrozManager() override;
+
+    // This world's controller, or null.
+    static ZuzidUrozManager* Instance();
+
+    Engine::Ref<Net::NetworkView> view;
+    bool IsGhost = false;
+    std::vector<Engine::Ref<Engine::GameObject>> WaitingRooms;
+    std::vector<Engine::Ref<Engine::GameObject>> SpawnPoints;
+    std::vector<Engine::Ref<Engine::GameObject>> GhostJailPoints;
+    std::vector<Engine::Ref<Engine::GameObject>> PropPoints;
+    CharacterList Ghosts;
+    CharacterList Humans;
+    CharacterList TeamMates;
+    std::int32_t survivorNum = 0;
+    float enterArenaCountdownTimer = 0.0f;
+    float roundStartCountdownTimer = 0.0f;
+    float gameRunningTime = 0.0f;
+    std::int32_t SelfGameRunningTimerInt = 0;
+    float SelfGameRunningTimerFloat = 0.0f;
+    bool canAttack = true;
+    std::int32_t CameraFollowPlayerIndex = 0;
+
+    GameState CurState() const;
+    void SetCurState(GameState state);
+    ZuzidUrozState GhostState() const;
+    void SetGhostState(ZuzidUrozState state);
+    bool InGame() const { return CurState() == GameState::RoundRunning; }
+
+    // ---- flow
+    void Initialize();
+    void CheckGameStart();
+    void UpdateGameState();
+    void UpdateGameTimer();
+    void DoEnterArenaCountdown();
+    void WaitForMorePlayers();
+    void UpdateEnterArenaCountdown();
+    void UpdateRoundStartCountdown();
+    void UpdateRoundRunning();
+    void GhostEnterGround();
+    std::int32_t GetSurvivorNum();
+    void ChangeActiveState(bool State);
+
+    // ---- characters, spots and the division
+    void InitPlayer();
+    Engine::Vector3 RandomWaitingPoint();
+    Engine::Vector3 RandomSpawnPoint();
+    Engine::Vector3 GhostSpawnPoint();
+    void RandomTeam();
+    void RPC_DivideTeam(std::vector<std::int32_t> GhostIDs, std::vector<std::vector<std::int32_t>> PlayerIds,
+                        std::vector<std::int32_t> TeamSpawnPoint, const Net::MessageInfo& info);
+    void CreateItems();
+
+    // ---- results and speeds
+    void InformGameResult(std::int32_t Id, bool Win);
+    void RPC_InformGameResult(std::int32_t Id, bool Win, const Net::MessageInfo& info);
+    void RPC_AdjustMoveSpeed(std::int32_t Id, const Net::MessageInfo& info);
+    // The first result each player received in this match, by ID; a later one is dropped.
+    const std::map<std::int32_t, bool>& results() const { return results_; }
+
+    // ---- attack lock: attacks are locked for Time seconds (negative: the default 1 s)
+    void LockAttackTimer(float Time);
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+    void OnSerializeView(Net::SerializeStream&, const Net::MessageInfo&) override {}
+
+private:
+    Engine::Vector3 RandomPointOf(const std::vector<Engine::Ref<Engine::GameObject>>& spots, const char* list);
+    bool FromMaster(const Net::MessageInfo& info, const char* call) const;
+    bool AnyHumanAlive() const;
+    void ApplyRole(Qor::Character::Character& character);
+    void ApplyLateRoles();
+    void MoveLocalHumanToTeamSpot();
+    // Creates one room-owned prop at a spot drawn from `spots`, which loses that spot.
+    void ScatterProp(const char* templatePath, std::vector<Engine::Ref<Engine::GameObject>>& spots);
+
+    bool divided_ = false;           // this controller ran RandomTeam
+    std::vector<std::int32_t> assigned_;  // IDs whose characters got their division role here
+    std::map<std::int32_t, bool> results_;
+};
