@@ -22,8 +22,10 @@ World::World(WorldDesc desc)
 
 World::~World() {
     Scope scope(*this);
-    for (auto& o : objects_)
-        if (o && !o->transform().parent()) DestroyObjectNow(*o);
+    tearingDown_ = true;
+    // By index: destroy callbacks may still create objects, which go the same way.
+    for (std::size_t i = 0; i < objects_.size(); ++i)
+        if (objects_[i] && !objects_[i]->transform().parent()) DestroyObjectNow(*objects_[i]);
     objects_.clear();
     hooks_.clear();
     locals_.clear();

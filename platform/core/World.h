@@ -64,6 +64,8 @@ public:
 
     void Step(float dt);
     bool stepping() const { return stepping_; }
+    // True while the world is being destroyed: systems may skip reports nobody can act on.
+    bool tearingDown() const { return tearingDown_; }
     const std::string& name() const { return desc_.name; }
 
     Time& time() { return time_; }
@@ -215,6 +217,7 @@ private:
     std::vector<TimedDestroy> timedDestroys_;
     int constructing_ = 0;
     bool stepping_ = false;
+    bool tearingDown_ = false;
 
     std::map<std::string, std::function<void(World&)>, std::less<>> scenes_;
     std::string activeScene_;

@@ -136,3 +136,23 @@ TEST(Find, ByNameTagAndType) {
 
 }  // namespace
 }  // namespace Engine::Testing
+
+namespace Engine::Testing {
+namespace {
+
+class SpawnsOnDestroy : public Component {
+public:
+    using Component::Component;
+    void OnDestroy() override {
+        for (int i = 0; i < 64; ++i) world().CreateObject("late");
+    }
+};
+
+TEST(Destroy, WorldTeardownCopesWithObjectsCreatedWhileItRuns) {
+    auto world = std::make_unique<World>();
+    for (int i = 0; i < 4; ++i) world->CreateObject("spawner").AddComponent<SpawnsOnDestroy>();
+    world.reset();  // ASan would report the old loop's use of a grown vector
+}
+
+}  // namespace
+}  // namespace Engine::Testing
