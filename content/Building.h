@@ -18,7 +18,8 @@
 //                            it); its child <camera> holds the Camera, inactive, drawing into
 //                            monitorScreen; WatchedAreas/WatchedArea_<n>: trigger zones
 //   Consoles/<console>       the console's trigger zone (where the watcher stands) with the child Desk
-//   Lamps/<lamp>, Figures/<figure> (found by name, e.g. "HatMan"), SoundZones/<zone> (trigger zones)
+//   Lamps/<lamp>, Figures/<figure> (found by name, e.g. "HatMan"), SoundZones/<zone> (trigger zones
+//                            with a stopped, looping AudioSource of the zone's clip)
 //   WaitingRooms/WaitingRoom_<n>, SpawnPoints/SpawnPoint_<n>, GhostJailPoints/GhostJailPoint_<n>,
 //   PropPoints/PropPoint_<n> (turned by the spot's yaw), WindChimePoints/WindChimePoint_<n>
 #pragma once
@@ -39,10 +40,10 @@ struct PlacedDoor {
 };
 
 struct PlacedCamera {
-    int number = 0;                                // 1.. in the order of the data
-    Engine::Ref<Engine::GameObject> mount;         // the camera's parent
-    Engine::Ref<Engine::GameObject> camera;        // holds the Camera; inactive until watched
-    Engine::Ref<Engine::GameObject> watchedArea;   // trigger zone of the area this camera shows
+    int number = 0;                               // 1.. in the order of the data
+    Engine::Ref<Engine::GameObject> mount;        // the camera's parent
+    Engine::Ref<Engine::GameObject> camera;       // holds the Camera; inactive until watched
+    Engine::Ref<Engine::GameObject> watchedArea;  // trigger zone of the area this camera shows
 };
 
 struct PlacedConsole {

@@ -8,6 +8,7 @@
 #include "content/GameLayers.h"
 #include "content/WallPlan.h"
 #include "platform/animation/Animator.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
@@ -22,25 +23,29 @@ using Engine::GameObject;
 using Engine::Vector3;
 
 // Sizes of the furniture that the data leaves to the builder, metres.
-constexpr float kZoneDepth = 3.0f;            // door and gate zones, across the wall
+constexpr float kZoneDepth = 3.0f;  // door and gate zones, across the wall
 constexpr float kLeafThickness = 0.06f;
 constexpr Vector3 kDeskSize{1.6f, 0.9f, 0.7f};
 constexpr Vector3 kConsoleZoneSize{2.4f, 2.2f, 2.4f};
-constexpr float kConsoleZoneBehind = 0.9f;    // the zone's centre behind the desk, where the watcher stands
+constexpr float kConsoleZoneBehind = 0.9f;  // the zone's centre behind the desk, where the watcher stands
 constexpr float kCameraFieldOfView = 70.0f;
 constexpr int kMonitorWidth = 640;
 constexpr int kMonitorHeight = 480;
 constexpr const char* kMonitorScreenPath = "RenderTextures/MonitorScreen";
 
+std::shared_ptr<Engine::Material> Paint(const char* name, const Color& color) {
+    return std::make_shared<Engine::Material>(name, color);
+}
+
 struct Materials {
-    std::shared_ptr<Engine::Material> wall = std::make_shared<Engine::Material>("Wall", Color{0.22f, 0.20f, 0.19f});
-    std::shared_ptr<Engine::Material> door = std::make_shared<Engine::Material>("Door", Color{0.25f, 0.16f, 0.10f});
-    std::shared_ptr<Engine::Material> gate = std::make_shared<Engine::Material>("Gate", Color{0.18f, 0.18f, 0.20f});
-    std::shared_ptr<Engine::Material> desk = std::make_shared<Engine::Material>("Desk", Color{0.20f, 0.17f, 0.14f});
-    std::shared_ptr<Engine::Material> screen = std::make_shared<Engine::Material>("Screen", Color{0.30f, 0.45f, 0.40f});
-    std::shared_ptr<Engine::Material> device = std::make_shared<Engine::Material>("Device", Color{0.10f, 0.10f, 0.11f});
-    std::shared_ptr<Engine::Material> bulb = std::make_shared<Engine::Material>("Bulb", Color{0.90f, 0.85f, 0.70f});
-    std::shared_ptr<Engine::Material> figure = std::make_shared<Engine::Material>("Figure", Color{0.03f, 0.03f, 0.03f});
+    std::shared_ptr<Engine::Material> wall = Paint("Wall", {0.22f, 0.20f, 0.19f});
+    std::shared_ptr<Engine::Material> door = Paint("Door", {0.25f, 0.16f, 0.10f});
+    std::shared_ptr<Engine::Material> gate = Paint("Gate", {0.18f, 0.18f, 0.20f});
+    std::shared_ptr<Engine::Material> desk = Paint("Desk", {0.20f, 0.17f, 0.14f});
+    std::shared_ptr<Engine::Material> screen = Paint("Screen", {0.30f, 0.45f, 0.40f});
+    std::shared_ptr<Engine::Material> device = Paint("Device", {0.10f, 0.10f, 0.11f});
+    std::shared_ptr<Engine::Material> bulb = Paint("Bulb", {0.90f, 0.85f, 0.70f});
+    std::shared_ptr<Engine::Material> figure = Paint("Figure", {0.03f, 0.03f, 0.03f});
 };
 
 Vector3 OnFloor(const FloorPoint& p, float y = 0.0f) { return {p.x, y, p.z}; }
@@ -82,7 +87,8 @@ private:
         o.AddComponent<Engine::BoxCollider>(Engine::BoxColliderDesc{.size = size, .center = center});
     }
     static void Zone(GameObject& o, const Vector3& size, const Vector3& center) {
-        o.AddComponent<Engine::BoxCollider>(Engine::BoxColliderDesc{.size = size, .center = center, .isTrigger = true});
+        o.AddComponent<Engine::BoxCollider>(
+            Engine::BoxColliderDesc{.size = size, .center = center, .isTrigger = true});
     }
     static void Box(GameObject& o, const Vector3& size, const std::shared_ptr<Engine::Material>& material) {
         o.AddComponent<Engine::MeshRenderer>(Engine::Mesh::Box(size), material);
@@ -137,7 +143,9 @@ private:
             switch (o.kind) {
                 case OpeningKind::MainGate: PlaceGate(o, seat); break;
                 case OpeningKind::Door: PlaceDoor(doors, o, seat); break;
-                case OpeningKind::Doorway: Lintel(Child(doorways, o.name, OnFloor(o.at), seat.yaw), o.width); break;
+                case OpeningKind::Doorway:
+                    Lintel(Child(doorways, o.name, OnFloor(o.at), seat.yaw), o.width);
+                    break;
             }
         }
     }
@@ -163,7 +171,7 @@ private:
         GameObject& door = Child(doors, o.name, OnFloor(o.at), seat.yaw);
         const float h = layout_.doorHeight;
         Solid(door, {o.width, h, layout_.wallThickness}, {0.0f, h / 2.0f, 0.0f});  // first: closes the gap
-        Zone(door, {o.width, h, kZoneDepth}, {0.0f, h / 2.0f, 0.0f});                // second: reach
+        Zone(door, {o.width, h, kZoneDepth}, {0.0f, h / 2.0f, 0.0f});              // second: reach
         GameObject& pivot = Child(door, "Pivot", {-o.width / 2.0f, 0.0f, 0.0f});
         GameObject& leaf = Child(pivot, "Leaf", {o.width / 2.0f, h / 2.0f, 0.0f});
         Box(leaf, {o.width - 0.04f, h - 0.02f, kLeafThickness}, materials_.door);
@@ -181,7 +189,8 @@ private:
         int number = 0;
         for (const LayoutCamera& c : layout_.cameras) {
             ++number;
-            GameObject& mount = Child(surveillance, "CameraMount_" + std::to_string(number), c.position, c.yaw);
+            GameObject& mount =
+                Child(surveillance, "CameraMount_" + std::to_string(number), c.position, c.yaw);
             GameObject& housing = Child(mount, "Housing", {0.0f, 0.0f, -0.25f});
             Box(housing, {0.18f, 0.14f, 0.3f}, materials_.device);
             GameObject& eye = Child(mount, c.name, Vector3(0.0f));
@@ -238,8 +247,16 @@ private:
 
     void PlaceSoundZones() {
         GameObject& zones = Group("SoundZones");
-        for (const LayoutSoundZone& z : layout_.soundZones)
-            building_.soundZones.push_back({FloorZone(zones, z.name, z.rect), z.clip});
+        for (const LayoutSoundZone& z : layout_.soundZones) {
+            GameObject& zone = FloorZone(zones, z.name, z.rect);
+            // Silent until a ghost comes in; the clip is there only if the game's sounds hold it.
+            auto& source = zone.AddComponent<Engine::AudioSource>(
+                world_.resources().Contains(z.clip) ? world_.resources().Load<Engine::AudioClip>(z.clip)
+                                                    : nullptr);
+            source.SetLoop(true);
+            source.SetSpatialBlend(1.0f);
+            building_.soundZones.push_back({zone, z.clip});
+        }
     }
 
     void PlaceSpots() {
@@ -279,8 +296,8 @@ Building BuildBuilding(Engine::World& world, const BuildingLayout& layout) {
     try {
         plan = PlanWalls(layout);
     } catch (const BuildingDataError& e) {
-        world.log().Error("building '" + layout.name + "' not built: " + std::string(BuildingErrorText(e.id)) +
-                          ": " + e.what());
+        world.log().Error("building '" + layout.name +
+                          "' not built: " + std::string(BuildingErrorText(e.id)) + ": " + e.what());
         return {};
     }
     return Placer(world, layout, plan).Place();

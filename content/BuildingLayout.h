@@ -18,7 +18,9 @@ struct FloorPoint {
 struct FloorRect {
     FloorPoint min;
     FloorPoint max;
-    bool Contains(const FloorPoint& p) const { return p.x >= min.x && p.x <= max.x && p.z >= min.z && p.z <= max.z; }
+    bool Contains(const FloorPoint& p) const {
+        return p.x >= min.x && p.x <= max.x && p.z >= min.z && p.z <= max.z;
+    }
 };
 
 // A room or corridor: its floor, its colour and a line on what it is.

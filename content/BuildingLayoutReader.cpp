@@ -1,5 +1,6 @@
 #include "content/BuildingLayoutReader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
@@ -7,6 +8,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "content/BuildingDataError.h"
 #include "content/WallPlan.h"
@@ -20,7 +22,9 @@ using nlohmann::json;
 std::string Child(const std::string& path, std::string_view key) {
     return path.empty() ? std::string(key) : path + "." + std::string(key);
 }
-std::string Item(const std::string& path, std::size_t index) { return path + "[" + std::to_string(index) + "]"; }
+std::string Item(const std::string& path, std::size_t index) {
+    return path + "[" + std::to_string(index) + "]";
+}
 
 void Expect(bool ok, BuildingError id, const std::string& detail) {
     if (!ok) throw BuildingDataError(id, detail);
@@ -97,11 +101,13 @@ FloorPoint PointAt(const json& object, const std::string& path, std::string_view
 
 FloorRect Rect(const json& object, const std::string& path) {
     const FloorRect r{PointAt(object, path, "min"), PointAt(object, path, "max")};
-    Expect(r.min.x < r.max.x && r.min.z < r.max.z, BuildingError::BadValue, path + ": min must lie below max");
+    Expect(r.min.x < r.max.x && r.min.z < r.max.z, BuildingError::BadValue,
+           path + ": min must lie below max");
     return r;
 }
 
-Engine::Color ColorOr(const json& object, const std::string& path, std::string_view key, Engine::Color fallback) {
+Engine::Color ColorOr(const json& object, const std::string& path, std::string_view key,
+                      Engine::Color fallback) {
     const json* v = Optional(object, key);
     if (!v) return fallback;
     const std::string p = Child(path, key);
@@ -128,10 +134,14 @@ void EachOf(const json& object, const std::string& path, std::string_view key, b
 
 LayoutOpening ReadOpening(const json& o, const std::string& path, OpeningKind kind, float defaultWidth) {
     Object(o, path);
-    LayoutOpening opening{.kind = kind, .name = Name(o, path), .about = TextOr(o, path, "about"),
-                          .at = PointAt(o, path, "at"), .width = Positive(o, path, "width", defaultWidth)};
+    LayoutOpening opening{.kind = kind,
+                          .name = Name(o, path),
+                          .about = TextOr(o, path, "about"),
+                          .at = PointAt(o, path, "at"),
+                          .width = Positive(o, path, "width", defaultWidth)};
     opening.swing = NumberOr(o, path, "swing", opening.swing);
-    Expect(std::abs(opening.swing) <= 170.0f, BuildingError::BadValue, Child(path, "swing") + " must lie in -170..170");
+    Expect(std::abs(opening.swing) <= 170.0f, BuildingError::BadValue,
+           Child(path, "swing") + " must lie in -170..170");
     return opening;
 }
 
@@ -140,23 +150,28 @@ LayoutFlicker ReadFlicker(const json* f, const std::string& path) {
     if (!f) return flicker;
     Object(*f, path);
     const std::string kind = Text(Member(*f, path, "kind"), Child(path, "kind"));
-    if (kind == "none") flicker.kind = FlickerKind::None;
-    else if (kind == "always") flicker.kind = FlickerKind::Always;
-    else if (kind == "nearFigure") flicker.kind = FlickerKind::NearFigure;
-    else throw BuildingDataError(BuildingError::BadValue, Child(path, "kind") + ": unknown kind '" + kind + "'");
+    static constexpr std::pair<std::string_view, FlickerKind> kKinds[] = {
+        {"none", FlickerKind::None},
+        {"always", FlickerKind::Always},
+        {"nearFigure", FlickerKind::NearFigure}};
+    const auto* found =
+        std::find_if(std::begin(kKinds), std::end(kKinds), [&](const auto& k) { return k.first == kind; });
+    Expect(found != std::end(kKinds), BuildingError::BadValue,
+           Child(path, "kind") + ": unknown kind '" + kind + "'");
+    flicker.kind = found->second;
     flicker.minTime = NumberOr(*f, path, "minTime", flicker.minTime);
     flicker.maxTime = NumberOr(*f, path, "maxTime", flicker.maxTime);
     flicker.minIntensity = NumberOr(*f, path, "minIntensity", flicker.minIntensity);
     flicker.maxIntensity = NumberOr(*f, path, "maxIntensity", flicker.maxIntensity);
     Expect(flicker.minTime >= 0.0f && flicker.minTime <= flicker.maxTime, BuildingError::BadValue,
            path + ": times must satisfy 0 <= minTime <= maxTime");
-    Expect(flicker.minIntensity >= 0.0f && flicker.minIntensity <= flicker.maxIntensity, BuildingError::BadValue,
-           path + ": intensities must satisfy 0 <= minIntensity <= maxIntensity");
+    Expect(flicker.minIntensity >= 0.0f && flicker.minIntensity <= flicker.maxIntensity,
+           BuildingError::BadValue, path + ": intensities must satisfy 0 <= minIntensity <= maxIntensity");
     return flicker;
 }
 
-std::vector<LayoutSpot> ReadSpots(const json& spots, const std::string& path, std::string_view key, bool withYaw,
-                                  bool required) {
+std::vector<LayoutSpot> ReadSpots(const json& spots, const std::string& path, std::string_view key,
+                                  bool withYaw, bool required) {
     std::vector<LayoutSpot> out;
     EachOf(spots, path, key, required, [&](const json& s, const std::string& p) {
         LayoutSpot spot;
@@ -196,19 +211,24 @@ void ReadMembers(const json& root, BuildingLayout& b) {
     EachOf(root, top, "cameras", false, [&](const json& c, const std::string& p) {
         Object(c, p);
         const FloorPoint at = PointAt(c, p, "at");
-        b.cameras.push_back({.name = Name(c, p), .about = TextOr(c, p, "about"),
-                             .position = {at.x, Positive(c, p, "height", 2.8f), at.z},
-                             .yaw = NumberOr(c, p, "yaw", 0.0f), .pitch = NumberOr(c, p, "pitch", 0.0f),
-                             .watched = Rect(Object(Member(c, p, "watches"), Child(p, "watches")), Child(p, "watches"))});
+        b.cameras.push_back(
+            {.name = Name(c, p),
+             .about = TextOr(c, p, "about"),
+             .position = {at.x, Positive(c, p, "height", 2.8f), at.z},
+             .yaw = NumberOr(c, p, "yaw", 0.0f),
+             .pitch = NumberOr(c, p, "pitch", 0.0f),
+             .watched = Rect(Object(Member(c, p, "watches"), Child(p, "watches")), Child(p, "watches"))});
     });
     EachOf(root, top, "consoles", false, [&](const json& c, const std::string& p) {
         Object(c, p);
         const json& camera = Member(c, p, "camera");
-        Expect(camera.is_number_integer(), BuildingError::WrongType, Child(p, "camera") + " must be a whole number");
+        Expect(camera.is_number_integer(), BuildingError::WrongType,
+               Child(p, "camera") + " must be a whole number");
         const std::int64_t number = camera.get<std::int64_t>();
-        Expect(number >= 1 && number <= 1000, BuildingError::BadCameraNumber, Child(p, "camera") + " must lie in 1..1000");
-        b.consoles.push_back({Name(c, p), TextOr(c, p, "about"), PointAt(c, p, "at"), NumberOr(c, p, "yaw", 0.0f),
-                              static_cast<int>(number)});
+        Expect(number >= 1 && number <= 1000, BuildingError::BadCameraNumber,
+               Child(p, "camera") + " must lie in 1..1000");
+        b.consoles.push_back({Name(c, p), TextOr(c, p, "about"), PointAt(c, p, "at"),
+                              NumberOr(c, p, "yaw", 0.0f), static_cast<int>(number)});
     });
     EachOf(root, top, "figures", false, [&](const json& f, const std::string& p) {
         Object(f, p);
@@ -217,10 +237,14 @@ void ReadMembers(const json& root, BuildingLayout& b) {
     EachOf(root, top, "lamps", false, [&](const json& l, const std::string& p) {
         Object(l, p);
         const FloorPoint at = PointAt(l, p, "at");
-        LayoutLamp lamp{.name = Name(l, p), .position = {at.x, Positive(l, p, "height", 2.8f), at.z},
-                        .color = ColorOr(l, p, "color", {}), .intensity = NumberOr(l, p, "intensity", 1.0f),
-                        .range = Positive(l, p, "range", 8.0f), .flicker = ReadFlicker(Optional(l, "flicker"), Child(p, "flicker"))};
-        Expect(lamp.intensity >= 0.0f, BuildingError::BadValue, Child(p, "intensity") + " must not be negative");
+        LayoutLamp lamp{.name = Name(l, p),
+                        .position = {at.x, Positive(l, p, "height", 2.8f), at.z},
+                        .color = ColorOr(l, p, "color", {}),
+                        .intensity = NumberOr(l, p, "intensity", 1.0f),
+                        .range = Positive(l, p, "range", 8.0f),
+                        .flicker = ReadFlicker(Optional(l, "flicker"), Child(p, "flicker"))};
+        Expect(lamp.intensity >= 0.0f, BuildingError::BadValue,
+               Child(p, "intensity") + " must not be negative");
         b.lamps.push_back(lamp);
     });
     EachOf(root, top, "soundZones", false, [&](const json& z, const std::string& p) {
@@ -259,7 +283,8 @@ void CheckInside(const BuildingLayout& b) {
         Expect(b.bounds.Contains(p), BuildingError::OutsideBuilding, what);
     };
     auto spots = [&](const std::vector<LayoutSpot>& list, const char* name) {
-        for (std::size_t i = 0; i < list.size(); ++i) inside(list[i].at, Item(std::string("spots.") + name, i));
+        for (std::size_t i = 0; i < list.size(); ++i)
+            inside(list[i].at, Item(std::string("spots.") + name, i));
     };
     spots(b.waitingRooms, "WaitingRooms");
     spots(b.spawnPoints, "SpawnPoints");

@@ -31,4 +31,3 @@
 // `source` names the text in messages (usually the file's path).
 BuildingLayoutResult ReadBuildingLayout(std::string_view json, std::string_view source = "building data");
 BuildingLayoutResult LoadBuildingLayout(const std::filesystem::path& file);
-

@@ -31,9 +31,12 @@ std::shared_ptr<const Engine::AnimatorController> DoorSwing::Controller(Engine::
         auto controller = std::make_shared<AnimatorController>(AnimatorControllerDesc{
             .name = "Door",
             .parameters = {{.name = "IsOpen", .type = AnimatorParameterType::Bool}},
-            .states = {{.name = "Closed", .length = 1.0f, .loop = false}, {.name = "Open", .length = 1.0f, .loop = false}},
+            .states = {{.name = "Closed", .length = 1.0f, .loop = false},
+                       {.name = "Open", .length = 1.0f, .loop = false}},
             .transitions = {{.from = "Closed", .to = "Open", .conditions = {{"IsOpen", ConditionMode::If}}},
-                            {.from = "Open", .to = "Closed", .conditions = {{"IsOpen", ConditionMode::IfNot}}}},
+                            {.from = "Open",
+                             .to = "Closed",
+                             .conditions = {{"IsOpen", ConditionMode::IfNot}}}},
             .defaultState = "Closed",
         });
         resources.Add(kControllerPath, controller);

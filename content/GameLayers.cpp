@@ -11,7 +11,7 @@ void ApplyGameLayers(Engine::World& world) {
         const char* name;
     };
     static constexpr Named kNames[] = {
-        {kDefault, "Default"},       {kPlayer, "Player"},        {kPlayerIgnore, "PlayerIgnore"},
+        {kDefault, "Default"},       {kPlayer, "Player"},       {kPlayerIgnore, "PlayerIgnore"},
         {kPlayerHand, "PlayerHand"}, {kGhostHand, "GhostHand"}, {kGhost, "Ghost"},
     };
     auto& physics = world.Local<Engine::PhysicsWorld>();

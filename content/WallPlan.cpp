@@ -38,7 +38,8 @@ bool OnLine(const LayoutWall& w, const FloorPoint& p) {
     const float along = AlongX(w) ? p.x : p.z;
     const float across = AlongX(w) ? p.z : p.x;
     const Span s = AxisSpan(w);
-    return std::abs(across - CrossCoordinate(w)) < kEpsilon && along > s.from - kEpsilon && along < s.to + kEpsilon;
+    return std::abs(across - CrossCoordinate(w)) < kEpsilon && along > s.from - kEpsilon &&
+           along < s.to + kEpsilon;
 }
 
 // The footprint of a piece of wall between two points of its axis.
@@ -81,7 +82,8 @@ WallPlan PlanWalls(const BuildingLayout& layout) {
     const float half = layout.wallThickness / 2.0f;
     for (std::size_t i = 0; i < layout.walls.size(); ++i) {
         const LayoutWall& w = layout.walls[i];
-        std::sort(cuts[i].begin(), cuts[i].end(), [](const Span& a, const Span& b) { return a.from < b.from; });
+        std::sort(cuts[i].begin(), cuts[i].end(),
+                  [](const Span& a, const Span& b) { return a.from < b.from; });
         // The wall's own ends reach half a thickness further, so that walls meeting there close the corner.
         const Span s = AxisSpan(w);
         float start = s.from - half;

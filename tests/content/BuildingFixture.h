@@ -26,8 +26,9 @@ inline const BuildingLayout& RealLayout() {
 
 // A body of 0.6 x 0.6 m footprint standing from 0.1 m to 1.9 m: what a walker must fit through.
 inline bool Free(Engine::PhysicsWorld& physics, float x, float z, float halfX = 0.3f, float halfZ = 0.3f) {
-    return physics.OverlapBox({x, 1.0f, z}, {halfX, 0.9f, halfZ}, Engine::kIdentityRotation, Engine::kAllLayers,
-                              Engine::TriggerQuery::Ignore)
+    return physics
+        .OverlapBox({x, 1.0f, z}, {halfX, 0.9f, halfZ}, Engine::kIdentityRotation, Engine::kAllLayers,
+                    Engine::TriggerQuery::Ignore)
         .empty();
 }
 
@@ -62,7 +63,8 @@ public:
 private:
     static constexpr float kCell = 0.5f;
     std::pair<int, int> CellOf(const FloorPoint& p) const {
-        return {static_cast<int>((p.x - bounds_.min.x) / kCell), static_cast<int>((p.z - bounds_.min.z) / kCell)};
+        return {static_cast<int>((p.x - bounds_.min.x) / kCell),
+                static_cast<int>((p.z - bounds_.min.z) / kCell)};
     }
     FloorPoint CentreOf(int c, int r) const {
         return {bounds_.min.x + (c + 0.5f) * kCell, bounds_.min.z + (r + 0.5f) * kCell};

@@ -51,40 +51,76 @@ TEST(BuildingLayoutReader, RefusesBrokenDataWithAClearError) {
         {"no main gate", [](json& j) { j.erase("mainGate"); }, BuildingError::MissingField, "mainGate"},
         {"door without a place", [](json& j) { j["doors"][2].erase("at"); }, BuildingError::MissingField,
          "doors[2].at"},
-        {"text for a number", [](json& j) { j["wallHeight"] = "high"; }, BuildingError::WrongType, "wallHeight"},
-        {"point of three", [](json& j) { j["walls"][1]["to"] = {1, 2, 3}; }, BuildingError::WrongType,
-         "walls[1].to"},
+        {"text for a number", [](json& j) { j["wallHeight"] = "high"; }, BuildingError::WrongType,
+         "wallHeight"},
+        {"point of three",
+         [](json& j) {
+             j["walls"][1]["to"] = {1, 2, 3};
+         },
+         BuildingError::WrongType, "walls[1].to"},
         {"spots not a list", [](json& j) { j["spots"]["SpawnPoints"] = 5; }, BuildingError::WrongType,
          "spots.SpawnPoints"},
         {"empty name", [](json& j) { j["areas"][0]["name"] = ""; }, BuildingError::BadValue, "areas[0].name"},
-        {"unknown flicker", [](json& j) { j["lamps"][0]["flicker"] = {{"kind", "strobe"}}; },
+        {"unknown flicker",
+         [](json& j) {
+             j["lamps"][0]["flicker"] = {{"kind", "strobe"}};
+         },
          BuildingError::BadValue, "strobe"},
-        {"inverted area", [](json& j) { j["areas"][1]["min"] = {10, 10}; }, BuildingError::BadValue, "areas[1]"},
-        {"colour above one", [](json& j) { j["areas"][0]["floor"] = {2, 0, 0}; }, BuildingError::BadValue,
-         "areas[0].floor[0]"},
-        {"slanted wall", [](json& j) { j["walls"][4]["to"] = {30, -7}; }, BuildingError::WallNotStraight,
-         "SouthRoomsNorth"},
-        {"door in mid-room", [](json& j) { j["doors"][0]["at"] = {-24, -12}; }, BuildingError::OpeningOffWall,
-         "Door_ClassroomWest"},
-        {"door at a wall junction", [](json& j) { j["doors"][0]["at"] = {-18, -8}; }, BuildingError::OpeningOffWall,
-         "2 walls"},
-        {"gate wider than its wall", [](json& j) { j["mainGate"]["width"] = 100; }, BuildingError::OpeningOffWall,
-         "MainGate"},
-        {"two doors in one gap", [](json& j) { j["doors"][1]["at"] = {-23.5, -8}; }, BuildingError::OpeningsOverlap,
-         "Door_StaffRoom"},
+        {"inverted area",
+         [](json& j) {
+             j["areas"][1]["min"] = {10, 10};
+         },
+         BuildingError::BadValue, "areas[1]"},
+        {"colour above one",
+         [](json& j) {
+             j["areas"][0]["floor"] = {2, 0, 0};
+         },
+         BuildingError::BadValue, "areas[0].floor[0]"},
+        {"slanted wall",
+         [](json& j) {
+             j["walls"][4]["to"] = {30, -7};
+         },
+         BuildingError::WallNotStraight, "SouthRoomsNorth"},
+        {"door in mid-room",
+         [](json& j) {
+             j["doors"][0]["at"] = {-24, -12};
+         },
+         BuildingError::OpeningOffWall, "Door_ClassroomWest"},
+        {"door at a wall junction",
+         [](json& j) {
+             j["doors"][0]["at"] = {-18, -8};
+         },
+         BuildingError::OpeningOffWall, "2 walls"},
+        {"gate wider than its wall", [](json& j) { j["mainGate"]["width"] = 100; },
+         BuildingError::OpeningOffWall, "MainGate"},
+        {"two doors in one gap",
+         [](json& j) {
+             j["doors"][1]["at"] = {-23.5, -8};
+         },
+         BuildingError::OpeningsOverlap, "Door_StaffRoom"},
         {"console on a missing camera", [](json& j) { j["consoles"][0]["camera"] = 7; },
          BuildingError::BadCameraNumber, "Console_SecurityLeft"},
-        {"camera number zero", [](json& j) { j["consoles"][0]["camera"] = 0; }, BuildingError::BadCameraNumber,
-         "consoles[0].camera"},
-        {"name twice", [](json& j) { j["lamps"][1]["name"] = j["lamps"][0]["name"]; }, BuildingError::DuplicateName,
-         "Lamp_HallWest"},
-        {"two spawn spots", [](json& j) { j["spots"]["SpawnPoints"] = {{0, 0}, {5, 5}}; },
+        {"camera number zero", [](json& j) { j["consoles"][0]["camera"] = 0; },
+         BuildingError::BadCameraNumber, "consoles[0].camera"},
+        {"name twice", [](json& j) { j["lamps"][1]["name"] = j["lamps"][0]["name"]; },
+         BuildingError::DuplicateName, "Lamp_HallWest"},
+        {"two spawn spots",
+         [](json& j) {
+             j["spots"]["SpawnPoints"] = {{0, 0}, {5, 5}};
+         },
          BuildingError::TooFewSpots, "SpawnPoints"},
-        {"no jail spot", [](json& j) { j["spots"]["GhostJailPoints"] = json::array(); }, BuildingError::TooFewSpots,
-         "GhostJailPoints"},
-        {"spot outside", [](json& j) { j["spots"]["PropPoints"][3] = {40, 0, 0}; }, BuildingError::OutsideBuilding,
-         "PropPoints[3]"},
-        {"not an object", [](json& j) { j = json::array({1, 2}); }, BuildingError::WrongType, "the file"},
+        {"no jail spot", [](json& j) { j["spots"]["GhostJailPoints"] = json::array(); },
+         BuildingError::TooFewSpots, "GhostJailPoints"},
+        {"spot outside",
+         [](json& j) {
+             j["spots"]["PropPoints"][3] = {40, 0, 0};
+         },
+         BuildingError::OutsideBuilding, "PropPoints[3]"},
+        {"not an object",
+         [](json& j) {
+             j = json::array({1, 2});
+         },
+         BuildingError::WrongType, "the file"},
     };
     const json real = RealJson();
     for (const Case& c : cases) {

@@ -4,6 +4,7 @@
 #include "BuildingFixture.h"
 #include "content/DoorSwing.h"
 #include "platform/animation/Animator.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -38,8 +39,8 @@ TEST_F(BuildingTest, SpotListsHoldWhatAFullRoomNeeds) {
     for (std::size_t i = 0; i < building.PropPoints.size(); ++i) {
         const GameObject& spot = *building.PropPoints[i];
         EXPECT_EQ(spot.transform().parent()->gameObject().name(), "PropPoints");
-        EXPECT_NEAR(std::fmod(spot.transform().eulerAngles().y - layout.propPoints[i].yaw + 720.0f, 360.0f), 0.0f,
-                    0.01f)
+        EXPECT_NEAR(std::fmod(spot.transform().eulerAngles().y - layout.propPoints[i].yaw + 720.0f, 360.0f),
+                    0.0f, 0.01f)
             << spot.name();
     }
 }
@@ -95,8 +96,8 @@ TEST_F(BuildingTest, WaitingRoomsAndJailAreShutEvenWithEveryDoorOpen) {
             }
             // A walker finds no gap in any direction either.
             for (const FloorPoint& cell : FloorWalker(physics(), layout.bounds).Reach(p))
-                ASSERT_TRUE(room->rect.Contains(cell)) << "walked out of " << room->name << " to " << cell.x << ", "
-                                                       << cell.z;
+                ASSERT_TRUE(room->rect.Contains(cell))
+                    << "walked out of " << room->name << " to " << cell.x << ", " << cell.z;
         }
 }
 
@@ -106,7 +107,8 @@ TEST_F(BuildingTest, NoHumanSpotLiesInTheWaitingRoomOrJail) {
         for (const Ref<GameObject>& spot : *list) shut.push_back(AreaAt(FloorOf(spot)));
     for (const Spots* list : {&building.SpawnPoints, &building.PropPoints, &building.WindChimePoints})
         for (const Ref<GameObject>& spot : *list)
-            for (const LayoutArea* room : shut) EXPECT_FALSE(room->rect.Contains(FloorOf(spot))) << spot->name();
+            for (const LayoutArea* room : shut)
+                EXPECT_FALSE(room->rect.Contains(FloorOf(spot))) << spot->name();
 }
 
 TEST_F(BuildingTest, WithDoorsOpenEverySpawnReachesEveryPropConsoleAndTheGate) {
@@ -232,7 +234,8 @@ TEST_F(BuildingTest, ConsolesStartOnCamerasThatWatchTheirAreas) {
         EXPECT_TRUE(zone->isTrigger);
     }
     ASSERT_TRUE(building.monitorScreen);
-    EXPECT_EQ(world.resources().Load<Engine::RenderTexture>("RenderTextures/MonitorScreen"), building.monitorScreen);
+    EXPECT_EQ(world.resources().Load<Engine::RenderTexture>("RenderTextures/MonitorScreen"),
+              building.monitorScreen);
     for (std::size_t i = 0; i < building.cameras.size(); ++i) {
         const PlacedCamera& cam = building.cameras[i];
         SCOPED_TRACE(cam.camera->name());
@@ -273,6 +276,9 @@ TEST_F(BuildingTest, SoundZonesAreTriggerZonesWithASound) {
     for (const PlacedSoundZone& z : building.soundZones) {
         EXPECT_TRUE(z.zone->GetComponent<Collider>()->isTrigger) << z.zone->name();
         EXPECT_FALSE(z.clip.empty());
+        const auto* source = z.zone->GetComponent<Engine::AudioSource>();
+        ASSERT_NE(source, nullptr);
+        EXPECT_FALSE(source->isPlaying());  // it plays only while a ghost is inside
     }
 }
 

@@ -94,8 +94,10 @@ TEST(AssetPaths, TheEnvironmentOverridesTheBuiltInFolder) {
     EXPECT_EQ(BuildingDataFile(), "/tmp/other-assets/building/room.json");
     setenv("ZUZID_ASSETS", "", 1);  // empty counts as unset: the source tree's folder
     EXPECT_TRUE(std::filesystem::is_regular_file(BuildingDataFile()));
-    if (before) setenv("ZUZID_ASSETS", saved.c_str(), 1);
-    else unsetenv("ZUZID_ASSETS");
+    if (before)
+        setenv("ZUZID_ASSETS", saved.c_str(), 1);
+    else
+        unsetenv("ZUZID_ASSETS");
 }
 
 }  // namespace
