@@ -78,16 +78,30 @@ float Font::Advance(char32_t cp, float size, FontStyle style) const {
     return SyntheticAdvance(cp, size);
 }
 
+// Both sums take the primary face's glyphs straight from its table; the rest through Advance.
 float Font::MeasureWidth(std::string_view utf8, float size, FontStyle style) const {
+    const FontFace* primary = Primary(style);
+    const float scale = primary ? primary->Scale(size) : 0.0f;
     float width = 0.0f;
-    for (std::size_t pos = 0; pos < utf8.size();) width += Advance(DecodeUtf8At(utf8, pos), size, style);
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        const auto byte = static_cast<unsigned char>(utf8[pos]);
+        const char32_t cp = byte < 0x80 ? utf8[pos++] : DecodeUtf8At(utf8, pos);
+        const std::optional<int> units = primary && cp >= 0x20 ? primary->AdvanceUnits(cp) : std::nullopt;
+        width += units ? static_cast<float>(*units) * scale : Advance(cp, size, style);
+    }
     return width;
 }
 
 int Font::MeasureWholeWidth(std::string_view utf8, float size, FontStyle style) const {
+    const FontFace* primary = Primary(style);
+    const float scale = primary ? primary->Scale(size) : 0.0f;
     long width = 0;
-    for (std::size_t pos = 0; pos < utf8.size();)
-        width += std::lround(Advance(DecodeUtf8At(utf8, pos), size, style));
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        const auto byte = static_cast<unsigned char>(utf8[pos]);
+        const char32_t cp = byte < 0x80 ? utf8[pos++] : DecodeUtf8At(utf8, pos);
+        const std::optional<int> units = primary && cp >= 0x20 ? primary->AdvanceUnits(cp) : std::nullopt;
+        width += std::lround(units ? static_cast<float>(*units) * scale : Advance(cp, size, style));
+    }
     return static_cast<int>(width);
 }
 

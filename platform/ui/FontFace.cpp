@@ -86,11 +86,7 @@ std::optional<int> FontFace::LookUp(char32_t cp) const {
     return static_cast<int>(advance);
 }
 
-std::optional<int> FontFace::AdvanceUnits(char32_t cp) const {
-    if (cp < latin1_.size()) {
-        const std::int32_t units = latin1_[cp];
-        return units < 0 ? std::nullopt : std::optional<int>(units);
-    }
+std::optional<int> FontFace::CachedAdvance(char32_t cp) const {
     std::lock_guard lock(mutex_);
     auto it = cache_.find(cp);
     if (it == cache_.end()) it = cache_.emplace(cp, LookUp(cp).value_or(-1)).first;

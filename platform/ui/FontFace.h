@@ -33,12 +33,17 @@ public:
     int descender() const { return descender_; }  // negative below the baseline
     int lineGap() const { return lineGap_; }
     // Horizontal advance of the glyph in font units; empty when the face has no glyph for it.
-    std::optional<int> AdvanceUnits(char32_t codePoint) const;
+    std::optional<int> AdvanceUnits(char32_t codePoint) const {
+        if (codePoint >= latin1_.size()) return CachedAdvance(codePoint);
+        const std::int32_t units = latin1_[codePoint];
+        return units < 0 ? std::nullopt : std::optional<int>(units);
+    }
 
 private:
     struct Handle;
     FontFace(std::string path, int index, std::unique_ptr<Handle> handle);
     std::optional<int> LookUp(char32_t codePoint) const;
+    std::optional<int> CachedAdvance(char32_t codePoint) const;
 
     std::string path_;
     int index_;
