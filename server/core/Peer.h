@@ -23,11 +23,13 @@ enum class PeerPhase : std::uint8_t {
 struct Peer {
     Peer(PeerId peerId, const ServiceSettings& settings, Time now)
         : id(peerId),
+          connectedAt(now),
           messages(settings.messagesPerSecond, settings.messageBurst, now),
           bytes(settings.bytesPerSecond, settings.byteBurst, now),
           refusals(settings.refusalsPerSecond, settings.refusalsPerSecond, now) {}
 
     PeerId id;
+    Time connectedAt;
     PeerPhase phase = PeerPhase::Connected;
     std::string appVersion;
     std::string nickname;

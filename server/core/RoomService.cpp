@@ -112,8 +112,12 @@ void RoomService::Receive(PeerId id, std::span<const std::uint8_t> packet, Chann
 
 void RoomService::Tick(Time now, Outbox& out) {
     Advance(now);
+    const Time helloLimit = std::chrono::milliseconds{settings_.helloTimeoutMs};
     for (auto it = peers_.begin(); it != peers_.end();) {
         Peer& peer = *it->second;
+        if (peer.phase == PeerPhase::Connected && now_ - peer.connectedAt > helloLimit) {
+            RefuseHello(peer, Refusal::Because(ERROR_NOT_WELCOMED, "no Hello in time"));
+        }
         Flush(peer, out);
         if (peer.phase == PeerPhase::Closing) {
             out.closes.push_back(peer.id);

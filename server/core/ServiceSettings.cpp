@@ -7,10 +7,12 @@ namespace Server {
 
 namespace {
 
-const std::array<SettingInfo, 23> kSettings{{
+const std::array<SettingInfo, 24> kSettings{{
     {"tick-rate", "service ticks per second; each client gets at most one packet per channel per tick",
      &ServiceSettings::tickRate, 1, 1000},
     {"max-peers", "connections the service accepts", &ServiceSettings::maxPeers, 1, 1 << 20},
+    {"hello-timeout-ms", "a connection that has not said Hello after this long is closed",
+     &ServiceSettings::helloTimeoutMs, 100, 3'600'000},
     {"max-rooms", "rooms open at the same time", &ServiceSettings::maxRooms, 1, 1 << 20},
     {"max-players", "players per room; a room asking for more gets this many", &ServiceSettings::maxPlayersPerRoom,
      1, 1000},

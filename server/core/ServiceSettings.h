@@ -9,6 +9,7 @@ namespace Server {
 struct ServiceSettings {
     int tickRate = 20;
     int maxPeers = 4096;
+    int helloTimeoutMs = 10000;
     int maxRooms = 1024;
     int maxPlayersPerRoom = 15;
     int maxPacketBytes = 64 * 1024;

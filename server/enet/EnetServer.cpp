@@ -82,9 +82,13 @@ void EnetServer::Step(std::chrono::milliseconds wait) {
     auto timeout = static_cast<enet_uint32>(
         std::min<std::int64_t>(wait.count(), std::chrono::duration_cast<std::chrono::milliseconds>(untilTick).count()));
     ENetEvent event;
+    // A flood of packets does not hold the tick back: handling stops once the tick is due.
     while (enet_host_service(host_, &event, timeout) > 0) {
         Handle(event);
         timeout = 0;
+        if (Now() >= nextTick_) {
+            break;
+        }
     }
     const Time now = Now();
     if (now >= nextTick_) {

@@ -75,3 +75,20 @@ TEST_F(HandshakeTest, AServiceAtItsPeerLimitRefusesNewConnections) {
 
 }  // namespace
 }  // namespace Server::Testing
+
+namespace Server::Testing {
+namespace {
+
+TEST_F(HandshakeTest, AConnectionThatNeverSaysHelloIsClosed) {
+    Connect(1);
+    Welcomed(2);
+    for (int tick = 0; tick < 201; ++tick) {  // a little over ten seconds
+        Tick();
+    }
+    EXPECT_EQ(closed_, std::vector<PeerId>{1});
+    EXPECT_EQ(In(1).Of(ServerMessage::kHelloRefused).at(0).hello_refused().code(), ERROR_NOT_WELCOMED);
+    EXPECT_EQ(service_.PeerCount(), 1u);
+}
+
+}  // namespace
+}  // namespace Server::Testing
