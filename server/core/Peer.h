@@ -42,6 +42,7 @@ struct Peer {
     std::uint64_t silentRefusals = 0;
     PeerOutbox outbox;
     bool urgent = false;  // a reply (Pong) that should not wait for the tick
+    bool snapshotQueued = false;  // JoinedRoom not flushed yet: no state may overtake it
     bool sawUnreliable = false;
     std::uint32_t lastUnreliableSequence = 0;
 };

@@ -142,6 +142,7 @@ void RoomService::Flush(Peer& peer, Outbox& out) {
     peer.outbox.Flush(peer.id, ServerTimeMs(), out.packets);
     stats_.packetsSent += out.packets.size() - before;
     peer.urgent = false;
+    peer.snapshotQueued = false;
 }
 
 // [Dispatch] ----------------------------------------------------------------------------------
@@ -381,6 +382,7 @@ void RoomService::Enter(Peer& peer, Room& room) {
     ServerMessage joined;
     room.WriteSnapshot(peer.actor, ServerTimeMs(), *joined.mutable_joined_room());
     SendTo(peer, joined);
+    peer.snapshotQueued = true;
     ServerMessage arrived;
     arrived.set_sender(peer.actor);
     PlayerInfo* player = arrived.mutable_player_joined()->mutable_player();
@@ -659,7 +661,8 @@ Refusal RoomService::OnStateUpdate(Peer& peer, StateUpdate& update) {
     *relayed.mutable_state_update() = std::move(update);
     const EncodedMessage encoded = PeerOutbox::Encode(relayed);
     for (const auto& [actor, player] : room.Players()) {
-        if (actor != peer.actor) {
+        // A joiner's first state comes in the tick after its snapshot, so it cannot arrive first.
+        if (actor != peer.actor && !player->snapshotQueued) {
             player->outbox.QueueState(viewId, encoded);
             ++stats_.messagesQueued;
         }

@@ -83,3 +83,21 @@ TEST_F(StateRoomTest, EachClientGetsAtMostOnePacketPerChannelPerTick) {
 
 }  // namespace
 }  // namespace Server::Testing
+
+namespace Server::Testing {
+namespace {
+
+TEST_F(StateRoomTest, AJoinerGetsNoStateInTheTickOfItsSnapshot) {
+    Welcomed(4);
+    Send(4, {MakeJoinRandom()});
+    Send(1, {MakeState(kCharacterOf1, {Int(1)})}, Channel::Unreliable, 1);
+    const auto packets = Tick();
+    EXPECT_EQ(packets.at(4), 1) << "the snapshot alone";
+    EXPECT_EQ(In(2).Count(ServerMessage::kStateUpdate), 1u);
+    Send(1, {MakeState(kCharacterOf1, {Int(2)})}, Channel::Unreliable, 2);
+    Tick();
+    EXPECT_EQ(In(4).Count(ServerMessage::kStateUpdate), 1u);
+}
+
+}  // namespace
+}  // namespace Server::Testing
