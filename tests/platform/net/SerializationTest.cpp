@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include "NetTestKit.h"
+#include "platform/net/NetworkTransform.h"
+
+namespace {
+
+using NetTest::kThing;
+using NetTest::Thing;
+using NetTest::ThingWithView;
+using TestSupport::ClientWorlds;
+using TestSupport::ClientWorldsDesc;
+
+// Client 1 owns a thing; client 0 is master and owns a room thing.
+class Serialization : public testing::Test {
+protected:
+    void Start(ClientWorldsDesc desc) {
+        worlds = std::make_unique<ClientWorlds>(desc);
+        worlds->AddTemplate(kThing, NetTest::BuildThing);
+        ASSERT_TRUE(worlds->JoinOneRoom());
+        own = worlds->client(1).Instantiate(kThing, {}, Engine::kIdentityRotation)->GetComponent<Thing>()->view->viewId();
+        room = worlds->client(0).InstantiateRoomObject(kThing, {}, Engine::kIdentityRotation)->GetComponent<Thing>()->view->viewId();
+        ASSERT_TRUE(worlds->RunUntil([&] {
+            for (int i = 0; i < worlds->size(); ++i)
+                if (!ThingWithView(worlds->world(i), own) || !ThingWithView(worlds->world(i), room)) return false;
+            return true;
+        }));
+        worlds->Step(30);
+    }
+    Thing& On(int i, std::int32_t id) { return *ThingWithView(worlds->world(i), id); }
+
+    std::unique_ptr<ClientWorlds> worlds;
+    std::int32_t own = 0;
+    std::int32_t room = 0;
+};
+
+TEST_F(Serialization, TheControllerWritesTenTimesASecondAndTheOthersRead) {
+    Start({.clients = 3});
+    for (int i = 0; i < 3; ++i) {
+        On(i, own).writes = On(i, own).reads = 0;
+        On(i, room).writes = On(i, room).reads = 0;
+    }
+    On(1, own).state = 42;
+    On(0, room).state = 7;
+    worlds->Step(120);  // two seconds at 60 frames a second
+    for (int i = 0; i < 3; ++i) {
+        const Thing& t = On(i, own);
+        if (i == 1) {
+            EXPECT_NEAR(t.writes, 20, 1);
+            EXPECT_EQ(t.reads, 0);
+        } else {
+            EXPECT_EQ(t.writes, 0);
+            EXPECT_NEAR(t.reads, 20, 2);
+            EXPECT_EQ(t.state, 42);
+        }
+        // Room objects are written by the master.
+        EXPECT_EQ(On(i, room).writes > 0, i == 0);
+        if (i != 0) {
+            EXPECT_EQ(On(i, room).state, 7);
+        }
+    }
+}
+
+TEST_F(Serialization, TheRateCanBeSet) {
+    Start({.clients = 2});
+    worlds->client(1).SetSerializationRate(20);
+    On(1, own).writes = 0;
+    worlds->Step(120);
+    EXPECT_NEAR(On(1, own).writes, 40, 1);
+}
+
+TEST_F(Serialization, OnlyTheNewestStateCountsUnderLossAndReordering) {
+    Server::LinkConditions bad;
+    bad.delay = Server::Time(30'000);
+    bad.jitter = Server::Time(120'000);
+    bad.loss = 0.3;
+    bad.duplicate = 0.3;
+    Start({.clients = 4, .seed = 7, .conditions = bad});
+    std::vector<std::vector<std::int32_t>> seen(4);
+    for (int frame = 0; frame < 600; ++frame) {
+        On(1, own).state = frame < 500 ? frame : 499;  // then it stops changing
+        worlds->Step();
+        for (int i : {0, 2, 3})
+            if (seen[i].empty() || seen[i].back() != On(i, own).state) seen[i].push_back(On(i, own).state);
+    }
+    for (int i : {0, 2, 3}) {
+        EXPECT_TRUE(std::is_sorted(seen[i].begin(), seen[i].end())) << "client " << i << " went back in time";
+        EXPECT_EQ(seen[i].back(), 499) << "client " << i;
+        EXPECT_GT(seen[i].size(), 20u) << "client " << i;
+    }
+}
+
+TEST_F(Serialization, ANewMasterWritesTheRoomsObjects) {
+    Start({.clients = 3});
+    worlds->client(0).SetMasterClient(2);
+    ASSERT_TRUE(worlds->RunUntil([&] { return worlds->client(0).MasterClient()->actorNumber() == 2; }));
+    worlds->Step(6);
+    On(1, room).state = 99;
+    for (int i = 0; i < 3; ++i) On(i, room).writes = 0;
+    ASSERT_TRUE(worlds->RunUntil([&] { return On(0, room).state == 99 && On(2, room).state == 99; }));
+    EXPECT_EQ(On(0, room).writes, 0);
+    EXPECT_GT(On(1, room).writes, 0);
+}
+
+// Writes a text where a thing's readers expect its integer.
+struct WritesText final : Engine::Component, Net::ViewObserver {
+    explicit WritesText(Engine::GameObject& owner) : Component(owner) {}
+    void OnSerializeView(Net::SerializeStream& s, const Net::MessageInfo&) override { s.SendNext("forty-two"); }
+};
+
+TEST_F(Serialization, AStreamOfTheWrongShapeIsDroppedWithALogLine) {
+    Start({.clients = 2});
+    Thing& owner = On(1, own);
+    owner.state = 5;
+    worlds->Step(30);
+    ASSERT_EQ(On(0, own).state, 5);
+    owner.gameObject().AddComponent<WritesText>();
+    worlds->world(1).DestroyImmediate(owner);
+    worlds->Step(30);
+    EXPECT_EQ(On(0, own).state, 5);
+    EXPECT_TRUE(worlds->log(0).Contains("state of view 2001 did not match what its observers read"));
+}
+
+TEST(NetworkTransformFollowing, CopiesFollowTheOwner) {
+    ClientWorlds worlds({.clients = 2});
+    const char* kMover = "Test/Mover";
+    worlds.AddTemplate(kMover, [](Engine::World& w) -> Engine::GameObject& {
+        Engine::GameObject& go = w.CreateObject("Mover");
+        go.AddComponent<Net::NetworkView>();
+        go.AddComponent<Net::NetworkTransform>();
+        return go;
+    });
+    ASSERT_TRUE(worlds.JoinOneRoom());
+    Engine::GameObject& mine = *worlds.client(0).Instantiate(kMover, {0, 0, 0}, Engine::kIdentityRotation);
+    ASSERT_TRUE(worlds.RunUntil([&] { return worlds.world(1).Find("Mover") != nullptr; }));
+    Engine::GameObject& copy = *worlds.world(1).Find("Mover");
+
+    // A walk: the copy moves smoothly and ends where the owner stopped.
+    float lastX = 0.0f;
+    bool smooth = true;
+    for (int f = 0; f < 120; ++f) {
+        mine.transform().SetPosition({f * 0.05f, 0, 0});
+        mine.transform().SetRotation(Engine::EulerDegrees({0, static_cast<float>(f), 0}));
+        worlds.Step();
+        const float x = copy.transform().position().x;
+        smooth = smooth && x >= lastX - 1e-4f && x - lastX < 0.2f;
+        lastX = x;
+    }
+    worlds.Step(30);
+    EXPECT_TRUE(smooth);
+    EXPECT_NEAR(copy.transform().position().x, 119 * 0.05f, 1e-3f);
+    EXPECT_NEAR(copy.transform().eulerAngles().y, 119.0f, 0.1f);
+
+    // A jump far away is taken at once, not walked.
+    mine.transform().SetPosition({50, 0, 50});
+    ASSERT_TRUE(worlds.RunUntil([&] { return copy.transform().position().z > 0.0f; }));
+    EXPECT_NEAR(copy.transform().position().z, 50.0f, 1e-3f);
+}
+
+}  // namespace
