@@ -18,6 +18,7 @@
 //                            it); its child <camera> holds the Camera, inactive, drawing into
 //                            monitorScreen; WatchedAreas/WatchedArea_<n>: trigger zones
 //   Consoles/<console>       the console's trigger zone (where the watcher stands) with the child Desk
+//   Furniture/<block>        static solid boxes with renderers
 //   Lamps/<lamp>, Figures/<figure> (found by name, e.g. "HatMan"), SoundZones/<zone> (trigger zones
 //                            with a stopped, looping AudioSource of the zone's clip)
 //   WaitingRooms/WaitingRoom_<n>, SpawnPoints/SpawnPoint_<n>, GhostJailPoints/GhostJailPoint_<n>,

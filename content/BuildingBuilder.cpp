@@ -46,6 +46,7 @@ struct Materials {
     std::shared_ptr<Engine::Material> device = Paint("Device", {0.10f, 0.10f, 0.11f});
     std::shared_ptr<Engine::Material> bulb = Paint("Bulb", {0.90f, 0.85f, 0.70f});
     std::shared_ptr<Engine::Material> figure = Paint("Figure", {0.03f, 0.03f, 0.03f});
+    std::shared_ptr<Engine::Material> furniture = Paint("Furniture", {0.17f, 0.13f, 0.10f});
 };
 
 Vector3 OnFloor(const FloorPoint& p, float y = 0.0f) { return {p.x, y, p.z}; }
@@ -68,6 +69,7 @@ public:
         PlaceConsoles();
         PlaceLamps();
         PlaceFigures();
+        PlaceFurniture();
         PlaceSoundZones();
         PlaceSpots();
         return std::move(building_);
@@ -242,6 +244,16 @@ private:
             Box(Child(figure, "HatBrim", {0.0f, 2.12f, 0.0f}), {0.75f, 0.05f, 0.75f}, materials_.figure);
             Box(Child(figure, "HatCrown", {0.0f, 2.3f, 0.0f}), {0.4f, 0.35f, 0.4f}, materials_.figure);
             building_.figures.emplace_back(figure);
+        }
+    }
+
+    void PlaceFurniture() {
+        GameObject& furniture = Group("Furniture");
+        for (const LayoutBlock& f : layout_.furniture) {
+            GameObject& block = Child(furniture, f.name, OnFloor(Centre(f.rect), f.height / 2.0f));
+            const Vector3 size{f.rect.max.x - f.rect.min.x, f.height, f.rect.max.z - f.rect.min.z};
+            Solid(block, size);
+            Box(block, size, materials_.furniture);
         }
     }
 

@@ -87,6 +87,13 @@ struct LayoutLamp {
     LayoutFlicker flicker;
 };
 
+// A solid piece of furniture: shelves, beds, tables, pews.
+struct LayoutBlock {
+    std::string name;
+    FloorRect rect;
+    float height = 1.0f;
+};
+
 // A trigger zone with a sound that plays while a ghost is inside.
 struct LayoutSoundZone {
     std::string name;
@@ -120,6 +127,7 @@ struct BuildingLayout {
     std::vector<LayoutCamera> cameras;
     std::vector<LayoutConsole> consoles;
     std::vector<LayoutLamp> lamps;
+    std::vector<LayoutBlock> furniture;
     std::vector<LayoutSoundZone> soundZones;
     std::vector<LayoutFigure> figures;
     std::vector<LayoutSpot> waitingRooms;

@@ -247,6 +247,10 @@ void ReadMembers(const json& root, BuildingLayout& b) {
                Child(p, "intensity") + " must not be negative");
         b.lamps.push_back(lamp);
     });
+    EachOf(root, top, "furniture", false, [&](const json& f, const std::string& p) {
+        Object(f, p);
+        b.furniture.push_back({Name(f, p), Rect(f, p), Positive(f, p, "height", 1.0f)});
+    });
     EachOf(root, top, "soundZones", false, [&](const json& z, const std::string& p) {
         Object(z, p);
         b.soundZones.push_back({Name(z, p), Rect(z, p), Text(Member(z, p, "clip"), Child(p, "clip"))});
@@ -303,6 +307,10 @@ void CheckInside(const BuildingLayout& b) {
     for (const LayoutConsole& c : b.consoles) inside(c.at, "console '" + c.name + "'");
     for (const LayoutLamp& l : b.lamps) inside({l.position.x, l.position.z}, "lamp '" + l.name + "'");
     for (const LayoutFigure& f : b.figures) inside(f.at, "figure '" + f.name + "'");
+    for (const LayoutBlock& f : b.furniture) {
+        inside(f.rect.min, "furniture '" + f.name + "'");
+        inside(f.rect.max, "furniture '" + f.name + "'");
+    }
 }
 
 void CheckNames(const BuildingLayout& b) {
@@ -318,6 +326,7 @@ void CheckNames(const BuildingLayout& b) {
     for (const LayoutLamp& l : b.lamps) add(l.name);
     for (const LayoutSoundZone& z : b.soundZones) add(z.name);
     for (const LayoutFigure& f : b.figures) add(f.name);
+    for (const LayoutBlock& f : b.furniture) add(f.name);
 }
 
 void CheckConsoles(const BuildingLayout& b) {

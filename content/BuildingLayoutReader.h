@@ -15,6 +15,7 @@
 //   figures [{name, about, at, yaw}]
 //   lamps [{name, at, height, color, intensity, range, flicker {kind, minTime, maxTime,
 //           minIntensity, maxIntensity}}]         kind: "none", "always" or "nearFigure"
+//   furniture [{name, min, max, height}]  solid blocks
 //   soundZones [{name, min, max, clip}]
 //   spots {WaitingRooms, SpawnPoints, GhostJailPoints, PropPoints [x, z, yaw], WindChimePoints}
 // "about" members are for the reader of the file and are kept; everything marked with a default in

@@ -32,6 +32,7 @@ TEST(BuildingLayoutReader, ReadsTheBuildingOfTheGame) {
                             [](const LayoutOpening& o) { return o.kind == OpeningKind::MainGate; }),
               1);
     for (const LayoutArea& a : b.areas) EXPECT_FALSE(a.about.empty()) << a.name;
+    EXPECT_FALSE(b.furniture.empty());
     EXPECT_GE(b.propPoints.size(), 16u);
     EXPECT_LE(b.propPoints.size(), 24u);
 }
@@ -116,6 +117,11 @@ TEST(BuildingLayoutReader, RefusesBrokenDataWithAClearError) {
              j["spots"]["PropPoints"][3] = {40, 0, 0};
          },
          BuildingError::OutsideBuilding, "PropPoints[3]"},
+        {"furniture through the outer wall",
+         [](json& j) {
+             j["furniture"][0]["min"] = {-31, 0.8};
+         },
+         BuildingError::OutsideBuilding, "Shelf_Library1"},
         {"not an object",
          [](json& j) {
              j = json::array({1, 2});
