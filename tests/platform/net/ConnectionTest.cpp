@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include "NetTestKit.h"
+
+namespace {
+
+using NetTest::AddListener;
+using NetTest::Listener;
+using TestSupport::ClientWorlds;
+
+TEST(Connection, GoesThroughItsStatesToTheLobby) {
+    ClientWorlds worlds({.clients = 1});
+    Net::NetworkClient& client = worlds.client(0);
+    Listener& listener = AddListener(worlds.world(0));
+    EXPECT_FALSE(client.IsConnected());
+    ASSERT_TRUE(client.ConnectUsingSettings());
+    EXPECT_EQ(client.state(), Net::ClientState::Connecting);
+    EXPECT_FALSE(client.ConnectUsingSettings());
+    EXPECT_TRUE(worlds.log(0).Contains("connect ignored while Connecting"));
+    std::vector<Net::ClientState> states{client.state()};
+    ASSERT_TRUE(worlds.RunUntil([&] {
+        if (states.back() != client.state()) states.push_back(client.state());
+        return client.IsConnectedAndReady();
+    }));
+    EXPECT_EQ(states, (std::vector<Net::ClientState>{Net::ClientState::Connecting, Net::ClientState::Authenticating,
+                                                     Net::ClientState::ConnectedToMaster}));
+    EXPECT_EQ(listener.events, NetTest::Events{"connected"});
+    EXPECT_FALSE(client.InRoom());
+}
+
+TEST(Connection, WithoutATransportNothingHappensButALogLine) {
+    Engine::World world;
+    TestSupport::LogCapture log;
+    log.Attach(world.log(), true);
+    Net::NetworkClient& client = world.Local<Net::NetworkClient>();
+    EXPECT_FALSE(client.ConnectUsingSettings());
+    EXPECT_FALSE(client.JoinRandomRoom());
+    world.Step(0.1f);
+    EXPECT_EQ(client.state(), Net::ClientState::Disconnected);
+    EXPECT_TRUE(log.Contains("cannot connect without a transport", Engine::LogLevel::Error));
+}
+
+TEST(Connection, RoomRequestsNeedTheLobby) {
+    ClientWorlds worlds({.clients = 1});
+    Net::NetworkClient& client = worlds.client(0);
+    EXPECT_FALSE(client.JoinRandomRoom());
+    EXPECT_FALSE(client.CreateRoom("x", {}));
+    EXPECT_FALSE(client.JoinRoom("x"));
+    EXPECT_FALSE(client.LeaveRoom());
+    EXPECT_EQ(worlds.log(0).Count("ignored while Disconnected"), 3);
+    ASSERT_TRUE(worlds.Connect(0));
+    ASSERT_TRUE(client.JoinRandomRoom());
+    EXPECT_FALSE(client.CreateRoom("x", {}));  // one request at a time
+}
+
+TEST(Connection, PingIsTheRoundTripToTheService) {
+    Server::LinkConditions slow;
+    slow.delay = Server::Time(50'000);
+    ClientWorlds worlds({.clients = 1, .conditions = slow});
+    ASSERT_TRUE(worlds.Connect(0));
+    worlds.Step(180);
+    // Two 50 ms legs, plus up to a frame at each end.
+    EXPECT_GE(worlds.client(0).GetPing(), 100);
+    EXPECT_LE(worlds.client(0).GetPing(), 140);
+}
+
+TEST(Connection, ANicknameSetLaterReachesTheRoom) {
+    ClientWorlds worlds({.clients = 2});
+    worlds.client(1).SetNickName("Ann");
+    ASSERT_TRUE(worlds.JoinOneRoom());
+    EXPECT_EQ(worlds.client(0).GetPlayer(2)->nickName(), "Ann");
+    worlds.client(1).SetNickName("Bea");
+    EXPECT_EQ(worlds.client(1).LocalPlayer()->nickName(), "Bea");
+    ASSERT_TRUE(worlds.RunUntil([&] { return worlds.client(0).GetPlayer(2)->nickName() == "Bea"; }));
+}
+
+TEST(Connection, ARefusedHelloEndsTheConnection) {
+    Server::ServiceSettings settings;
+    settings.maxPeers = 1;
+    ClientWorlds worlds({.clients = 2, .settings = settings});
+    Listener& second = AddListener(worlds.world(1));
+    ASSERT_TRUE(worlds.Connect(0));
+    worlds.client(1).ConnectUsingSettings();
+    ASSERT_TRUE(worlds.RunUntil([&] { return !second.events.empty(); }));
+    EXPECT_EQ(second.events, NetTest::Events{"disconnected server closed"});
+    EXPECT_EQ(worlds.client(1).state(), Net::ClientState::Disconnected);
+    EXPECT_TRUE(worlds.log(1).Contains("ERROR_SERVER_FULL", Engine::LogLevel::Error));
+}
+
+}  // namespace
