@@ -26,6 +26,7 @@ public:
 
     void OnPointerDown(const PointerEvent& e) override;
     void OnPointerUp(const PointerEvent& e, bool over) override;
+    // Lets go of a press; widgets that override it call it first.
     void OnDisable() override;
 
 protected:

@@ -10,11 +10,8 @@ namespace Engine {
 
 void Text::SetText(std::string_view text) { text_ = SanitizeUtf8(text); }
 
-const Font& Text::font() const {
-    if (font_) return *font_;
-    static const std::shared_ptr<const Font> fallback = Font::Default();
-    return *fallback;
-}
+// The default font lives as long as the process, so the reference stays valid.
+const Font& Text::font() const { return font_ ? *font_ : *Font::Default(); }
 
 void Text::SetFontSize(int size) { fontSize_ = std::max(1, size); }
 

@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <map>
+#include <thread>
 #include <vector>
 
 #include "platform/core/World.h"
@@ -139,6 +140,35 @@ TEST(Font, MissingFilesAreLoggedAndFallBack) {
     EXPECT_FLOAT_EQ(none.MeasureWidth("ab", 20, FontStyle::Normal), 20.0f);
     EXPECT_FLOAT_EQ(none.MeasureWidth("\xE4\xB8\xAD", 20, FontStyle::Normal), 20.0f);
     EXPECT_FLOAT_EQ(none.LineHeight(20, FontStyle::Normal), 20.0f);
+}
+
+}  // namespace
+}  // namespace Engine
+
+namespace Engine {
+namespace {
+
+// Worlds may measure on threads of their own; the shared caches must give every thread the same
+// widths as a lone measurement.
+TEST(Font, MeasuresAlikeFromManyThreads) {
+    const auto font = Font::Default();
+    std::vector<std::string> texts;
+    for (int t = 0; t < 4; ++t) {
+        std::u32string s;
+        for (int i = 0; i < 200; ++i)
+            s.push_back(static_cast<char32_t>(0x4E00 + 97 * i + t));  // all in the CJK block
+        texts.push_back(EncodeUtf8(s));
+    }
+    std::vector<float> widths(texts.size());
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < texts.size(); ++t)
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 20; ++round)
+                widths[t] = font->MeasureWidth(texts[t], 16, FontStyle::Normal);
+        });
+    for (auto& th : threads) th.join();
+    for (std::size_t t = 0; t < texts.size(); ++t)
+        EXPECT_FLOAT_EQ(widths[t], StbWidth(kCjk, 0, DecodeUtf8(texts[t]), 16));
 }
 
 }  // namespace
