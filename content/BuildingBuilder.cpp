@@ -95,6 +95,18 @@ private:
     static void Box(GameObject& o, const Vector3& size, const std::shared_ptr<Engine::Material>& material) {
         o.AddComponent<Engine::MeshRenderer>(Engine::Mesh::Box(size), material);
     }
+    // A solid box that is also drawn.
+    static void SolidBox(GameObject& o, const Vector3& size,
+                         const std::shared_ptr<Engine::Material>& material) {
+        Solid(o, size);
+        Box(o, size, material);
+    }
+    // A solid box standing on a floor rectangle.
+    void Block(GameObject& parent, std::string name, const FloorRect& r, float height,
+               const std::shared_ptr<Engine::Material>& material) {
+        GameObject& o = Child(parent, std::move(name), OnFloor(Centre(r), height / 2.0f));
+        SolidBox(o, {r.max.x - r.min.x, height, r.max.z - r.min.z}, material);
+    }
     // A trigger zone over a floor rectangle, from the floor to the top of the walls.
     GameObject& FloorZone(GameObject& parent, std::string name, const FloorRect& r) {
         GameObject& o = Child(parent, std::move(name), OnFloor(Centre(r)));
@@ -116,24 +128,17 @@ private:
     void PlaceWalls() {
         GameObject& walls = Group("Walls");
         std::vector<int> pieces(layout_.walls.size(), 0);
-        const float h = layout_.wallHeight;
-        for (const WallRun& run : plan_.runs) {
-            const std::string name = layout_.walls[run.wall].name + "_" + std::to_string(++pieces[run.wall]);
-            GameObject& w = Child(walls, name, OnFloor(Centre(run.box), h / 2.0f));
-            const Vector3 size{run.box.max.x - run.box.min.x, h, run.box.max.z - run.box.min.z};
-            Solid(w, size);
-            Box(w, size, materials_.wall);
-        }
+        for (const WallRun& run : plan_.runs)
+            Block(walls, layout_.walls[run.wall].name + "_" + std::to_string(++pieces[run.wall]), run.box,
+                  layout_.wallHeight, materials_.wall);
     }
 
     // The piece of wall above an opening, solid like the rest of the wall.
     void Lintel(GameObject& opening, float width) {
         const float h = layout_.wallHeight - layout_.doorHeight;
         if (h <= 0.0f) return;
-        GameObject& l = Child(opening, "Lintel", {0.0f, layout_.doorHeight + h / 2.0f, 0.0f});
-        const Vector3 size{width, h, layout_.wallThickness};
-        Solid(l, size);
-        Box(l, size, materials_.wall);
+        SolidBox(Child(opening, "Lintel", {0.0f, layout_.doorHeight + h / 2.0f, 0.0f}),
+                 {width, h, layout_.wallThickness}, materials_.wall);
     }
 
     void PlaceOpenings() {
@@ -161,10 +166,8 @@ private:
         const float inward = seat.alongX ? (c.z > o.at.z ? 1.0f : -1.0f) : (c.x > o.at.x ? 1.0f : -1.0f);
         const float h = layout_.doorHeight + 1.0f;
         Zone(gate, {o.width, h, kZoneDepth}, {0.0f, h / 2.0f - 0.5f, inward * kZoneDepth / 2.0f});
-        GameObject& leaves = Child(gate, "GateLeaves", {0.0f, layout_.doorHeight / 2.0f, 0.0f});
-        const Vector3 size{o.width, layout_.doorHeight, layout_.wallThickness};
-        Solid(leaves, size);
-        Box(leaves, size, materials_.gate);
+        SolidBox(Child(gate, "GateLeaves", {0.0f, layout_.doorHeight / 2.0f, 0.0f}),
+                 {o.width, layout_.doorHeight, layout_.wallThickness}, materials_.gate);
         Lintel(gate, o.width);
         building_.mainGate = gate;
     }
@@ -213,9 +216,7 @@ private:
         for (const LayoutConsole& c : layout_.consoles) {
             GameObject& zone = Child(consoles, c.name, OnFloor(c.at), c.yaw);
             Zone(zone, kConsoleZoneSize, {0.0f, kConsoleZoneSize.y / 2.0f, -kConsoleZoneBehind});
-            GameObject& desk = Child(zone, "Desk", {0.0f, kDeskSize.y / 2.0f, 0.0f});
-            Solid(desk, kDeskSize);
-            Box(desk, kDeskSize, materials_.desk);
+            SolidBox(Child(zone, "Desk", {0.0f, kDeskSize.y / 2.0f, 0.0f}), kDeskSize, materials_.desk);
             GameObject& screen = Child(zone, "Screen", {0.0f, kDeskSize.y + 0.3f, 0.2f});
             Box(screen, {0.9f, 0.55f, 0.06f}, materials_.screen);
             building_.consoles.push_back({zone, c.camera});
@@ -249,12 +250,8 @@ private:
 
     void PlaceFurniture() {
         GameObject& furniture = Group("Furniture");
-        for (const LayoutBlock& f : layout_.furniture) {
-            GameObject& block = Child(furniture, f.name, OnFloor(Centre(f.rect), f.height / 2.0f));
-            const Vector3 size{f.rect.max.x - f.rect.min.x, f.height, f.rect.max.z - f.rect.min.z};
-            Solid(block, size);
-            Box(block, size, materials_.furniture);
-        }
+        for (const LayoutBlock& f : layout_.furniture)
+            Block(furniture, f.name, f.rect, f.height, materials_.furniture);
     }
 
     void PlaceSoundZones() {
