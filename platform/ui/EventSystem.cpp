@@ -65,25 +65,26 @@ void EventSystem::PointerMove(int pointerId, Vector2 position) {
     if (it == presses_.end()) return;
     World::Scope scope(*world_);
     Press& press = it->second;
-    const PointerEvent e{pointerId, position, position - press.last, press.pressPosition};
+    PointerEvent e{pointerId, position, position - press.last, press.pressPosition};
     press.last = position;
     Component* handler = press.handler.Get();
     if (!handler) return;
     if (!press.dragging && glm::length(position - press.pressPosition) > dragThreshold) {
         press.dragging = true;
         if (!AsHandler(handler)->TakesDrags()) {
-            // A drag that starts on a button scrolls the list the button is in.
+            // A drag that starts on a button scrolls the list the button is in, by the whole way
+            // the pointer has come since the press.
             Component* dragger = HandlerAbove(*handler, true);
             if (!dragger) return;
             const Ref<Component> next(dragger);
             AsHandler(handler)->OnPointerUp(e, false);
             if (!next) return;
             press.handler = next;
-            handler = next.Get();
-            AsHandler(handler)->OnPointerDown(
-                {pointerId, press.pressPosition, Vector2(0.0f), press.pressPosition});
-            if (!press.handler) return;
+            AsHandler(next.Get())
+                ->OnPointerDown({pointerId, press.pressPosition, Vector2(0.0f), press.pressPosition});
             handler = press.handler.Get();
+            if (!handler) return;
+            e.delta = position - press.pressPosition;
         }
     }
     if (AsHandler(handler)->TakesDrags()) AsHandler(handler)->OnPointerDrag(e);

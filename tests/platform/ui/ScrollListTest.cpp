@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "UiFixture.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/ContentSizeFitter.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
@@ -34,7 +35,7 @@ protected:
         UseCells(false);
     }
 
-    // Fixed cells are 30 units high; fitted ones follow their text.
+    // Fixed cells are 30 units high and pressable; fitted ones follow their text.
     void UseCells(bool fitted) {
         list->SetCellTemplate(std::make_shared<Template>([this, fitted](World& w) -> GameObject& {
             RectTransform& rt = RectTransform::Create(w, "Item");
@@ -43,6 +44,9 @@ protected:
             if (fitted) {
                 rt.gameObject().AddComponent<Text>().SetFontSize(10);
                 rt.gameObject().AddComponent<ContentSizeFitter>();
+            } else {
+                rt.gameObject().AddComponent<Image>();
+                rt.gameObject().AddComponent<Button>().onClick.AddListener([this] { ++clicks; });
             }
             return rt.gameObject();
         }));
@@ -63,6 +67,7 @@ protected:
 
     ScrollList* list;
     std::vector<int> asked;
+    int clicks = 0;
 };
 
 TEST_F(Scrolling, AsksOnlyTheCellsThatComeIntoView) {
@@ -137,11 +142,18 @@ TEST_F(Scrolling, DraggingAndTheWheelScroll) {
     list->SetTotalCount(20);
     list->RefillCells(0);
     EventSystem& events = world.Local<EventSystem>();
-    events.PointerDown(1, {100, 50});
-    events.PointerMove(1, {100, 80});  // the finger moves up 30: the next item comes up
+    // The press lands on a cell's button; moving past the drag threshold hands it to the list.
+    EXPECT_NE(dynamic_cast<Button*>(events.PointerDown(1, {100, 50})), nullptr);
+    events.PointerMove(1, {100, 55});
+    EXPECT_EQ(list->firstVisibleOffset(), 0);
+    events.PointerMove(1, {100, 80});  // the finger moves up 30 in all: the next item comes up
     events.PointerUp(1, {100, 80});
     EXPECT_EQ(list->firstVisibleIndex(), 1);
     EXPECT_FLOAT_EQ(list->firstVisibleOffset(), 0);
+    EXPECT_EQ(clicks, 0);  // a drag is no click
+    events.PointerDown(1, {100, 50});
+    events.PointerUp(1, {100, 50});
+    EXPECT_EQ(clicks, 1);
     events.Scroll({100, 50}, {0, 1});  // one wheel step back
     EXPECT_EQ(list->firstVisibleIndex(), 0);
     EXPECT_FLOAT_EQ(list->firstVisibleOffset(), 0);
