@@ -45,7 +45,9 @@ public:
     // This world's manager, or null.
     static GameManager* Instance();
 
-    // Takes the own view, empties the character registry and creates the game mode.
+    // Takes the own view and creates the game mode. The character registry is left as it is: it
+    // holds live characters only (each leaves it when destroyed), and a joiner's scene already
+    // holds the room's characters when the controller starts.
     void Initinalize(GameMode mode);
     void InitializeGameMode(GameMode mode);
     void UnInitinalize(GameMode mode);

@@ -1,0 +1,439 @@
+#include "match/ZuzidUrozManager.h"
+
+#include <algorithm>
+#include <string>
+
+#include "characters/Character.h"
+#include "characters/CharacterSoul.h"
+#include "characters/GhostSoul.h"
+#include "characters/HumanSoul.h"
+#include "foundation/ClockTimer.h"
+#include "foundation/GameMode.h"
+#include "foundation/GameUtil.h"
+#include "match/MatchWindow.h"
+#include "match/TeamDivision.h"
+#include "match/ZuzidUrozMode.h"
+#include "network/GameManager.h"
+#include "network/LobbyManager.h"
+#include "platform/core/InstanceSlot.h"
+#include "platform/core/World.h"
+#include "platform/net/NetworkClient.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "profile/ZLUserDataController.h"
+
+using Qor::Character::Character;
+using Qor::Game::GameManager;
+using Qor::Game::ZuzidUrozMode;
+
+namespace {
+
+Net::NetworkClient& Client() { return Engine::World::Current().Local<Net::NetworkClient>(); }
+
+Character* LocalCharacter() {
+    GameManager* manager = GameManager::Instance();
+    return manager ? manager->localCharacter.Get() : nullptr;
+}
+
+bool IsAlive(const Engine::Ref<Character>& character) {
+    return character && !character->IsDead();
+}
+
+template <class T>
+T TakeAt(std::vector<T>& items, int index) {
+    T item = items[static_cast<std::size_t>(index)];
+    items.erase(items.begin() + index);
+    return item;
+}
+
+}  // namespace
+
+ZuzidUrozManager::ZuzidUrozManager(Engine::GameObject& owner) : Component(owner) {}
+
+ZuzidUrozManager::~ZuzidUrozManager() = default;
+
+ZuzidUrozManager* ZuzidUrozManager::Instance() { return Engine::Slot<ZuzidUrozManager>().Get(); }
+
+GameState ZuzidUrozManager::CurState() const { return ZuzidUrozMode::ModeState(); }
+void ZuzidUrozManager::SetCurState(GameState state) { ZuzidUrozMode::SetModeState(state); }
+ZuzidUrozState ZuzidUrozManager::GhostState() const { return ZuzidUrozMode::GhostState(); }
+void ZuzidUrozManager::SetGhostState(ZuzidUrozState state) { ZuzidUrozMode::SetGhostState(state); }
+
+// ---- start and per-frame flow ------------------------------------------------------------------
+
+void ZuzidUrozManager::Awake() {
+    Engine::Slot<ZuzidUrozManager>() = this;
+    if (auto* own = GetComponent<Net::NetworkView>()) {
+        own->RegisterRpc("RPC_DivideTeam", *this, &ZuzidUrozManager::RPC_DivideTeam);
+        own->RegisterRpc("RPC_InformGameResult", *this, &ZuzidUrozManager::RPC_InformGameResult);
+        own->RegisterRpc("RPC_AdjustMoveSpeed", *this, &ZuzidUrozManager::RPC_AdjustMoveSpeed);
+    }
+}
+
+void ZuzidUrozManager::Start() { Initialize(); }
+
+void ZuzidUrozManager::OnDestroy() {
+    if (Engine::Slot<ZuzidUrozManager>().Get() == this) Engine::Slot<ZuzidUrozManager>().Reset();
+}
+
+void ZuzidUrozManager::Initialize() {
+    Engine::Slot<ZuzidUrozManager>() = this;
+    if (GameManager* manager = GameManager::Instance()) manager->Initinalize(Qor::Game::GameMode::Normal);
+    InitPlayer();
+    if (CurState() != GameState::WaitForPersons) SetCurState(GameState::WaitForPersons);
+    view = GetComponent<Net::NetworkView>();
+}
+
+void ZuzidUrozManager::Update() {
+    CheckGameStart();
+    UpdateGameState();
+    UpdateGameTimer();
+    ApplyLateRoles();
+}
+
+void ZuzidUrozManager::UpdateGameState() {
+    if (!Client().IsMasterClient()) return;
+    switch (CurState()) {
+        case GameState::EnterArenaCountdown: UpdateEnterArenaCountdown(); break;
+        case GameState::RoundStartCountdown: UpdateRoundStartCountdown(); break;
+        case GameState::RoundRunning: UpdateRoundRunning(); break;
+        default: break;
+    }
+}
+
+// ---- start check and countdowns ----------------------------------------------------------------
+
+void ZuzidUrozManager::CheckGameStart() {
+    Net::NetworkClient& client = Client();
+    const Net::Room* room = client.CurrentRoom();
+    if (!room || !client.IsMasterClient() || CurState() != GameState::WaitForPersons) return;
+    const int n = room->playerCount();
+    int& prePlayerCount = NetworkLobby::LobbyManager::prePlayerCount();
+    if (n >= GameUtil::MaxPlayersPerRoom()) {
+        CancelInvoke("WaitForMorePlayers");
+        DoEnterArenaCountdown();
+    } else if (n >= GameUtil::StartPlayersPerRoom()) {
+        if (prePlayerCount < n) {
+            prePlayerCount = n;
+            CancelInvoke("WaitForMorePlayers");
+            Invoke("WaitForMorePlayers", GameUtil::WaitForMorePlayersTime, [this] { WaitForMorePlayers(); });
+        }
+        if (prePlayerCount > n) prePlayerCount = n;
+    } else {
+        if (!room->isOpen()) client.SetRoomOpen(true);
+        // Too few players for a start: the wait ends here, and the next fourth player starts a new one.
+        if (IsInvoking("WaitForMorePlayers")) {
+            CancelInvoke("WaitForMorePlayers");
+            world().log().Info("start wait cancelled: " + std::to_string(n) + " players");
+        }
+        prePlayerCount = n;
+    }
+}
+
+void ZuzidUrozManager::WaitForMorePlayers() { DoEnterArenaCountdown(); }
+
+void ZuzidUrozManager::DoEnterArenaCountdown() {
+    // A wait that ends after the master role or the phase moved on starts nothing.
+    if (!Client().IsMasterClient() || CurState() != GameState::WaitForPersons) {
+        if (CurState() != GameState::EnterArenaCountdown)
+            world().log().Info("enter-arena countdown not started: not master, or not waiting for players");
+        return;
+    }
+    SetCurState(GameState::EnterArenaCountdown);
+    ZuzidUrozMode::SetEnterArenaCountdown(GameUtil::EnterArenaCountdown);
+}
+
+void ZuzidUrozManager::UpdateEnterArenaCountdown() {
+    std::int32_t a = ZuzidUrozMode::EnterArenaCountdown();
+    enterArenaCountdownTimer += world().time().deltaTime;
+    if (enterArenaCountdownTimer >= 1.0f) {
+        enterArenaCountdownTimer = 0.0f;
+        a -= 1;
+        ZuzidUrozMode::SetEnterArenaCountdown(a);
+        const Net::Room* room = Client().CurrentRoom();
+        if (room && room->isOpen()) Client().SetRoomOpen(false);
+    }
+    if (a <= 0) {
+        SetCurState(GameState::RoundStartCountdown);
+        ZuzidUrozMode::SetRoundStartCountdown(GameUtil::RoundStartCountdown);
+        enterArenaCountdownTimer = 0.0f;
+    }
+}
+
+void ZuzidUrozManager::UpdateRoundStartCountdown() {
+    std::int32_t a = ZuzidUrozMode::RoundStartCountdown();
+    roundStartCountdownTimer += world().time().deltaTime;
+    if (roundStartCountdownTimer >= 1.0f) {
+        roundStartCountdownTimer = 0.0f;
+        a -= 1;
+        ZuzidUrozMode::SetRoundStartCountdown(a);
+    }
+    if (a <= 0) {
+        SetCurState(GameState::RoundRunning);
+        ZuzidUrozMode::SetGameRunningTime(GameUtil::DaybreakTime);
+        // The running-time counter starts at the round length, so each round check lowers it to
+        // the time that remains.
+        ZuzidUrozMode::SetpreGameRunningTime(GameUtil::DaybreakTime);
+        roundStartCountdownTimer = 0.0f;
+    }
+}
+
+// ---- round check and clock ---------------------------------------------------------------------
+
+void ZuzidUrozManager::UpdateRoundRunning() {
+    const std::int32_t r = ZuzidUrozMode::preGameRunningTime();
+    gameRunningTime += world().time().deltaTime;
+    if (gameRunningTime < 1.0f) return;
+    gameRunningTime = 0.0f;
+    ZuzidUrozMode::SetpreGameRunningTime(r - 1);
+    world().log().Info("remaining time " + std::to_string(r - 1));
+    if (AnyHumanAlive()) return;
+    for (const auto& ghost : Ghosts)
+        if (ghost) InformGameResult(ghost->ID(), true);
+    if (CurState() != GameState::RoundOver) SetCurState(GameState::RoundOver);
+}
+
+bool ZuzidUrozManager::AnyHumanAlive() const {
+    return std::any_of(Humans.begin(), Humans.end(), IsAlive);
+}
+
+std::int32_t ZuzidUrozManager::GetSurvivorNum() {
+    survivorNum = static_cast<std::int32_t>(std::count_if(Humans.begin(), Humans.end(), IsAlive));
+    return survivorNum;
+}
+
+void ZuzidUrozManager::UpdateGameTimer() {
+    if (CurState() != GameState::RoundRunning) return;
+    SelfGameRunningTimerFloat += world().time().deltaTime;
+    if (SelfGameRunningTimerFloat < 1.0f) return;
+    SelfGameRunningTimerInt += 1;
+    SelfGameRunningTimerFloat -= 1.0f;
+    if (!Client().IsMasterClient()) return;
+    switch (GhostState()) {
+        case ZuzidUrozState::Gamestart:
+            if (SelfGameRunningTimerInt > GameUtil::ReadyStateTime) SetGhostState(ZuzidUrozState::ReleaseGhost);
+            break;
+        case ZuzidUrozState::ReleaseGhost:
+            if (SelfGameRunningTimerInt > GameUtil::SpawnKey) SetGhostState(ZuzidUrozState::ReleaseKey);
+            break;
+        case ZuzidUrozState::ReleaseKey:
+            if (SelfGameRunningTimerInt > GameUtil::DaybreakTime) {
+                SetGhostState(ZuzidUrozState::DayBreak);
+                for (const auto& ghost : Ghosts)
+                    if (ghost && view) view->RPC("RPC_AdjustMoveSpeed", Net::RpcTarget::All, ghost->ID());
+            }
+            break;
+        default: break;
+    }
+}
+
+void ZuzidUrozManager::GhostEnterGround() {
+    Character* local = LocalCharacter();
+    if (!local || !local->Soul || local->Soul->isHuman()) return;
+    local->transform().SetPosition(RandomSpawnPoint());
+}
+
+void ZuzidUrozManager::ChangeActiveState(bool State) {
+    if (Character* local = LocalCharacter()) local->ChangeActiveState(State);
+}
+
+// ---- characters, spots and the division --------------------------------------------------------
+
+void ZuzidUrozManager::InitPlayer() {
+    const Engine::Vector3 p = RandomWaitingPoint();
+    std::vector<Net::Value> data{Net::Value(ZLUserDataController::GetNickName()),
+                                 Net::Value(static_cast<std::int32_t>(ZLUserDataController::GetEquipedSkinID()))};
+    Engine::GameObject* created =
+        Client().Instantiate(CharacterTemplate, p, Engine::kIdentityRotation, std::move(data), 0);
+    if (created)
+        if (GameManager* manager = GameManager::Instance())
+            manager->localCharacter = created->GetComponent<Character>();
+    Engine::PhysicsWorld& physics = world().Local<Engine::PhysicsWorld>();
+    const int player = physics.LayerFromName("Player");
+    if (player >= 0) physics.IgnoreLayerCollision(player, player);
+}
+
+Engine::Vector3 ZuzidUrozManager::RandomPointOf(const std::vector<Engine::Ref<Engine::GameObject>>& spots,
+                                                const char* list) {
+    if (spots.empty()) {
+        world().log().Error(std::string("no ") + list + " in the scene");
+        return Engine::Vector3(0.0f);
+    }
+    Engine::Random& random = world().random();
+    const auto& spot = spots[static_cast<std::size_t>(random.Range(0, static_cast<int>(spots.size())))];
+    const float x = random.Range(-2.0f, 2.0f);
+    const int z = random.Range(-2, 2);
+    const Engine::Vector3 base = spot ? spot->transform().position() : Engine::Vector3(0.0f);
+    return base + Engine::Vector3(x, 0.0f, static_cast<float>(z));
+}
+
+Engine::Vector3 ZuzidUrozManager::RandomWaitingPoint() { return RandomPointOf(WaitingRooms, "WaitingRooms"); }
+Engine::Vector3 ZuzidUrozManager::RandomSpawnPoint() { return RandomPointOf(SpawnPoints, "SpawnPoints"); }
+Engine::Vector3 ZuzidUrozManager::GhostSpawnPoint() { return RandomPointOf(GhostJailPoints, "GhostJailPoints"); }
+
+void ZuzidUrozManager::RandomTeam() {
+    if (divided_) {
+        world().log().Info("RandomTeam: the room was divided already");
+        return;
+    }
+    if (SpawnPoints.size() < GameUtil::TeamCount) {
+        world().log().Error("RandomTeam: fewer than three spawn spots");
+        return;
+    }
+    divided_ = true;
+    Engine::Random& random = world().random();
+    std::vector<Character*> pool = Character::Characters();
+    std::vector<std::int32_t> ghostIds;
+    const int ghosts = TeamDivision::GhostCountFor(static_cast<int>(pool.size()));
+    for (int i = 0; i < ghosts && !pool.empty(); ++i)
+        ghostIds.push_back(TakeAt(pool, random.Range(0, static_cast<int>(pool.size())))->ID());
+    const int s = (static_cast<int>(pool.size()) + GameUtil::TeamCount - 1) / GameUtil::TeamCount;
+    std::vector<std::vector<std::int32_t>> playerIds(GameUtil::TeamCount);
+    for (auto& team : playerIds)
+        for (int i = 0; i < s; ++i)
+            team.push_back(pool.empty() ? TeamDivision::NoPlayer
+                                        : TakeAt(pool, random.Range(0, static_cast<int>(pool.size())))->ID());
+    std::vector<std::int32_t> indices;
+    for (std::size_t i = 0; i < SpawnPoints.size(); ++i) indices.push_back(static_cast<std::int32_t>(i));
+    std::vector<std::int32_t> spawn;
+    for (int t = 0; t < GameUtil::TeamCount; ++t)
+        spawn.push_back(TakeAt(indices, random.Range(0, static_cast<int>(indices.size()))));
+    if (view) view->RPC("RPC_DivideTeam", Net::RpcTarget::All, ghostIds, playerIds, spawn);
+    CreateItems();
+}
+
+void ZuzidUrozManager::RPC_DivideTeam(std::vector<std::int32_t> GhostIDs,
+                                      std::vector<std::vector<std::int32_t>> PlayerIds,
+                                      std::vector<std::int32_t> TeamSpawnPoint, const Net::MessageInfo& info) {
+    if (!FromMaster(info, "RPC_DivideTeam")) return;
+    if (auto error = TeamDivision::Check(GhostIDs, PlayerIds, TeamSpawnPoint, SpawnPoints.size())) {
+        world().log().Error("RPC_DivideTeam from actor " + std::to_string(info.senderActor) + " dropped: " + *error);
+        return;
+    }
+    TeamDivision& division = TeamDivision::Current();
+    if (!division.Record(std::move(GhostIDs), std::move(PlayerIds), std::move(TeamSpawnPoint))) {
+        world().log().Error("RPC_DivideTeam from actor " + std::to_string(info.senderActor) +
+                            " dropped: the room was divided already");
+        return;
+    }
+    Ghosts.clear();
+    Humans.clear();
+    const std::vector<Character*> list = Character::Characters();
+    for (std::int32_t id : division.ghostIds())
+        if (Character* c = Character::Find(id)) ApplyRole(*c);
+    for (int t = 0; t < GameUtil::TeamCount; ++t)
+        for (std::int32_t id : division.team(t))
+            if (Character* c = Character::Find(id)) ApplyRole(*c);
+    for (Character* c : list)
+        if (c->Soul) c->Soul->Setup();
+    MoveLocalHumanToTeamSpot();
+    if (Client().IsMasterClient()) SetGhostState(ZuzidUrozState::Gamestart);
+}
+
+void ZuzidUrozManager::ApplyRole(Character& character) {
+    const auto role = TeamDivision::Current().RoleOf(character.ID());
+    if (!role || std::find(assigned_.begin(), assigned_.end(), character.ID()) != assigned_.end()) return;
+    assigned_.push_back(character.ID());
+    if (role->isGhost) {
+        character.Soul = std::make_unique<Qor::Character::GhostSoul>(character);
+        Ghosts.emplace_back(character);
+    } else {
+        auto human = std::make_unique<Qor::Character::HumanSoul>(character);
+        human->TeamId = role->teamId;
+        human->hasSetup = true;
+        character.Soul = std::move(human);
+        Humans.emplace_back(character);
+    }
+}
+
+void ZuzidUrozManager::ApplyLateRoles() {
+    if (!TeamDivision::Current().divided()) return;
+    for (Character* c : std::vector<Character*>(Character::Characters())) {
+        if (std::find(assigned_.begin(), assigned_.end(), c->ID()) != assigned_.end()) continue;
+        if (!TeamDivision::Current().RoleOf(c->ID())) continue;
+        ApplyRole(*c);
+        c->Soul->Setup();
+        world().log().Info("character " + std::to_string(c->ID()) + " arrived after the division: role given");
+        if (c->IsMine()) MoveLocalHumanToTeamSpot();
+    }
+}
+
+void ZuzidUrozManager::MoveLocalHumanToTeamSpot() {
+    Character* local = LocalCharacter();
+    if (IsGhost || !local || !local->Soul || !local->Soul->isHuman()) return;
+    const auto role = TeamDivision::Current().RoleOf(local->ID());
+    const int team = role && !role->isGhost ? role->teamId : 0;
+    const auto index = static_cast<std::size_t>(TeamDivision::Current().teamSpawnPoint(team));
+    if (index < SpawnPoints.size() && SpawnPoints[index]) local->transform().SetPosition(SpawnPoints[index]->transform().position());
+}
+
+bool ZuzidUrozManager::FromMaster(const Net::MessageInfo& info, const char* call) const {
+    const Net::Player* master = Client().MasterClient();
+    if (master && master->actorNumber() == info.senderActor) return true;
+    world().log().Error(std::string(call) + " from actor " + std::to_string(info.senderActor) +
+                        " dropped: only the master client sends it");
+    return false;
+}
+
+// ---- props -------------------------------------------------------------------------------------
+
+void ZuzidUrozManager::CreateItems() {
+    std::vector<Engine::Ref<Engine::GameObject>> spots = PropPoints;
+    ScatterProp(KeyPropTemplate, spots);
+    const int humans = static_cast<int>(Humans.size());
+    const std::pair<const char*, float> kinds[] = {{CameraPropTemplate, GameUtil::CameraCoefficient},
+                                                   {CandlePropTemplate, GameUtil::CandleCoefficient},
+                                                   {CrossPropTemplate, GameUtil::CrossCoefficient}};
+    for (const auto& [path, coefficient] : kinds)
+        for (int i = 0; i < GameUtil::PropCount(coefficient, humans); ++i) ScatterProp(path, spots);
+}
+
+void ZuzidUrozManager::ScatterProp(const char* templatePath, std::vector<Engine::Ref<Engine::GameObject>>& spots) {
+    if (spots.empty()) return;
+    const Engine::Ref<Engine::GameObject> spot =
+        TakeAt(spots, world().random().Range(0, static_cast<int>(spots.size())));
+    if (!spot) return;
+    Client().InstantiateRoomObject(templatePath, spot->transform().position(), spot->transform().rotation(), {}, 0);
+}
+
+// ---- results and speeds ------------------------------------------------------------------------
+
+void ZuzidUrozManager::InformGameResult(std::int32_t Id, bool Win) {
+    if (view) view->RPC("RPC_InformGameResult", Net::RpcTarget::All, Id, Win);
+}
+
+void ZuzidUrozManager::RPC_InformGameResult(std::int32_t Id, bool Win, const Net::MessageInfo& info) {
+    const auto role = TeamDivision::Current().RoleOf(Id);
+    const Net::Player* master = Client().MasterClient();
+    const bool ghostWinFromMaster =
+        Win && master && master->actorNumber() == info.senderActor && role && role->isGhost;
+    const bool ownLoss = !Win && info.senderActor == Id;
+    if (!ghostWinFromMaster && !ownLoss) {
+        world().log().Error("RPC_InformGameResult(" + std::to_string(Id) + ", " + (Win ? "win" : "loss") +
+                            ") from actor " + std::to_string(info.senderActor) + " dropped: not its to send");
+        return;
+    }
+    if (!results_.emplace(Id, Win).second) {
+        world().log().Info("RPC_InformGameResult: player " + std::to_string(Id) + " has its result already");
+        return;
+    }
+    Character* local = LocalCharacter();
+    if (!local || local->ID() != Id) return;
+    if (MatchWindow* window = MatchWindow::Find()) window->ShowResult(Win);
+    ChangeActiveState(false);
+}
+
+void ZuzidUrozManager::RPC_AdjustMoveSpeed(std::int32_t Id, const Net::MessageInfo& info) {
+    if (!FromMaster(info, "RPC_AdjustMoveSpeed")) return;
+    Character* local = LocalCharacter();
+    if (local && local->ID() == Id) local->SetMoveSpeed(GameUtil::SlowDownSpeed);
+}
+
+// ---- attack lock -------------------------------------------------------------------------------
+
+void ZuzidUrozManager::LockAttackTimer(float Time) {
+    Engine::Ref<ZuzidUrozManager> self(this);
+    ClockTimer& timer = ClockTimer::GetTimer(
+        transform(), "AttackLock", GameUtil::GhostAttackCD, false, [self] { if (self) self->canAttack = false; },
+        [self] { if (self) self->canAttack = true; });
+    timer.ResetTimer(Time);
+}

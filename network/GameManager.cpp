@@ -1,0 +1,150 @@
+#include "network/GameManager.h"
+
+#include <string>
+
+#include "foundation/EventCenter.h"
+#include "match/ZuzidUrozMode.h"
+#include "network/NetworkObjectSerialize.h"
+#include "network/NetworkPropertyExtensions.h"
+#include "network/PlayerPropertyType.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/InstanceSlot.h"
+#include "platform/core/World.h"
+#include "platform/net/NetworkClient.h"
+
+namespace Qor::Game {
+
+namespace {
+
+using Quorvel::Client::Game::Common::EGameEvent;
+using Quorvel::Client::Game::Common::EventCenter;
+
+Net::NetworkClient& ClientOf(Engine::World& world) { return world.Local<Net::NetworkClient>(); }
+
+}  // namespace
+
+GameManager::GameManager(Engine::GameObject& owner) : Component(owner) {}
+
+GameManager::~GameManager() = default;
+
+GameManager* GameManager::Instance() { return Engine::Slot<GameManager>().Get(); }
+
+void GameManager::Awake() {
+    Engine::Slot<GameManager>() = this;
+    ClientOf(world()).AddCallbackTarget(*this);
+    if (auto* view = GetComponent<Net::NetworkView>())
+        view->RegisterRpc("OnChatMessage", *this, &GameManager::OnChatMessage);
+}
+
+void GameManager::OnDestroy() {
+    // A manager whose mode was never created has nothing to tear down.
+    if (baseNetworkMode) baseNetworkMode->UnInitialize();
+    ClientOf(world()).RemoveCallbackTarget(*this);
+    if (Engine::Slot<GameManager>().Get() == this) Engine::Slot<GameManager>().Reset();
+}
+
+void GameManager::Initinalize(GameMode mode) {
+    gameNetworkView = GetComponent<Net::NetworkView>();
+    InitializeGameMode(mode);
+}
+
+void GameManager::InitializeGameMode(GameMode mode) {
+    gameMode = mode;
+    baseNetworkMode = std::make_unique<ZuzidUrozMode>();
+    baseNetworkMode->Initialize();
+}
+
+void GameManager::UnInitinalize(GameMode) {
+    if (baseNetworkMode) baseNetworkMode->UnInitialize();
+}
+
+void GameManager::Update() {
+    if (gameMode != GameMode::None && baseNetworkMode) baseNetworkMode->Update();
+}
+
+std::int32_t GameManager::GetPlayersCount() const {
+    const Net::Room* room = ClientOf(world()).CurrentRoom();
+    return room ? room->playerCount() : 0;
+}
+
+void GameManager::PlayAudioFun(Engine::AudioSource* audioSource,
+                               const std::shared_ptr<const Engine::AudioClip>& audioClips, float Speed) {
+    if (!audioSource || !audioClips) return;
+    audioSource->SetPitch(Speed);
+    audioSource->PlayOneShot(audioClips);
+}
+
+void GameManager::AddOneChatMessage(const ChatMessageArgs& messageArgs) {
+    if (!gameNetworkView) return;
+    gameNetworkView->RPC("OnChatMessage", Net::RpcTarget::All, NetworkObjectSerialize::SerializeBinary(messageArgs));
+}
+
+void GameManager::OnChatMessage(Net::Bytes parameters, const Net::MessageInfo& info) {
+    world().log().Error("OnChatMessage");
+    std::string error;
+    auto message = NetworkObjectSerialize::DeserializeBinary<ChatMessageArgs>(parameters, &error);
+    if (!message) {
+        world().log().Error("chat message from actor " + std::to_string(info.senderActor) +
+                            " dropped: unreadable payload (" + error + ")");
+        return;
+    }
+    if (message->playerId != info.senderActor) {
+        world().log().Error("chat message from actor " + std::to_string(info.senderActor) +
+                            " dropped: it claims player " + std::to_string(message->playerId));
+        return;
+    }
+    EventCenter::Broadcast(EGameEvent::eGameEvent_ReceiveNewChatMsg, *message);
+}
+
+void GameManager::OnApplicationPause(bool paused) {
+    Net::NetworkClient& client = ClientOf(world());
+    if (!client.IsConnected() || !client.InRoom()) return;
+    const Net::Player* local = client.LocalPlayer();
+    if (!paused) {
+        NetworkPropertyExtensions::SetPlayerProperty<std::int32_t>(local, PlayerPropertyType::Ping, client.GetPing());
+        return;
+    }
+    if (local) {
+        NetworkPropertyExtensions::SetPlayerProperty<std::int32_t>(local, PlayerPropertyType::Ping, PausedPing);
+        client.SendAllOutgoingCommands();
+    }
+    if (client.IsMasterClient()) {
+        ChangeMasterClientifAvailble();
+        client.SendAllOutgoingCommands();
+    }
+}
+
+void GameManager::ChangeMasterClientifAvailble() {
+    Net::NetworkClient& client = ClientOf(world());
+    const Net::Room* room = client.CurrentRoom();
+    if (!client.IsMasterClient() || !room || room->playerCount() < 2) return;
+    const std::vector<const Net::Player*> players = client.PlayerList();
+    if (players.empty()) return;
+    const Net::Player* candidate = players.front();
+    std::int32_t best = HandoverPingLimit;
+    for (const Net::Player* player : players) {
+        if (player->isLocal()) continue;
+        const auto ping = NetworkPropertyExtensions::GetPlayerProperty<std::int32_t>(player, PlayerPropertyType::Ping);
+        if (ping < best) {
+            candidate = player;
+            best = ping;
+        }
+    }
+    world().log().Info("master hand-over to actor " + std::to_string(candidate->actorNumber()));
+    // Naming the local player would change nothing.
+    if (!candidate->isLocal()) client.SetMasterClient(candidate->actorNumber());
+}
+
+void GameManager::OnRoomPropertiesUpdate(const Net::PropertyTable& propertiesThatChanged) {
+    if (baseNetworkMode) baseNetworkMode->OnRoomPropertiesUpdate(propertiesThatChanged);
+}
+
+void GameManager::OnDisconnected(Net::DisconnectCause cause) {
+    if (baseNetworkMode) baseNetworkMode->OnDisconnected(cause);
+}
+
+void GameManager::OnSerializeView(Net::SerializeStream& stream, const Net::MessageInfo& info) {
+    if (baseNetworkMode) baseNetworkMode->OnSerializeView(stream, info);
+}
+
+}  // namespace Qor::Game

@@ -1,0 +1,78 @@
+#include "tests/match/MatchRoom.h"
+
+#include "characters/Character.h"
+#include "match/ZuzidUrozMode.h"
+#include "network/GameManager.h"
+#include "network/GameRoomOptions.h"
+#include "platform/net/MatchmakingCallbacks.h"
+
+namespace {
+
+// Loads the match scene when its client enters the room, as the lobby does: what the room holds
+// then arrives once the scene is in place.
+class LoadSceneOnJoin final : public Engine::Component, public Net::MatchmakingCallbacks {
+public:
+    explicit LoadSceneOnJoin(Engine::GameObject& owner) : Component(owner) {}
+    void Awake() override { world().Local<Net::NetworkClient>().AddCallbackTarget(*this); }
+    void OnJoinedRoom() override { world().Local<Net::NetworkClient>().LoadLevel(BareMatchScene::SceneName); }
+};
+
+}  // namespace
+
+MatchRoom::MatchRoom(int clients, std::uint64_t seed, BareMatchSceneDesc scene)
+    : worlds_({.clients = clients, .seed = seed}) {
+    for (int i = 0; i < clients; ++i) BareMatchScene::Register(world(i), scene);
+}
+
+bool MatchRoom::Join(int i, bool loadScene) {
+    if (!worlds_.Connect(i)) return false;
+    if (loadScene) world(i).CreateObject("LoadSceneOnJoin").AddComponent<LoadSceneOnJoin>();
+    if (i == 0)
+        client(0).CreateRoom(TestSupport::ClientWorlds::kRoomName, GameRoomOptions::Create(Qor::Game::GameMode::None));
+    else
+        client(i).JoinRoom(TestSupport::ClientWorlds::kRoomName);
+    if (!loadScene) return worlds_.RunUntil([&] { return client(i).InRoom(); });
+    return worlds_.RunUntil([&] { return In(i, [] { return ZuzidUrozManager::Instance() != nullptr; }); });
+}
+
+bool MatchRoom::JoinAll() {
+    if (!worlds_.ConnectAll() || !Join(0)) return false;
+    for (int i = 1; i < size(); ++i) {
+        world(i).CreateObject("LoadSceneOnJoin").AddComponent<LoadSceneOnJoin>();
+        client(i).JoinRoom(TestSupport::ClientWorlds::kRoomName);
+    }
+    return worlds_.RunUntil([&] {
+        for (int i = 0; i < size(); ++i)
+            if (!In(i, [] { return ZuzidUrozManager::Instance() != nullptr; })) return false;
+        return true;
+    });
+}
+
+
+int MatchRoom::Master() {
+    for (int i = 0; i < size(); ++i)
+        if (worlds_.IsOpen(i) && client(i).IsMasterClient()) return i;
+    return -1;
+}
+
+ZuzidUrozManager& MatchRoom::controller(int i) { return *In(i, [] { return ZuzidUrozManager::Instance(); }); }
+
+MatchWindowRecorder& MatchRoom::window(int i) { return *world(i).FindObjectOfType<MatchWindowRecorder>(); }
+
+Qor::Character::Character* MatchRoom::local(int i) {
+    return In(i, [] { return Qor::Game::GameManager::Instance()->localCharacter.Get(); });
+}
+
+GameState MatchRoom::phase(int i) { return In(i, [] { return Qor::Game::ZuzidUrozMode::ModeState(); }); }
+
+ZuzidUrozState MatchRoom::subPhase(int i) { return In(i, [] { return Qor::Game::ZuzidUrozMode::GhostState(); }); }
+
+bool MatchRoom::RunUntilPhase(GameState state, int maxFrames) {
+    return RunUntil(
+        [&] {
+            for (int i = 0; i < size(); ++i)
+                if (worlds_.IsOpen(i) && phase(i) != state) return false;
+            return true;
+        },
+        maxFrames);
+}

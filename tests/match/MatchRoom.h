@@ -1,0 +1,54 @@
+// A room of client worlds, each running the bare match scene, on the loopback service: players
+// join one after another or all at once, and every step can be watched from any client.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "match/BareMatchScene.h"
+#include "match/MatchWindowRecorder.h"
+#include "match/ZuzidUrozManager.h"
+#include "tests/support/ClientWorlds.h"
+
+namespace Qor::Character {
+class Character;
+}
+
+class MatchRoom {
+public:
+    explicit MatchRoom(int clients, std::uint64_t seed = 1, BareMatchSceneDesc scene = {});
+
+    TestSupport::ClientWorlds& worlds() { return worlds_; }
+    int size() const { return worlds_.size(); }
+    Engine::World& world(int i) { return worlds_.world(i); }
+    Net::NetworkClient& client(int i) { return worlds_.client(i); }
+    std::int32_t actor(int i) { return client(i).LocalActorNumber(); }
+
+    // Client i joins the room (client 0 creates it with the game's options) and loads the match
+    // scene on entering it, as the lobby does; false when it does not get there.
+    bool Join(int i, bool loadScene = true);
+    bool JoinAll();
+
+    // Index of the master client's world.
+    int Master();
+    ZuzidUrozManager& controller(int i);
+    MatchWindowRecorder& window(int i);
+    Qor::Character::Character* local(int i);
+    GameState phase(int i);
+    ZuzidUrozState subPhase(int i);
+
+    void Step(int frames = 1) { worlds_.Step(frames); }
+    bool RunUntil(const std::function<bool()>& done, int maxFrames) { return worlds_.RunUntil(done, maxFrames); }
+    // Runs until every open client reads this phase.
+    bool RunUntilPhase(GameState state, int maxFrames = 60 * 60);
+    // Runs a function inside world i.
+    template <class F>
+    auto In(int i, F&& f) {
+        Engine::World::Scope scope(world(i));
+        return f();
+    }
+
+private:
+    TestSupport::ClientWorlds worlds_;
+};
