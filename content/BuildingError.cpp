@@ -4,10 +4,11 @@
 #include <utility>
 
 std::string_view BuildingErrorText(BuildingError error) {
-    static constexpr std::array<std::pair<BuildingError, std::string_view>, 14> kTexts{{
+    static constexpr std::array<std::pair<BuildingError, std::string_view>, 15> kTexts{{
         {BuildingError::None, "no error"},
         {BuildingError::FileMissing, "file not found"},
         {BuildingError::FileUnreadable, "file cannot be read"},
+        {BuildingError::FileTooLarge, "file too large"},
         {BuildingError::NotJson, "not valid JSON"},
         {BuildingError::MissingField, "missing field"},
         {BuildingError::WrongType, "wrong type"},

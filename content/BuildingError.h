@@ -12,6 +12,7 @@ enum class BuildingError {
     None,
     FileMissing,      // no file at the path
     FileUnreadable,   // the file exists but cannot be read
+    FileTooLarge,     // the file is larger than any building needs
     NotJson,          // the text is not JSON
     MissingField,     // a required member is absent
     WrongType,        // a member has the wrong JSON type

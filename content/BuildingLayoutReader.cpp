@@ -380,6 +380,11 @@ BuildingLayoutResult LoadBuildingLayout(const std::filesystem::path& file) {
     const std::string source = file.string();
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) return Refused(source, BuildingError::FileMissing, "");
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    if (ec) return Refused(source, BuildingError::FileUnreadable, ec.message());
+    if (size > kMaxBuildingFileBytes)
+        return Refused(source, BuildingError::FileTooLarge,
+                       std::to_string(size) + " bytes, at most " + std::to_string(kMaxBuildingFileBytes));
     std::ifstream in(file, std::ios::binary);
     if (!in.is_open()) return Refused(source, BuildingError::FileUnreadable, "");
     std::ostringstream text;

@@ -24,6 +24,7 @@
 // unique names, every opening on a wall, every console on an existing camera.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string_view>
 
@@ -31,4 +32,7 @@
 
 // `source` names the text in messages (usually the file's path).
 BuildingLayoutResult ReadBuildingLayout(std::string_view json, std::string_view source = "building data");
+// Files above kMaxBuildingFileBytes are refused before they are read.
 BuildingLayoutResult LoadBuildingLayout(const std::filesystem::path& file);
+
+inline constexpr std::uintmax_t kMaxBuildingFileBytes = 4u << 20;

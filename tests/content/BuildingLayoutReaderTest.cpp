@@ -148,11 +148,27 @@ TEST(BuildingLayoutReader, RefusesAMissingFileAndTextThatIsNotJson) {
     EXPECT_EQ(missing.error, BuildingError::FileMissing);
     EXPECT_EQ(missing.message, "/nonexistent/building/room.json: file not found");
 
+    // Deep nesting is read without recursion and refused like any other non-object.
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    EXPECT_EQ(ReadBuildingLayout(deep, "deep").error, BuildingError::WrongType);
+
     for (const char* text : {"", "{ \"name\": ", "not json at all", "[1, 2,]"}) {
         const BuildingLayoutResult read = ReadBuildingLayout(text, "typed");
         EXPECT_EQ(read.error, BuildingError::NotJson) << text;
         EXPECT_EQ(read.message.rfind("typed: not valid JSON: ", 0), 0u) << read.message;
     }
+}
+
+TEST(BuildingLayoutReader, RefusesAFileTooLargeToBeABuildingBeforeReadingIt) {
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "zz_content_large_room.json";
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << std::string(kMaxBuildingFileBytes + 1, ' ');
+    }
+    const BuildingLayoutResult read = LoadBuildingLayout(file);
+    EXPECT_EQ(read.error, BuildingError::FileTooLarge);
+    EXPECT_NE(read.message.find("file too large"), std::string::npos) << read.message;
+    std::filesystem::remove(file);
 }
 
 TEST(WallPlan, CutsOpeningsOutOfTheirWallAndClosesTheCorners) {
