@@ -25,6 +25,8 @@
 #include "platform/kits/movement/Mover.h"
 #include "platform/kits/movement/TurnTowardCamera.h"
 #include "platform/kits/movement/Walker.h"
+#include "platform/kits/minimap/MiniMap.h"
+#include "platform/kits/minimap/MiniMapItem.h"
 #include "platform/net/NetworkView.h"
 #include "platform/net/Player.h"
 #include "platform/net/SerializeStream.h"
@@ -47,6 +49,9 @@ struct CharacterRegistry {
 constexpr std::array<const char*, 3> kHumanModels{"User_Man", "User_Fat", "User_Girl"};
 constexpr const char* kFallbackModel = "User_Name";
 constexpr std::uint32_t kGhostLayerBit = 0x1000;  // layer 12
+constexpr float kDeadIconSize = 18.0f;
+constexpr float kGhostIconTime = 3.0f;
+constexpr const char* kHideGhostMapItem = "HideGhostMapItem";
 
 bool IsHumanModel(const std::string& name) {
     return std::find(kHumanModels.begin(), kHumanModels.end(), name) != kHumanModels.end();
@@ -167,6 +172,7 @@ void Character::Awake() {
     MakeNamePlate();
 
     if (IsMine()) {
+        if (Engine::MiniMap* map = Engine::MiniMap::Find(world(), 0); map && ModelRoot) map->SetTarget(ModelRoot.Get());
         if (Hud) Hud->SetActive(false);
         return;
     }
@@ -367,6 +373,52 @@ void Character::ClearMonitorTrigger() {
     monitorTrigger.Reset();
     const CharacterWindow* window = world().FindObjectOfType<CharacterWindow>(true);
     if (!window || !window->isWatching()) EventCenter::Broadcast(EGameEvent::eGameEvent_UpdateMonitorBtnUI, false);
+}
+
+// ---- minimap icons ---------------------------------------------------------------------------------
+
+void Character::ShowTeamMapItem() {
+    if (!humanMapItem) return;
+    if (humanMapItem->enabled())
+        humanMapItem->Show();
+    else
+        humanMapItem->SetEnabled(true);
+}
+
+void Character::HideHumanMapItem() {
+    if (humanMapItem && humanMapItem->enabled()) humanMapItem->Hide();
+}
+
+void Character::ShowHumanDeadMapItem() {
+    if (!humanMapItem) return;
+    if (humanMapItem->enabled()) {
+        humanMapItem->SetIconSize(kDeadIconSize);
+        humanMapItem->ShowDead();
+        return;
+    }
+    humanMapItem->SetIconColor(Engine::Color{1.0f, 0.0f, 0.0f, 1.0f});
+    humanMapItem->SetIcon(humanMapItem->deathIcon());
+    humanMapItem->SetIconSize(kDeadIconSize);
+    humanMapItem->SetEnabled(true);
+}
+
+void Character::ShowGhostMapItem(bool isAutoHide) {
+    CancelInvoke(kHideGhostMapItem);
+    if (ghostMapItem) {
+        if (ghostMapItem->enabled()) {
+            ghostMapItem->ShowAreaCircle();
+            ghostMapItem->Show();
+        } else {
+            ghostMapItem->SetEnabled(true);
+        }
+    }
+    if (isAutoHide) Invoke(kHideGhostMapItem, kGhostIconTime, [this] { HideGhostMapItem(); });
+}
+
+void Character::HideGhostMapItem() {
+    if (!ghostMapItem || !ghostMapItem->enabled()) return;
+    ghostMapItem->HideAreaCircle();
+    ghostMapItem->Hide();
 }
 
 // ---- death and rebirth ----------------------------------------------------------------------------

@@ -31,6 +31,7 @@ namespace Engine {
 class Animator;
 class Camera;
 class CameraRigController;
+class MiniMapItem;
 class Walker;
 }  // namespace Engine
 
@@ -101,6 +102,14 @@ public:
     // Switches the movement input on or off (while a surveillance camera is watched).
     void ChangeActiveState(bool active);
 
+    // ---- minimap icons (an item is shown the first time by enabling it)
+    void ShowTeamMapItem();
+    void HideHumanMapItem();
+    void ShowHumanDeadMapItem();
+    // Shows the ghost's icon with its circle; isAutoHide hides it again 3 s after the last showing.
+    void ShowGhostMapItem(bool isAutoHide);
+    void HideGhostMapItem();
+
     // ---- death and rebirth
     void ShowDeadGhostAttack();
     void DeadEffect(bool unused);
@@ -147,6 +156,8 @@ public:
     Engine::Ref<Engine::Camera> characterCamera;
     Engine::Ref<Engine::GameObject> CameraRoot;
     Engine::Ref<Engine::CameraRigController> cameraController;
+    Engine::Ref<Engine::MiniMapItem> humanMapItem;  // teammates and dead humans; starts disabled
+    Engine::Ref<Engine::MiniMapItem> ghostMapItem;  // ghosts, with an area circle; starts disabled
     Engine::Ref<Engine::GameObject> ModelRoot;
     Engine::Ref<Engine::GameObject> ModelReplace;
     std::vector<Engine::Ref<Engine::GameObject>> deadEffect;

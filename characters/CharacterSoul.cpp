@@ -1,6 +1,11 @@
 #include "characters/CharacterSoul.h"
 
+#include <algorithm>
+
 #include "characters/Character.h"
+#include "characters/HumanSoul.h"
+#include "match/TeamDivision.h"
+#include "match/ZuzidUrozManager.h"
 
 namespace Qor::Character {
 
@@ -12,6 +17,27 @@ CharacterSoul::CharacterSoul(Character& Owner) : character(Owner) {
 void CharacterSoul::Attack() {
     for (const auto& fist : fists)
         if (fist) fist->ActiveFist();
+}
+
+void CharacterSoul::PlaceInLocalView() {
+    if (!character || character->IsMine() || !TeamDivision::Current().divided()) return;
+    const Character* local = Character::Local();
+    if (!local || !local->Soul) return;
+    const auto* localHuman = dynamic_cast<const HumanSoul*>(local->Soul.get());
+    const auto* thisHuman = dynamic_cast<const HumanSoul*>(this);
+    const bool teammate = localHuman ? thisHuman && thisHuman->TeamId == localHuman->TeamId : !thisHuman;
+    if (teammate) {
+        if (ZuzidUrozManager* manager = ZuzidUrozManager::Instance()) {
+            auto& mates = manager->TeamMates;
+            const Engine::Ref<Character> self = character;
+            if (std::find(mates.begin(), mates.end(), self) == mates.end()) mates.push_back(self);
+        }
+        if (localHuman) character->ShowTeamMapItem();
+    } else {
+        character->HideHumanMapItem();
+    }
+    // A ghost player sees no name plates; a human sees only its teammates'.
+    if ((!teammate || !localHuman) && character->Hud) character->Hud->SetActive(false);
 }
 
 }  // namespace Qor::Character

@@ -33,6 +33,11 @@ public:
 
     std::vector<ComponentLink<CharacterFist>> fists;
     Engine::Ref<Character> character;
+
+protected:
+    // For a copy of another player set up after the division (it arrived late): what the local
+    // player's own set-up did for the others, so that it counts as a teammate or a stranger like them.
+    void PlaceInLocalView();
 };
 
 }  // namespace Qor::Character

@@ -37,6 +37,7 @@ void GhostSoul::Setup() {
             if (GhostSoul* ghost = GhostOf(self.Get()); ghost && ghost->isVisable) ghost->TransformState(false, -1.0f);
         });
     }
+    if (!mine) PlaceInLocalView();
     if (c.hasGhostSetup) return;
     c.hasGhostSetup = true;
     if (mine) SetUpOwner();

@@ -19,7 +19,10 @@ void HumanSoul::Setup() {
     const bool mine = character->IsMine();
     if (mine) SetUpTeam();
     character->Hand = ComponentLink<CharacterHand>::Of(character->gameObject().GetComponentInChildren<CharacterHand>());
-    if (mine) SetUpFirstPersonView();
+    if (mine)
+        SetUpFirstPersonView();
+    else
+        PlaceInLocalView();
 }
 
 void HumanSoul::PersonalSetup() {
@@ -39,10 +42,13 @@ void HumanSoul::SetUpTeam() {
     for (Character* other : Character::Characters()) {
         const auto* human = dynamic_cast<const HumanSoul*>(other->Soul.get());
         if (human && human->TeamId == TeamId) {
+            if (other != character.Get()) other->ShowTeamMapItem();
             if (manager) manager->TeamMates.emplace_back(other);
             continue;
         }
         if (other->Hud) other->Hud->SetActive(false);
+        // An icon switched on while everyone was in team 0 must not show a ghost or a rival.
+        other->HideHumanMapItem();
     }
 }
 

@@ -199,6 +199,7 @@ void StatusProcessor::CheckTeamOut(Character& dead) {
     const auto* localHuman = local ? dynamic_cast<const HumanSoul*>(local->Soul.get()) : nullptr;
     const auto* deadHuman = dynamic_cast<const HumanSoul*>(dead.Soul.get());
     if (!localHuman || !deadHuman || localHuman->TeamId != deadHuman->TeamId) return;
+    dead.ShowHumanDeadMapItem();
     ZuzidUrozManager* manager = ZuzidUrozManager::Instance();
     if (!manager) return;
     const bool teammateAlive = std::any_of(manager->TeamMates.begin(), manager->TeamMates.end(), [&](const auto& mate) {
@@ -229,6 +230,10 @@ void StatusProcessor::RPC_Transparent(bool Visiable, float TrueTimer, const Net:
             else
                 part->TransformVisiable(Visiable ? 1.0f : 0.0f);
         }
+        if (Visiable)
+            c->ShowGhostMapItem(false);
+        else
+            c->HideGhostMapItem();
     }
     ghost->isVisable = Visiable;
     if (c->IsMine() && ghost->VisiableTimer) ghost->VisiableTimer->ResetTimer(SaneVisibleTime(TrueTimer));

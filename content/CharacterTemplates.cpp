@@ -1,0 +1,357 @@
+#include "content/CharacterTemplates.h"
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "characters/CameraStickInput.h"
+#include "characters/Character.h"
+#include "characters/CharacterAudio.h"
+#include "characters/JoystickInput.h"
+#include "characters/SkinTransparentControl.h"
+#include "characters/StatusProcessor.h"
+#include "content/GameLayers.h"
+#include "platform/animation/Animator.h"
+#include "platform/animation/AnimatorController.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/World.h"
+#include "platform/kits/minimap/MiniMapItem.h"
+#include "platform/kits/movement/CameraRigController.h"
+#include "platform/kits/movement/Mover.h"
+#include "platform/kits/movement/SmoothFollow.h"
+#include "platform/kits/movement/TurnTowardCamera.h"
+#include "platform/kits/movement/Walker.h"
+#include "platform/kits/touch/InputCodes.h"
+#include "platform/net/NetworkTransform.h"
+#include "platform/net/NetworkView.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/SkinnedMeshRenderer.h"
+
+// Sections: sounds; animator controllers; model parts; human models; ghost models; the character.
+
+namespace {
+
+using Engine::Color;
+using Engine::GameObject;
+using Engine::Vector3;
+using Engine::World;
+using Qor::Character::Character;
+using Qor::Character::CharacterAudio;
+using Qor::Character::SkinTransparentControl;
+
+constexpr float kEyeHeight = 1.6f;
+constexpr Vector3 kFollowOffset{0.0f, kEyeHeight, 0.0f};
+
+// ---- sounds ---------------------------------------------------------------------------------------
+
+struct SoundSpec {
+    const char* path;
+    float seconds;
+    float pitch;  // Hz of the tone under the noise
+    float noise;  // 0..1 share of noise
+};
+
+constexpr SoundSpec kSounds[] = {
+    {"Sounds/Footstep1", 0.12f, 90.0f, 0.8f},           {"Sounds/Footstep2", 0.12f, 110.0f, 0.8f},
+    {"Sounds/Footstep3", 0.12f, 70.0f, 0.8f},           {"Sounds/Punch", 0.15f, 160.0f, 0.6f},
+    {"Sounds/GhostPunch", 0.3f, 60.0f, 0.5f},           {"Sounds/CameraShoot", 0.2f, 1800.0f, 0.7f},
+    {"Sounds/BeAttack_Man", 0.35f, 180.0f, 0.2f},       {"Sounds/BeAttack_Fat", 0.35f, 130.0f, 0.2f},
+    {"Sounds/BeAttack_Girl", 0.35f, 320.0f, 0.2f},      {"Sounds/GhostPresence", 2.0f, 55.0f, 0.3f},
+    {"Sounds/GhostMonitorTrigger", 1.0f, 240.0f, 0.5f},
+};
+
+// A short made-up sound: a decaying tone with some noise from a fixed generator.
+std::shared_ptr<Engine::AudioClip> MakeSound(const SoundSpec& spec) {
+    constexpr int kRate = 22050;
+    const int count = static_cast<int>(spec.seconds * kRate);
+    std::vector<float> samples(static_cast<std::size_t>(count));
+    std::uint32_t state = 0x9E3779B9u;
+    for (int i = 0; i < count; ++i) {
+        state = state * 1664525u + 1013904223u;
+        const float noise = static_cast<float>(state >> 8) / 8388608.0f - 1.0f;
+        const float t = static_cast<float>(i) / kRate;
+        const float tone = std::sin(2.0f * 3.14159265f * spec.pitch * t);
+        const float envelope = std::exp(-4.0f * t / spec.seconds);
+        samples[static_cast<std::size_t>(i)] =
+            0.5f * envelope * (spec.noise * noise + (1.0f - spec.noise) * tone);
+    }
+    std::string name(spec.path);
+    return std::make_shared<Engine::AudioClip>(name.substr(name.find('/') + 1), kRate, 1, std::move(samples));
+}
+
+CharacterAudio::Clip Sound(World& w, const char* path) { return w.resources().Load<Engine::AudioClip>(path); }
+
+void RegisterSounds(World& w) {
+    for (const SoundSpec& spec : kSounds) w.resources().Add(spec.path, MakeSound(spec));
+    auto mixer = Engine::AudioMixer::Create("InGameMixer");
+    mixer->AddGroup("GhostSound");
+    w.resources().Add(CharacterTemplates::kMixer, mixer);
+}
+
+// ---- animator controllers -------------------------------------------------------------------------
+
+std::shared_ptr<const Engine::AnimatorController> MakeController(const char* name) {
+    using Engine::AnimatorParameterType;
+    using Engine::ConditionMode;
+    Engine::AnimatorControllerDesc d;
+    d.name = name;
+    for (const char* flag : {"Move", "Jump", "Dead", "Hold", "Fallen"})
+        d.parameters.push_back({flag, AnimatorParameterType::Bool});
+    for (const char* trigger : {"Punch", "BePunch"})
+        d.parameters.push_back({trigger, AnimatorParameterType::Trigger});
+    d.states = {{"Idle", 1.0f},          {"Move", 0.8f},          {"Jump", 0.6f, false},
+                {"Dead", 1.2f, false},   {"Fallen", 0.5f, false}, {"Punch", 0.4f, false},
+                {"BePunch", 0.4f, false}};
+    d.transitions = {
+        {"", "Dead", {{"Dead", ConditionMode::If}}},
+        {"", "Fallen", {{"Fallen", ConditionMode::If}, {"Dead", ConditionMode::IfNot}}},
+        {"", "Punch", {{"Punch", ConditionMode::If}, {"Dead", ConditionMode::IfNot}}},
+        {"", "BePunch", {{"BePunch", ConditionMode::If}, {"Dead", ConditionMode::IfNot}}},
+        {"Fallen", "Idle", {{"Fallen", ConditionMode::IfNot}}},
+        {"Punch", "Idle", {}, 1.0f},
+        {"BePunch", "Idle", {}, 1.0f},
+        {"Idle", "Move", {{"Move", ConditionMode::If}}},
+        {"Idle", "Jump", {{"Jump", ConditionMode::If}}},
+        {"Move", "Jump", {{"Jump", ConditionMode::If}}},
+        {"Move", "Idle", {{"Move", ConditionMode::IfNot}}},
+        {"Jump", "Move", {{"Jump", ConditionMode::IfNot}, {"Move", ConditionMode::If}}},
+        {"Jump", "Idle", {{"Jump", ConditionMode::IfNot}}},
+    };
+    d.defaultState = "Idle";
+    return std::make_shared<Engine::AnimatorController>(std::move(d));
+}
+
+// ---- model parts ----------------------------------------------------------------------------------
+
+struct PartSpec {
+    const char* name;
+    Engine::Mesh mesh;
+    Vector3 position;
+    const char* tag = "Untagged";
+    bool needHide = false;
+};
+
+// A visible part that game code can fade or hide.
+GameObject& AddPart(World& w, GameObject& model, const PartSpec& spec, const Color& color, int layer) {
+    GameObject& part = w.CreateObject(spec.name, &model.transform());
+    part.transform().SetLocalPosition(spec.position);
+    part.SetTag(spec.tag);
+    part.SetLayer(layer);
+    part.AddComponent<Engine::SkinnedMeshRenderer>(spec.mesh,
+                                                   std::make_shared<Engine::Material>(spec.name, color));
+    part.AddComponent<SkinTransparentControl>().NeedHide = spec.needHide;
+    return part;
+}
+
+// The camera of the own hands, switched on by the role on the owner's client.
+void AddHandCamera(World& w, GameObject& model, int handLayer) {
+    GameObject& object = w.CreateObject("HandCamera", &model.transform());
+    object.transform().SetLocalPosition({0.0f, kEyeHeight, 0.0f});
+    auto& camera = object.AddComponent<Engine::Camera>();
+    camera.SetCullingMask(Engine::LayerBit(handLayer));
+    camera.SetDepth(1.0f);
+    object.SetActive(false);
+}
+
+// ---- human models ---------------------------------------------------------------------------------
+
+struct HumanLook {
+    const char* path;
+    const char* name;
+    Color body;
+    float width;  // body radius
+};
+
+constexpr HumanLook kHumans[] = {
+    {"Prefabs/User_Man", "User_Man", {0.25f, 0.32f, 0.45f, 1.0f}, 0.28f},
+    {"Prefabs/User_Fat", "User_Fat", {0.42f, 0.30f, 0.22f, 1.0f}, 0.38f},
+    {"Prefabs/User_Girl", "User_Girl", {0.55f, 0.25f, 0.35f, 1.0f}, 0.24f},
+    {"Prefabs/User_Name", "User_Name", {0.40f, 0.40f, 0.40f, 1.0f}, 0.28f},
+};
+
+GameObject& BuildHuman(World& w, const HumanLook& look) {
+    GameObject& model = w.CreateObject(look.name);
+    const Color skin{0.85f, 0.70f, 0.60f, 1.0f};
+    AddPart(w, model, {"Body", Engine::Mesh::Capsule(look.width, 1.3f), {0.0f, 0.85f, 0.0f}}, look.body,
+            GameLayers::kPlayer);
+    AddPart(w, model, {"Head", Engine::Mesh::Sphere(0.18f), {0.0f, 1.65f, 0.0f}}, skin, GameLayers::kPlayer);
+    for (float side : {-1.0f, 1.0f})
+        AddPart(w, model,
+                {side < 0 ? "LeftHand" : "RightHand",
+                 Engine::Mesh::Sphere(0.08f),
+                 {0.25f * side, 1.2f, 0.35f},
+                 "PlayerHand"},
+                skin, GameLayers::kPlayer);
+    AddHandCamera(w, model, GameLayers::kPlayerHand);
+    return model;
+}
+
+// ---- ghost models ---------------------------------------------------------------------------------
+
+const Color kGhostBody{0.08f, 0.08f, 0.10f, 1.0f};
+const Color kGhostEyes{0.9f, 0.1f, 0.1f, 1.0f};
+
+void AddGhostShape(World& w, GameObject& model, int layer, bool withHands) {
+    AddPart(w, model, {"Shroud", Engine::Mesh::Capsule(0.4f, 2.0f), {0.0f, 1.0f, 0.0f}}, kGhostBody, layer);
+    AddPart(w, model,
+            {"Eyes", Engine::Mesh::Box({0.3f, 0.05f, 0.05f}), {0.0f, 1.7f, 0.35f}, "Untagged", true},
+            kGhostEyes, layer);
+    if (!withHands) return;
+    for (float side : {-1.0f, 1.0f})
+        AddPart(w, model,
+                {side < 0 ? "LeftClaw" : "RightClaw",
+                 Engine::Mesh::Sphere(0.1f),
+                 {0.3f * side, 1.2f, 0.4f},
+                 "GhostHand"},
+                kGhostBody, layer);
+}
+
+GameObject& BuildGhost(World& w, const std::shared_ptr<const Engine::AnimatorController>& controller) {
+    GameObject& model = w.CreateObject("Ghost_Model");
+    model.AddComponent<Engine::Animator>(controller);
+    AddGhostShape(w, model, GameLayers::kGhost, true);
+    AddHandCamera(w, model, GameLayers::kGhostHand);
+    GameObject& presence = w.CreateObject("PresenceSound", &model.transform());
+    auto& source = presence.AddComponent<Engine::AudioSource>(Sound(w, "Sounds/GhostPresence"));
+    source.SetLoop(true);
+    source.SetVolume(0.5f);
+    return model;
+}
+
+GameObject& BuildGhostFake(World& w, const std::shared_ptr<const Engine::AnimatorController>& controller) {
+    GameObject& model = w.CreateObject("Ghost_Fake(_4)");
+    model.AddComponent<Engine::Animator>(controller);
+    AddGhostShape(w, model, GameLayers::kDefault, false);
+    return model;
+}
+
+// ---- the character --------------------------------------------------------------------------------
+
+GameObject& Child(World& w, GameObject& parent, const char* name, const Vector3& position = Vector3(0.0f)) {
+    GameObject& child = w.CreateObject(name, &parent.transform());
+    child.transform().SetLocalPosition(position);
+    return child;
+}
+
+void SetUpAudio(World& w, CharacterAudio& audio) {
+    audio.footStepClips = {Sound(w, "Sounds/Footstep1"), Sound(w, "Sounds/Footstep2"),
+                           Sound(w, "Sounds/Footstep3")};
+    audio.PunchClip = Sound(w, "Sounds/Punch");
+    audio.GhostPunchClip = Sound(w, "Sounds/GhostPunch");
+    audio.CameraShootClip = Sound(w, "Sounds/CameraShoot");
+    audio.BeAttackClip = {Sound(w, "Sounds/BeAttack_Man"), Sound(w, "Sounds/BeAttack_Fat"),
+                          Sound(w, "Sounds/BeAttack_Girl")};
+}
+
+Engine::MiniMapItem& AddMapItem(World& w, GameObject& parent, const char* name, const Color& color) {
+    auto& item = Child(w, parent, name).AddComponent<Engine::MiniMapItem>();
+    item.SetIconColor(color);
+    item.SetEnabled(false);
+    return item;
+}
+
+void BuildCameraRig(World& w, GameObject& root, Character& character) {
+    GameObject& cameraRoot = Child(w, root, "CameraRoot", {0.0f, kEyeHeight, 0.0f});
+    character.cameraController = &cameraRoot.AddComponent<Engine::CameraRigController>();
+    auto& stick = cameraRoot.AddComponent<Qor::Character::CameraStickInput>();
+    stick.HorizontalAxis = Engine::kAxisLookHorizontal;
+    stick.VerticalAxis = Engine::kAxisLookVertical;
+    cameraRoot.AddComponent<Engine::SmoothFollow>(Engine::SmoothFollowDesc{.offset = kFollowOffset});
+    GameObject& pivot = Child(w, cameraRoot, "CameraPivot");
+    GameObject& cameraObject = Child(w, pivot, "Camera");
+    cameraObject.SetTag("MainCamera");
+    auto& camera = cameraObject.AddComponent<Engine::Camera>();
+    camera.SetCullingMask(GameLayers::kWorldViewMask);
+    cameraObject.AddComponent<Engine::AudioListener>();
+    character.CameraRoot = &cameraRoot;
+    character.characterCamera = &camera;
+}
+
+void BuildModelRoot(World& w, GameObject& root, Character& character,
+                    const std::shared_ptr<const Engine::AnimatorController>& controller) {
+    GameObject& modelRoot = Child(w, root, "ModelRoot");
+    modelRoot.AddComponent<Engine::TurnTowardCamera>().cameraObject = character.CameraRoot;
+    GameObject& modelReplace = Child(w, modelRoot, "ModelReplace");
+    modelReplace.AddComponent<Engine::Animator>(controller);
+    character.ModelRoot = &modelRoot;
+    character.ModelReplace = &modelReplace;
+    character.SkinRoot = &Child(w, modelRoot, "SkinRoot");
+    character.humanMapItem = &AddMapItem(w, modelRoot, "HumanMapItem", {0.2f, 0.8f, 0.3f, 1.0f});
+    auto& ghostItem = AddMapItem(w, modelRoot, "GhostMapItem", {0.9f, 0.1f, 0.1f, 1.0f});
+    ghostItem.SetAreaRadius(3.0f);
+    ghostItem.ShowAreaCircle();
+    character.ghostMapItem = &ghostItem;
+}
+
+void AddFists(World& w, GameObject& root) {
+    for (float side : {-1.0f, 1.0f}) {
+        GameObject& fist = Child(w, root, side < 0 ? "LeftFist" : "RightFist", {0.3f * side, 1.2f, 0.5f});
+        fist.AddComponent<Engine::BoxCollider>(
+            Engine::BoxColliderDesc{.size = Vector3(0.3f), .isTrigger = true});
+    }
+}
+
+GameObject& BuildCharacter(World& w, const std::shared_ptr<const Engine::AnimatorController>& controller) {
+    GameObject& root = w.CreateObject("Character");
+    root.SetTag("Player");
+    root.SetLayer(GameLayers::kPlayer);
+    root.AddComponent<Net::NetworkView>();
+    root.AddComponent<Net::NetworkTransform>();
+    root.AddComponent<Engine::Rigidbody>(
+        Engine::RigidbodyDesc{.constraints = Engine::RigidbodyConstraints::FreezeRotation});
+    root.AddComponent<Engine::CapsuleCollider>(
+        Engine::CapsuleColliderDesc{.radius = 0.35f, .height = 1.8f, .center = {0.0f, 0.9f, 0.0f}});
+    root.AddComponent<Engine::Mover>();
+    auto& walker = root.AddComponent<Engine::Walker>();
+    root.AddComponent<Qor::Character::JoystickInput>();
+    auto& character = root.AddComponent<Character>();
+    root.AddComponent<Qor::Character::StatusProcessor>();
+    root.AddComponent<Engine::AudioSource>();
+    SetUpAudio(w, root.AddComponent<CharacterAudio>());
+
+    BuildCameraRig(w, root, character);
+    walker.directionSource = character.CameraRoot;
+    BuildModelRoot(w, root, character, controller);
+    AddFists(w, root);
+    Child(w, root, "Hand", {0.3f, 1.1f, 0.45f});
+    GameObject& deadEffect = Child(w, root, "DeadEffect");
+    deadEffect.SetActive(false);
+    character.deadEffect = {&deadEffect};
+    GameObject& effect = Child(w, root, "Effect0", {0.0f, 2.1f, 0.0f});
+    effect.SetActive(false);
+    character.gameEffect = {&effect};
+    return root;
+}
+
+}  // namespace
+
+void RegisterCharacterTemplates(World& world) {
+    RegisterSounds(world);
+    auto& resources = world.resources();
+    const auto human = MakeController("HumanAnimator");
+    const auto ghost = MakeController("GhostAnimator");
+    for (const HumanLook& look : kHumans)
+        resources.Add(look.path, std::make_shared<Engine::Template>(
+                                     [&look](World& w) -> GameObject& { return BuildHuman(w, look); }));
+    resources.Add(CharacterTemplates::kGhostModel,
+                  std::make_shared<Engine::Template>(
+                      [ghost](World& w) -> GameObject& { return BuildGhost(w, ghost); }));
+    resources.Add(CharacterTemplates::kGhostFake,
+                  std::make_shared<Engine::Template>(
+                      [ghost](World& w) -> GameObject& { return BuildGhostFake(w, ghost); }));
+    resources.Add(CharacterTemplates::kStatusBar,
+                  std::make_shared<Engine::Template>(
+                      [](World& w) -> GameObject& { return w.CreateObject("StatusBar"); }));
+    resources.Add(CharacterTemplates::kCharacter,
+                  std::make_shared<Engine::Template>(
+                      [human](World& w) -> GameObject& { return BuildCharacter(w, human); }));
+}

@@ -1,0 +1,93 @@
+#include "tests/characters/CharacterRoom.h"
+
+#include "content/CharacterTemplates.h"
+#include "content/GameLayers.h"
+#include "match/BareMatchScene.h"
+#include "network/GameRoomOptions.h"
+#include "platform/net/MatchmakingCallbacks.h"
+
+using Qor::Character::Character;
+
+namespace {
+
+// Loads the match scene when its client enters the room, as the lobby does.
+class LoadSceneOnJoin final : public Engine::Component, public Net::MatchmakingCallbacks {
+public:
+    explicit LoadSceneOnJoin(Engine::GameObject& owner) : Component(owner) {}
+    void Awake() override { world().Local<Net::NetworkClient>().AddCallbackTarget(*this); }
+    void OnJoinedRoom() override { world().Local<Net::NetworkClient>().LoadLevel(BareMatchScene::SceneName); }
+};
+
+}  // namespace
+
+CharacterRoom::CharacterRoom(int clients, std::uint64_t seed) : worlds_({.clients = clients, .seed = seed}) {
+    for (int i = 0; i < clients; ++i) {
+        Engine::World& w = world(i);
+        Engine::World::Scope scope(w);
+        GameLayers::ApplyGameLayers(w);
+        RegisterCharacterTemplates(w);
+        BareMatchScene::Register(w);
+    }
+}
+
+bool CharacterRoom::JoinAll() {
+    if (!worlds_.ConnectAll()) return false;
+    for (int i = 0; i < size(); ++i) {
+        world(i).CreateObject("LoadSceneOnJoin").AddComponent<LoadSceneOnJoin>();
+        if (i == 0)
+            worlds_.client(0).CreateRoom(TestSupport::ClientWorlds::kRoomName,
+                                         GameRoomOptions::Create(Qor::Game::GameMode::None));
+        else
+            worlds_.client(i).JoinRoom(TestSupport::ClientWorlds::kRoomName);
+        if (!RunUntil([&] { return local(i) != nullptr; })) return false;
+    }
+    if (!RunUntil([&] { return AllPresent(); })) return false;
+    for (int i = 0; i < size(); ++i)
+        window_.push_back(&world(i).CreateObject("CharacterWindow").AddComponent<WindowRecorder>());
+    return true;
+}
+
+bool CharacterRoom::AllPresent() {
+    for (int w = 0; w < size(); ++w)
+        for (int owner = 0; owner < size(); ++owner) {
+            const Character* c = copy(w, owner);
+            if (!c || c->characterState() == Qor::Character::CharacterState::None) return false;
+        }
+    return true;
+}
+
+Character* CharacterRoom::copy(int w, int owner) {
+    const std::int32_t id = actor(owner);
+    return In(w, [id] {
+        for (Character* c : Character::Characters())
+            if (c->ID() == id) return c;
+        return static_cast<Character*>(nullptr);
+    });
+}
+
+ZuzidUrozManager& CharacterRoom::controller(int i) { return *In(i, [] { return ZuzidUrozManager::Instance(); }); }
+
+int CharacterRoom::Master() {
+    for (int i = 0; i < size(); ++i)
+        if (worlds_.client(i).IsMasterClient()) return i;
+    return -1;
+}
+
+bool CharacterRoom::Divide(const std::vector<int>& ghosts, const std::vector<std::vector<int>>& teams) {
+    std::vector<std::int32_t> ghostIds;
+    for (int g : ghosts) ghostIds.push_back(actor(g));
+    std::vector<std::vector<std::int32_t>> playerIds;
+    for (const auto& team : teams) {
+        playerIds.emplace_back();
+        for (int member : team) playerIds.back().push_back(member < 0 ? -1 : actor(member));
+    }
+    const std::vector<std::int32_t> spawn{0, 1, 2};
+    const int master = Master();
+    In(master, [&] { controller(master).view->RPC("RPC_DivideTeam", Net::RpcTarget::All, ghostIds, playerIds, spawn); });
+    return RunUntil([&] {
+        for (int w = 0; w < size(); ++w)
+            for (int g : ghosts)
+                if (copy(w, g)->IsHuman()) return false;
+        return true;
+    });
+}

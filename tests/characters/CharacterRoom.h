@@ -1,0 +1,61 @@
+// A room of client worlds for character tests: each world runs the bare match scene with the real
+// character templates, so every client creates its character in a waiting room and holds a copy of
+// everyone else's. Client i's own character is local(i); its copy in world w is copy(w, i).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "characters/Character.h"
+#include "match/ZuzidUrozManager.h"
+#include "platform/net/NetworkView.h"
+#include "tests/characters/WindowRecorder.h"
+#include "tests/support/ClientWorlds.h"
+
+class CharacterRoom {
+public:
+    explicit CharacterRoom(int clients, std::uint64_t seed = 1);
+
+    // Every client joins and loads the scene; true once every world holds every character, each
+    // with its ID and a first state.
+    bool JoinAll();
+
+    int size() const { return worlds_.size(); }
+    TestSupport::ClientWorlds& worlds() { return worlds_; }
+    Engine::World& world(int i) { return worlds_.world(i); }
+    TestSupport::LogCapture& log(int i) { return worlds_.log(i); }
+    std::int32_t actor(int i) { return worlds_.client(i).LocalActorNumber(); }
+    float dt() const { return worlds_.dt(); }
+
+    Qor::Character::Character* local(int i) { return copy(i, i); }
+    // World w's copy of client owner's character, or null.
+    Qor::Character::Character* copy(int w, int owner);
+    ZuzidUrozManager& controller(int i);
+    WindowRecorder& window(int i) { return *window_.at(static_cast<std::size_t>(i)); }
+    int Master();
+
+    // The master divides the room: ghosts and teams given by client index (-1: a free place).
+    bool Divide(const std::vector<int>& ghosts, const std::vector<std::vector<int>>& teams);
+
+    // Client `from` sends a remote call to all on its copy of client `target`'s character.
+    template <class... A>
+    void Send(int from, int target, const char* method, const A&... args) {
+        In(from, [&] { copy(from, target)->networkView->RPC(method, Net::RpcTarget::All, args...); });
+    }
+
+    void Step(int frames = 1) { worlds_.Step(frames); }
+    void StepSeconds(float seconds) { Step(static_cast<int>(seconds / dt() + 0.5f)); }
+    bool RunUntil(const std::function<bool()>& done, int maxFrames = 600) { return worlds_.RunUntil(done, maxFrames); }
+    template <class F>
+    auto In(int i, F&& f) {
+        Engine::World::Scope scope(world(i));
+        return f();
+    }
+
+private:
+    bool AllPresent();
+    TestSupport::ClientWorlds worlds_;
+    std::vector<WindowRecorder*> window_;
+};
