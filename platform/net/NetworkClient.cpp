@@ -360,9 +360,11 @@ Engine::GameObject* NetworkClient::CreateOwnObject(std::string_view templatePath
 NetworkView* NetworkClient::Build(Creation& creation, const Engine::Vector3& position,
                                   const Engine::Quaternion& rotation) {
     // The views are numbered while the template is built, so its components wake knowing them.
+    Engine::GameObject* root = nullptr;
     world_.BeginConstruction();
     Creation* outer = std::exchange(creating_, &creation);
-    Engine::GameObject* root = world_.Instantiate(creation.templatePath, position, rotation);
+    Engine::SafeCall(log(), fmt::format("building '{}'", creation.templatePath),
+                     [&] { root = world_.Instantiate(creation.templatePath, position, rotation); });
     creating_ = outer;
     world_.EndConstruction();
     NetworkView* view = creation.view.Get();
@@ -385,6 +387,7 @@ NetworkView* NetworkClient::Build(Creation& creation, const Engine::Vector3& pos
 bool NetworkClient::Destroy(Engine::GameObject& object) {
     if (!RequireRoom(fmt::format("Destroy of '{}'", object.name()))) return false;
     NetworkView* view = object.GetComponentInChildren<NetworkView>(true);
+    if (!view) view = object.GetComponentInParent<NetworkView>();
     if (!view || view->viewId_ == 0 || view->isSceneView()) {
         log().Warning(fmt::format("network: Destroy of '{}' ignored: not a networked object", object.name()));
         return false;
