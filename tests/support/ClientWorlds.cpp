@@ -1,6 +1,7 @@
 #include "tests/support/ClientWorlds.h"
 
 #include <cmath>
+#include <stdexcept>
 
 #include <spdlog/sinks/null_sink.h>
 #include <spdlog/spdlog.h>
@@ -16,7 +17,7 @@ ClientWorlds::ClientWorlds(ClientWorldsDesc desc) : desc_(std::move(desc)) {
         loopback_ = std::make_unique<Server::LoopbackService>(
             Server::LoopbackDesc{desc_.settings, desc_.seed, desc_.conditions, serviceLogger_});
     else
-        enet_ = std::make_unique<EnetTestServer>(desc_.settings, serviceLogger_);
+        StartEnet();
     for (int i = 0; i < desc_.clients; ++i) AddClient();
 }
 
@@ -25,7 +26,14 @@ ClientWorlds::~ClientWorlds() {
     clients_.clear();
 }
 
-Server::RoomService& ClientWorlds::service() { return loopback_ ? loopback_->Service() : enet_->service(); }
+void ClientWorlds::StartEnet() {
+    // The service runs on this harness's clock; only the packets cross a real socket.
+    enet_ = std::make_unique<Server::EnetServer>(Server::EnetServerDesc{
+        "127.0.0.1", 0, desc_.settings, 10000, serviceLogger_, [this] { return Now(); }});
+    if (!enet_->Start()) throw std::runtime_error("the ENet room service could not start on 127.0.0.1");
+}
+
+Server::RoomService& ClientWorlds::service() { return loopback_ ? loopback_->Service() : enet_->Service(); }
 
 int ClientWorlds::AddClient() {
     const int index = size();
@@ -43,7 +51,7 @@ int ClientWorlds::AddClient() {
         client->linkId = link->Id();
         net.SetTransport(std::move(link));
     } else {
-        net.SetTransport(std::make_unique<Net::EnetClientTransport>(Net::EnetClientDesc{"127.0.0.1", enet_->port()}));
+        net.SetTransport(std::make_unique<Net::EnetClientTransport>(Net::EnetClientDesc{"127.0.0.1", enet_->Port()}));
     }
     clients_.push_back(std::move(client));
     return index;
@@ -73,7 +81,7 @@ void ClientWorlds::Step(int frames) {
         if (loopback_)
             loopback_->AdvanceTo(Now());
         else
-            enet_->Pump(Now(), 1);  // a millisecond of real time lets UDP packets cross
+            enet_->Step(std::chrono::milliseconds{1});  // a millisecond of real time lets packets cross
         for (auto& c : clients_)
             if (c->world) c->world->Step(desc_.dt);
     }

@@ -20,7 +20,7 @@
 #include "platform/net/NetworkClient.h"
 #include "platform/net/RoomOptions.h"
 #include "server/loopback/LoopbackService.h"
-#include "tests/support/EnetTestServer.h"
+#include "server/enet/EnetServer.h"
 #include "tests/support/LogCapture.h"
 
 namespace TestSupport {
@@ -87,11 +87,12 @@ private:
         Server::PeerId linkId = 0;
     };
     Server::Time Now() const;
+    void StartEnet();
 
     ClientWorldsDesc desc_;
     std::shared_ptr<spdlog::logger> serviceLogger_;
     std::unique_ptr<Server::LoopbackService> loopback_;
-    std::unique_ptr<EnetTestServer> enet_;
+    std::unique_ptr<Server::EnetServer> enet_;
     std::vector<std::unique_ptr<Client>> clients_;
     std::map<std::string, Engine::Template::Build> templates_;
     std::int64_t frame_ = 0;
