@@ -597,12 +597,26 @@ void NetworkClient::OnPong(const Wire::Pong& m) {
 void NetworkClient::OnRefused(const Wire::Refused& m) {
     log().Warning(fmt::format("network: the service refused {}: {}", ClientKindName(m.message_kind()),
                               ErrorText(m.code(), m.detail())));
-    if (m.message_kind() == Wire::ClientMessage::kLeaveRoom && state_ == ClientState::Leaving)
+    const std::uint32_t kind = m.message_kind();
+    if (kind == Wire::ClientMessage::kLeaveRoom && state_ == ClientState::Leaving)
         state_ = room_ ? ClientState::InRoom : ClientState::ConnectedToMaster;
+    // A room request refused, or maybe dropped with the rest of its packet, counts as failed, so the
+    // client does not wait for a room that will never come (should it come after all, it is taken).
+    const bool requestLost = kind == Wire::ClientMessage::kJoinRandomRoom || kind == Wire::ClientMessage::kJoinRoom ||
+                             kind == Wire::ClientMessage::kCreateRoom || kind == 0 ||
+                             m.code() == Wire::ERROR_RATE_LIMITED;
+    if (requestLost && state_ == ClientState::Joining) {
+        Wire::RoomRequestFailed failed;
+        failed.set_request(pendingRequest_);
+        failed.set_code(m.code());
+        failed.set_detail(m.detail());
+        OnRoomRequestFailed(failed);
+    }
 }
 
 void NetworkClient::OnJoinedRoom(const Wire::JoinedRoom& m) {
-    if (state_ != ClientState::Joining || m.actor() <= 0) {
+    // The service decides who is in a room: an entry after a request counted as failed is taken too.
+    if ((state_ != ClientState::Joining && state_ != ClientState::ConnectedToMaster) || m.actor() <= 0) {
         log().Warning("network: unexpected room entry dropped");
         return;
     }
@@ -655,7 +669,8 @@ void NetworkClient::OnJoinedRoom(const Wire::JoinedRoom& m) {
 }
 
 void NetworkClient::OnRoomRequestFailed(const Wire::RoomRequestFailed& m) {
-    if (state_ == ClientState::Joining) state_ = ClientState::ConnectedToMaster;
+    if (state_ != ClientState::Joining) return;  // already counted as failed
+    state_ = ClientState::ConnectedToMaster;
     const Wire::RoomRequest request = m.request() != Wire::ROOM_REQUEST_NONE ? m.request() : pendingRequest_;
     pendingRequest_ = Wire::ROOM_REQUEST_NONE;
     const int code = m.code();

@@ -88,3 +88,21 @@ TEST(Connection, ARefusedHelloEndsTheConnection) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Connection, ARoomRequestLostToARateLimitCountsAsFailed) {
+    Server::ServiceSettings settings;
+    settings.messagesPerSecond = 5;
+    settings.messageBurst = 5;
+    ClientWorlds worlds({.clients = 1, .settings = settings});
+    Listener& listener = AddListener(worlds.world(0));
+    ASSERT_TRUE(worlds.Connect(0));
+    worlds.Step(120);  // the bucket refills
+    for (int i = 0; i < 8; ++i) worlds.client(0).SetNickName("n" + std::to_string(i));
+    worlds.client(0).JoinRandomRoom();
+    ASSERT_TRUE(worlds.RunUntil([&] { return listener.Heard("random failed 5"); }));
+    EXPECT_TRUE(worlds.client(0).IsConnectedAndReady());
+}
+
+}  // namespace
