@@ -68,7 +68,10 @@ void StatusProcessor::Update() {
     if (!character || !character->IsMine()) return;
     if (LifePoint < MaxLifePoint && !IsHit && !character->IsDead())
         LifePoint = std::min(LifePoint + GameUtil::RecoverSpped * world().time().deltaTime, MaxLifePoint);
-    if (std::fabs(static_cast<float>(IntHP) - LifePoint) > 1.0f) IntHP = static_cast<std::int32_t>(LifePoint);
+    // The whole points lag at most one point behind, and show full life once it is full.
+    const auto whole = static_cast<std::int32_t>(LifePoint);
+    if (std::fabs(static_cast<float>(IntHP) - LifePoint) > 1.0f || (LifePoint >= MaxLifePoint && IntHP != whole))
+        IntHP = whole;
 }
 
 void StatusProcessor::OnSerializeView(Net::SerializeStream& stream, const Net::MessageInfo&) {

@@ -45,11 +45,15 @@ public:
         In(from, [&] { copy(from, target)->networkView->RPC(method, Net::RpcTarget::All, args...); });
     }
 
+    // Frames enough for a call sent now to reach every client (the service relays 20 times a second).
+    static constexpr int RelayFrames = 10;
+
     void Step(int frames = 1) { worlds_.Step(frames); }
+    void Relay() { Step(RelayFrames); }
     void StepSeconds(float seconds) { Step(static_cast<int>(seconds / dt() + 0.5f)); }
     bool RunUntil(const std::function<bool()>& done, int maxFrames = 600) { return worlds_.RunUntil(done, maxFrames); }
     template <class F>
-    auto In(int i, F&& f) {
+    decltype(auto) In(int i, F&& f) {
         Engine::World::Scope scope(world(i));
         return f();
     }

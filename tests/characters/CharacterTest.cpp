@@ -160,14 +160,14 @@ TEST_F(CharacterTest, EveryCopyShowsTheModelTheOwnerChose) {
 TEST_F(CharacterTest, ModelCallsFromAnotherPlayerAreDropped) {
     const std::string before = room.copy(2, 0)->skinName;
     room.Send(1, 0, "RPC_LoadModel", std::string("User_Fat"));
-    room.Step(10);
+    room.Relay();
     for (int w = 0; w < room.size(); ++w) EXPECT_EQ(room.copy(w, 0)->skinName, before);
     EXPECT_EQ(room.log(2).Count("RPC_LoadModel for character"), 1);
 }
 
 TEST_F(CharacterTest, UnknownModelNamesGetTheFallbackModel) {
     room.Send(0, 0, "RPC_LoadModel", std::string("Character"));
-    room.Step(10);
+    room.Relay();
     Character* c = room.copy(2, 0);
     EXPECT_EQ(c->skinName, "Character");
     EXPECT_NE(c->ModelReplace->transform().Find("User_Name"), nullptr);
@@ -185,7 +185,7 @@ class AnimatorTriggerTest : public CharacterTest, public ::testing::WithParamInt
 TEST_P(AnimatorTriggerTest, OnlyTheRightSendersFireTriggers) {
     const TriggerCase& t = GetParam();
     room.Send(t.sender, 0, "AnimatorTrigger", std::string(t.name));
-    room.Step(5);
+    room.Relay();
     Character* c = room.copy(2, 0);
     const bool set = c->animator()->HasParameter(t.name) && c->animator()->GetBool(t.name);
     const bool entered = c->animator()->currentState() == t.name;
@@ -202,7 +202,7 @@ TEST_F(CharacterTest, BePunchFromADeadCharacterIsDropped) {
     room.In(1, [&] { room.local(1)->inputProcessor->SetIsDead(true); });
     ASSERT_TRUE(room.RunUntil([&] { return room.copy(2, 1)->characterState() == CharacterState::Dead; }));
     room.Send(1, 0, "AnimatorTrigger", std::string("BePunch"));
-    room.Step(5);
+    room.Relay();
     EXPECT_EQ(room.log(2).Count("not another living character"), 1);
 }
 

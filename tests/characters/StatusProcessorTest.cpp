@@ -1,0 +1,312 @@
+// Life points, regeneration, the hit state, the faint, invulnerability, the cross's rescue, death
+// and its report, on several clients, with the sender checks of the damage and death calls.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "characters/AnimatorProcessor.h"
+#include "characters/CharacterSoul.h"
+#include "characters/InputProcessor.h"
+#include "characters/StatusProcessor.h"
+#include "foundation/EventCenter.h"
+#include "network/ChatMessageArgs.h"
+#include "platform/animation/Animator.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/kits/minimap/MiniMapItem.h"
+#include "platform/render/Camera.h"
+#include "tests/characters/CharacterRoom.h"
+#include "tests/characters/FakeProp.h"
+
+using Qor::Character::Character;
+using Qor::Character::CharacterState;
+using Qor::Character::StatusProcessor;
+
+namespace {
+
+StatusProcessor& Status(Character* c) { return *c->statusProcessor; }
+
+// Client `attacker`'s role judges a touch of its fist on client `victim`'s character.
+void Hit(CharacterRoom& room, int attacker, int victim) {
+    room.In(attacker, [&] { room.local(attacker)->Soul->CheckDamage(*room.copy(attacker, victim)); });
+}
+
+// Puts a prop of this kind into the hand of client i's own character.
+FakeProp& GiveProp(CharacterRoom& room, int i, PropType kind) {
+    return room.In(i, [&]() -> FakeProp& {
+        auto& prop = room.world(i).CreateObject("Prop").AddComponent<FakeProp>();
+        prop.kind = kind;
+        room.local(i)->PickUp(prop);
+        return prop;
+    });
+}
+
+int DeathScenes(Character* c) {
+    int count = 0;
+    for (const Engine::Transform* child : c->ModelRoot->transform().children())
+        if (child->gameObject().name() == "Ghost_Fake(_4)" && !child->gameObject().destroyRequested()) ++count;
+    return count;
+}
+
+std::size_t Played(CharacterRoom& room, int w, const char* clip) {
+    return room.world(w).Local<Engine::AudioSystem>().log().Of(clip).size();
+}
+
+// ---- punches between humans (no division: everyone is a human of team 0) ----------------------------
+
+class PunchTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(room.JoinAll()); }
+    CharacterRoom room{3, 21};
+};
+
+TEST_F(PunchTest, FivePunchesFaintTheVictimWhichStandsUpWithFullLife) {
+    FakeProp& held = GiveProp(room, 0, PropType::Candle);
+    const std::vector<float> expected{75, 50, 25, 0};
+    for (float points : expected) {
+        Hit(room, 1, 0);
+        room.StepSeconds(1.0f);
+        EXPECT_FLOAT_EQ(Status(room.local(0)).LifePoint, points);
+        EXPECT_EQ(Status(room.copy(2, 0)).IntHP, static_cast<int>(points));
+        EXPECT_FALSE(room.local(0)->animator()->GetBool("Fallen"));
+    }
+    Hit(room, 1, 0);
+    room.Relay();
+    Character* victim = room.local(0);
+    EXPECT_FLOAT_EQ(Status(victim).LifePoint, -25.0f);
+    EXPECT_TRUE(victim->animator()->GetBool("Fallen"));
+    EXPECT_FLOAT_EQ(victim->MoveSpeed(), 0.0f);
+    EXPECT_TRUE(Status(victim).IsInvisiable);
+    EXPECT_EQ(held.drops, 1);
+    EXPECT_EQ(room.window(0).hitFlashes, 5);
+
+    Hit(room, 1, 0);  // during the faint: ignored
+    room.Relay();
+    EXPECT_FLOAT_EQ(Status(victim).LifePoint, -25.0f);
+    EXPECT_EQ(room.window(0).hitFlashes, 5);
+
+    room.StepSeconds(3.1f);
+    EXPECT_FLOAT_EQ(Status(victim).LifePoint, 100.0f);
+    EXPECT_FLOAT_EQ(victim->MoveSpeed(), 4.0f);
+    EXPECT_FALSE(victim->animator()->GetBool("Fallen"));
+    EXPECT_FALSE(Status(victim).IsInvisiable);
+    EXPECT_TRUE(room.RunUntil([&] { return Status(room.copy(1, 0)).IntHP == 100; }));
+}
+
+TEST_F(PunchTest, EveryClientHearsTheHurtSoundOfTheVictimsModel) {
+    Hit(room, 2, 1);
+    room.Relay();
+    const std::string clip = "Sounds/BeAttack_" + room.local(1)->skinName.substr(5);
+    for (int w = 0; w < room.size(); ++w) EXPECT_EQ(Played(room, w, clip.c_str()), 1u) << "world " << w;
+}
+
+TEST_F(PunchTest, LifeRegeneratesTenPointsASecondFiveSecondsAfterTheLastHit) {
+    for (int i = 0; i < 4; ++i) {
+        Hit(room, 1, 0);
+        room.StepSeconds(0.5f);
+    }
+    StatusProcessor& s = Status(room.local(0));
+    EXPECT_FLOAT_EQ(s.LifePoint, 0.0f);
+    EXPECT_TRUE(s.IsHit);
+    room.StepSeconds(4.0f);
+    EXPECT_FLOAT_EQ(s.LifePoint, 0.0f);
+    room.StepSeconds(1.1f);
+    EXPECT_FALSE(s.IsHit);
+    for (int i = 0; i < 8; ++i) {
+        room.StepSeconds(1.0f);
+        EXPECT_LE(std::fabs(static_cast<float>(s.IntHP) - s.LifePoint), 1.0f);
+        EXPECT_LT(s.LifePoint, 100.0f);
+    }
+    room.StepSeconds(2.5f);
+    EXPECT_FLOAT_EQ(s.LifePoint, 100.0f);
+    EXPECT_EQ(s.IntHP, 100);
+}
+
+TEST_F(PunchTest, AHumanNeverPunchesItselfNorADeadHuman) {
+    Hit(room, 0, 0);
+    room.In(2, [&] { room.local(2)->inputProcessor->SetIsDead(true); });
+    ASSERT_TRUE(room.RunUntil([&] { return room.copy(1, 2)->characterState() == CharacterState::Dead; }));
+    Hit(room, 1, 2);
+    room.Relay();
+    EXPECT_FLOAT_EQ(Status(room.local(0)).LifePoint, 100.0f);
+    EXPECT_FLOAT_EQ(Status(room.local(2)).LifePoint, 100.0f);
+    EXPECT_EQ(room.window(0).hitFlashes + room.window(2).hitFlashes, 0);
+}
+
+TEST_F(PunchTest, OwnerOnlyCallsFromOthersAreDroppedWithOneLine) {
+    room.Send(1, 0, "RPC_PlayerDead");
+    room.Send(1, 0, "RPC_PlayAudio", Qor::Character::PlayerAudioType::Punch);
+    room.Send(1, 0, "RPC_EffectSwitch", std::int32_t{0}, true);
+    room.Relay();
+    for (int w = 0; w < room.size(); ++w) {
+        EXPECT_FALSE(room.copy(w, 0)->IsDead());
+        EXPECT_FALSE(room.copy(w, 0)->gameEffect[0]->activeSelf());
+        EXPECT_EQ(Played(room, w, "Sounds/Punch"), 0u);
+    }
+    EXPECT_EQ(room.log(2).Count("RPC_PlayerDead for character"), 1);
+    EXPECT_EQ(room.log(2).Count("RPC_PlayAudio for character"), 1);
+    EXPECT_EQ(room.log(2).Count("RPC_EffectSwitch for character"), 1);
+}
+
+TEST_F(PunchTest, EffectSwitchTakesOnlyIndicesOfTheEffectList) {
+    for (std::int32_t id : {-1, 1}) room.Send(0, 0, "RPC_EffectSwitch", id, true);
+    room.Relay();
+    EXPECT_FALSE(room.copy(2, 0)->gameEffect[0]->activeSelf());
+    room.Send(0, 0, "RPC_EffectSwitch", std::int32_t{0}, true);
+    room.Relay();
+    for (int w = 0; w < room.size(); ++w) EXPECT_TRUE(room.copy(w, 0)->gameEffect[0]->activeSelf());
+}
+
+TEST_F(PunchTest, UnknownSoundIsDropped) {
+    room.Send(0, 0, "RPC_PlayAudio", std::int32_t{7});
+    room.Relay();
+    EXPECT_EQ(room.log(1).Count("unknown sound 7"), 1);
+}
+
+// ---- forged damage: a room of one ghost (client 2) and two humans -----------------------------------
+
+struct DamageCase {
+    const char* what;
+    int sender;  // 2 is the ghost; 0 the victim
+    int victim;
+    std::int32_t damage;
+    bool deadly;
+    bool senderDead;
+    bool applied;
+};
+
+class DamageSenderTest : public ::testing::TestWithParam<DamageCase> {};
+
+TEST_P(DamageSenderTest, OnlyABlowOfTheSendersRoleFromAnotherLivingCharacterCounts) {
+    const DamageCase& t = GetParam();
+    CharacterRoom room(3, 31);
+    ASSERT_TRUE(room.JoinAll());
+    ASSERT_TRUE(room.Divide({2}, {{0}, {1}, {-1}}));
+    if (t.senderDead) {
+        room.In(t.sender, [&] { room.local(t.sender)->inputProcessor->SetIsDead(true); });
+        ASSERT_TRUE(room.RunUntil([&] { return room.copy(t.victim, t.sender)->IsDead(); }));
+    }
+    room.Send(t.sender, t.victim, "RPC_DealtDamage", t.damage, t.deadly);
+    room.Relay();
+    const float points = Status(room.local(t.victim)).LifePoint;
+    EXPECT_EQ(points < 100.0f, t.applied) << t.what;
+    EXPECT_EQ(room.log(t.victim).Count("RPC_DealtDamage"), t.applied ? 0 : 1) << t.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Senders, DamageSenderTest,
+    ::testing::Values(DamageCase{"a human's punch", 1, 0, 25, false, false, true},
+                      DamageCase{"a ghost's hit", 2, 0, 120, true, false, true},
+                      DamageCase{"a human claiming a ghost's hit", 1, 0, 120, true, false, false},
+                      DamageCase{"a ghost claiming a punch", 2, 0, 25, false, false, false},
+                      DamageCase{"a punch of 1000", 1, 0, 1000, false, false, false},
+                      DamageCase{"the victim itself", 0, 0, 25, false, false, false},
+                      DamageCase{"a dead human", 1, 0, 25, false, true, false},
+                      DamageCase{"a punch on the ghost", 1, 2, 25, false, false, false}));
+
+// ---- ghost hits: the cross, death and the team's report ----------------------------------------------
+
+class GhostHitTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(room.JoinAll());
+        ASSERT_TRUE(room.Divide({1}, {{0}, {-1}, {-1}}));
+    }
+    CharacterRoom room{2, 41};
+};
+
+TEST_F(GhostHitTest, CrossAbsorbsTheHitAndGivesTenSecondsOfInvulnerability) {
+    FakeProp& cross = GiveProp(room, 0, PropType::Cross);
+    Hit(room, 1, 0);
+    room.Relay();
+    StatusProcessor& s = Status(room.local(0));
+    EXPECT_EQ(room.window(0).ghostMarks, 1);
+    EXPECT_EQ(cross.uses, 1);
+    EXPECT_FLOAT_EQ(s.LifePoint, 100.0f);
+    EXPECT_TRUE(s.IsInvisiable);
+    EXPECT_FALSE(room.local(0)->IsDead());
+    EXPECT_EQ(room.window(0).hitFlashes, 1);
+
+    room.StepSeconds(6.0f);  // the ghost's attack lock and visibility do not matter to the victim
+    Hit(room, 1, 0);
+    room.Relay();
+    EXPECT_EQ(room.window(0).hitFlashes, 1);
+    EXPECT_FLOAT_EQ(s.LifePoint, 100.0f);
+    room.StepSeconds(4.5f);
+    EXPECT_FALSE(s.IsInvisiable);
+}
+
+TEST_F(GhostHitTest, DeathPlaysTheSceneTellsTheRoomAndReportsTheLostTeam) {
+    std::vector<Qor::Game::ChatMessageArgs> notices;
+    Engine::GameObject& listener = room.world(1).CreateObject("ChatListener");
+    room.In(1, [&] {
+        using namespace Quorvel::Client::Game::Common;
+        EventCenter::AddListener(EGameEvent::eGameEvent_ReceiveNewChatMsg,
+                                 Callback<Qor::Game::ChatMessageArgs>(
+                                     listener, "notice", [&](const Qor::Game::ChatMessageArgs& m) { notices.push_back(m); }));
+    });
+    FakeProp& camera = GiveProp(room, 0, PropType::Camera);
+    Hit(room, 1, 0);
+    room.Relay();
+    Character* victim = room.local(0);
+    EXPECT_EQ(DeathScenes(victim), 1);
+    EXPECT_EQ(victim->characterCamera->cullingMask() & 0x1000u, 0u);
+    EXPECT_EQ(camera.drops, 1);
+    ASSERT_TRUE(room.RunUntil([&] { return room.copy(1, 0)->characterState() == CharacterState::Dead; }));
+    EXPECT_EQ(victim->characterState(), CharacterState::Dead);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].msgInfo, notices[0].nickname + " Died");
+    EXPECT_EQ(notices[0].playerId, room.actor(0));
+    EXPECT_EQ(notices[0].msgColor, 2);
+    for (int w = 0; w < room.size(); ++w) {
+        const auto& results = room.controller(w).results();
+        ASSERT_EQ(results.count(room.actor(0)), 1u) << "world " << w;
+        EXPECT_FALSE(results.at(room.actor(0)));
+    }
+    EXPECT_EQ(room.window(0).deathWindows, 0);
+
+    room.StepSeconds(2.0f);
+    EXPECT_EQ(DeathScenes(victim), 0);
+
+    // A blow on the dead still costs points and flashes, but kills no one again.
+    const int flashes = room.window(0).hitFlashes;
+    room.Send(1, 0, "RPC_DealtDamage", std::int32_t{120}, true);
+    room.Relay();
+    EXPECT_EQ(room.window(0).hitFlashes, flashes + 1);
+    EXPECT_LT(Status(victim).LifePoint, -100.0f);
+    EXPECT_EQ(notices.size(), 1u);
+    EXPECT_EQ(DeathScenes(victim), 0);
+}
+
+TEST_F(GhostHitTest, TwoBlowsInOneFrameKillOnce) {
+    Hit(room, 1, 0);
+    Hit(room, 1, 0);
+    room.Relay();
+    EXPECT_EQ(DeathScenes(room.local(0)), 1);
+}
+
+// ---- a team of two: the death window and the teammates' icons ---------------------------------------
+
+TEST(TeamDeathTest, DeathWithATeammateAliveShowsTheDeathWindowThenTheLastOneReportsTheLoss) {
+    CharacterRoom room(5, 51);
+    ASSERT_TRUE(room.JoinAll());
+    ASSERT_TRUE(room.Divide({4}, {{0, 1}, {2, 3}, {-1, -1}}));
+    Hit(room, 4, 0);
+    ASSERT_TRUE(room.RunUntil([&] { return room.copy(1, 0)->IsDead(); }));
+    room.Relay();
+    EXPECT_EQ(room.window(0).deathWindows, 1);
+    EXPECT_TRUE(room.copy(1, 0)->humanMapItem->visible());
+    EXPECT_EQ(room.copy(1, 0)->humanMapItem->iconSize(), 18.0f);
+    EXPECT_FALSE(room.copy(2, 0)->humanMapItem->visible());
+    for (int w = 0; w < room.size(); ++w) EXPECT_TRUE(room.controller(w).results().empty());
+
+    room.StepSeconds(1.5f);
+    Hit(room, 4, 1);
+    ASSERT_TRUE(room.RunUntil([&] { return room.controller(3).results().size() == 2; }));
+    EXPECT_FALSE(room.controller(3).results().at(room.actor(0)));
+    EXPECT_FALSE(room.controller(3).results().at(room.actor(1)));
+    EXPECT_EQ(room.window(1).deathWindows, 0);
+}
+
+}  // namespace
