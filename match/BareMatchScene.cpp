@@ -8,6 +8,7 @@
 #include "match/MatchWindowRecorder.h"
 #include "match/ZuzidUrozManager.h"
 #include "network/GameManager.h"
+#include "platform/kits/movement/Walker.h"
 #include "platform/net/NetworkView.h"
 #include "platform/physics/SphereCollider.h"
 
@@ -17,6 +18,7 @@ Engine::GameObject& BuildCharacter(Engine::World& world) {
     Engine::GameObject& root = world.CreateObject("Character");
     root.AddComponent<Net::NetworkView>();
     root.AddComponent<Qor::Character::StatusProcessor>();
+    root.AddComponent<Engine::Walker>();
     root.AddComponent<Qor::Character::Character>();
     return root;
 }
