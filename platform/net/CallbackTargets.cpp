@@ -13,7 +13,8 @@ void CallbackTargets::Remove(const Engine::Component& target) {
 }
 
 bool CallbackTargets::Contains(const Engine::Component& target) const {
-    return std::any_of(targets_.begin(), targets_.end(), [&target](const auto& ref) { return ref.Get() == &target; });
+    return std::any_of(targets_.begin(), targets_.end(),
+                       [&target](const auto& ref) { return ref.Get() == &target; });
 }
 
 void CallbackTargets::Prune() {

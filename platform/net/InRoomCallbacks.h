@@ -14,7 +14,8 @@ public:
     virtual void OnPlayerLeftRoom(const Player& /*otherPlayer*/) {}
     // The keys written and their new values (a None value: the key was removed).
     virtual void OnRoomPropertiesUpdate(const PropertyTable& /*propertiesThatChanged*/) {}
-    virtual void OnPlayerPropertiesUpdate(const Player& /*targetPlayer*/, const PropertyTable& /*changedProps*/) {}
+    virtual void OnPlayerPropertiesUpdate(const Player& /*targetPlayer*/,
+                                          const PropertyTable& /*changedProps*/) {}
     virtual void OnMasterClientSwitched(const Player& /*newMasterClient*/) {}
 };
 

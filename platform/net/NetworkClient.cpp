@@ -34,7 +34,8 @@ namespace {
 using Kind = Wire::ServerMessage::KindCase;
 
 std::string ErrorText(Wire::ErrorCode code, const std::string& detail) {
-    const std::string name = Wire::ErrorCode_IsValid(code) ? Wire::ErrorCode_Name(code) : std::to_string(code);
+    const std::string name =
+        Wire::ErrorCode_IsValid(code) ? Wire::ErrorCode_Name(code) : std::to_string(code);
     return detail.empty() ? name : fmt::format("{} ({})", name, detail);
 }
 
@@ -123,7 +124,8 @@ bool NetworkClient::IsConnected() const {
 void NetworkClient::SetNickName(std::string nickName) {
     nickName_ = std::move(nickName);
     if (room_)
-        if (auto it = room_->players_.find(localActor_); it != room_->players_.end()) it->second.nickName_ = nickName_;
+        if (auto it = room_->players_.find(localActor_); it != room_->players_.end())
+            it->second.nickName_ = nickName_;
     if (IsConnected()) Queue().mutable_set_nickname()->set_nickname(nickName_);
 }
 
@@ -137,8 +139,10 @@ void NetworkClient::EndConnection(DisconnectCause cause, bool deferCallbacks) {
     linkLost_.reset();
     log().Info(fmt::format("network: disconnected ({})", ToString(cause)));
     auto notify = [this, wasInRoom, cause] {
-        if (wasInRoom) Notify<MatchmakingCallbacks>("OnLeftRoom", [](MatchmakingCallbacks& c) { c.OnLeftRoom(); });
-        Notify<ConnectionCallbacks>("OnDisconnected", [cause](ConnectionCallbacks& c) { c.OnDisconnected(cause); });
+        if (wasInRoom)
+            Notify<MatchmakingCallbacks>("OnLeftRoom", [](MatchmakingCallbacks& c) { c.OnLeftRoom(); });
+        Notify<ConnectionCallbacks>("OnDisconnected",
+                                    [cause](ConnectionCallbacks& c) { c.OnDisconnected(cause); });
     };
     if (deferCallbacks)
         deferred_.push_back(std::move(notify));
@@ -256,9 +260,13 @@ std::vector<const Player*> NetworkClient::PlayerListOthers() const {
     return out;
 }
 
-bool NetworkClient::IsMasterClient() const { return room_ && localActor_ != 0 && room_->masterActor_ == localActor_; }
+bool NetworkClient::IsMasterClient() const {
+    return room_ && localActor_ != 0 && room_->masterActor_ == localActor_;
+}
 
-const Player* NetworkClient::MasterClient() const { return room_ ? room_->GetPlayer(room_->masterActor_) : nullptr; }
+const Player* NetworkClient::MasterClient() const {
+    return room_ ? room_->GetPlayer(room_->masterActor_) : nullptr;
+}
 
 bool NetworkClient::SetMasterClient(std::int32_t actorNumber) {
     if (!RequireRoom("SetMasterClient")) return false;
@@ -279,7 +287,8 @@ bool NetworkClient::SetRoomProperties(const PropertyTable& properties) {
 bool NetworkClient::SetPlayerProperties(std::int32_t actorNumber, const PropertyTable& properties) {
     if (!RequireRoom("SetPlayerProperties") || properties.empty()) return false;
     if (!GetPlayer(actorNumber)) {
-        log().Warning(fmt::format("network: SetPlayerProperties ignored: no player {} in the room", actorNumber));
+        log().Warning(
+            fmt::format("network: SetPlayerProperties ignored: no player {} in the room", actorNumber));
         return false;
     }
     Wire::SetPlayerProperties& set = *Queue().mutable_set_player_properties();
@@ -317,23 +326,27 @@ Engine::GameObject* NetworkClient::Instantiate(std::string_view templatePath, co
 
 Engine::GameObject* NetworkClient::InstantiateRoomObject(std::string_view templatePath,
                                                          const Engine::Vector3& position,
-                                                         const Engine::Quaternion& rotation, std::vector<Value> data,
-                                                         std::int32_t group) {
+                                                         const Engine::Quaternion& rotation,
+                                                         std::vector<Value> data, std::int32_t group) {
     return CreateOwnObject(templatePath, position, rotation, std::move(data), group, true);
 }
 
-Engine::GameObject* NetworkClient::CreateOwnObject(std::string_view templatePath, const Engine::Vector3& position,
-                                                   const Engine::Quaternion& rotation, std::vector<Value> data,
-                                                   std::int32_t group, bool roomOwned) {
+Engine::GameObject* NetworkClient::CreateOwnObject(std::string_view templatePath,
+                                                   const Engine::Vector3& position,
+                                                   const Engine::Quaternion& rotation,
+                                                   std::vector<Value> data, std::int32_t group,
+                                                   bool roomOwned) {
     if (!RequireRoom(fmt::format("Instantiate of '{}'", templatePath))) return nullptr;
     if (roomOwned && !IsMasterClient()) {
-        log().Warning(fmt::format("network: room object '{}' not created: only the master client may", templatePath));
+        log().Warning(
+            fmt::format("network: room object '{}' not created: only the master client may", templatePath));
         return nullptr;
     }
     if (!world_.resources().Load<Engine::Template>(templatePath)) return nullptr;
     const std::int32_t viewId = views_.NextFreeId(localActor_);
     if (viewId == 0) {
-        log().Error(fmt::format("network: '{}' not created: every view id of this player is in use", templatePath));
+        log().Error(
+            fmt::format("network: '{}' not created: every view id of this player is in use", templatePath));
         return nullptr;
     }
     // The creation goes out first, so that calls sent while the object wakes follow it.
@@ -346,8 +359,14 @@ Engine::GameObject* NetworkClient::CreateOwnObject(std::string_view templatePath
     create.set_group(group);
     ToWire(data, *create.mutable_data());
 
-    Creation creation{viewId, roomOwned ? 0 : localActor_, localActor_, roomOwned, std::string(templatePath),
-                      std::move(data), {}, 0};
+    Creation creation{viewId,
+                      roomOwned ? 0 : localActor_,
+                      localActor_,
+                      roomOwned,
+                      std::string(templatePath),
+                      std::move(data),
+                      {},
+                      0};
     NetworkView* view = Build(creation, position, rotation);
     if (!view) {
         Queue().mutable_destroy_object()->set_view_id(viewId);
@@ -370,13 +389,15 @@ NetworkView* NetworkClient::Build(Creation& creation, const Engine::Vector3& pos
     NetworkView* view = creation.view.Get();
     if (!root) return nullptr;
     if (!view) {
-        log().Error(fmt::format("network: template '{}' holds no network view; object removed", creation.templatePath));
+        log().Error(fmt::format("network: template '{}' holds no network view; object removed",
+                                creation.templatePath));
         world_.Destroy(*root);
         return nullptr;
     }
     if (creation.extraViews > 0)
-        log().Warning(fmt::format("network: template '{}' holds {} more network views; only the first is networked",
-                                  creation.templatePath, creation.extraViews));
+        log().Warning(
+            fmt::format("network: template '{}' holds {} more network views; only the first is networked",
+                        creation.templatePath, creation.extraViews));
     view->root_ = Engine::Ref<Engine::GameObject>(*root);
     const MessageInfo info{creation.creator, view};
     for (InstantiateCallback* c : view->gameObject().GetComponents<InstantiateCallback>())
@@ -393,7 +414,8 @@ bool NetworkClient::Destroy(Engine::GameObject& object) {
         return false;
     }
     if (!IsController(*view)) {
-        log().Warning(fmt::format("network: Destroy of view {} ignored: not this client's object", view->viewId_));
+        log().Warning(
+            fmt::format("network: Destroy of view {} ignored: not this client's object", view->viewId_));
         return false;
     }
     Queue().mutable_destroy_object()->set_view_id(view->viewId_);
@@ -437,13 +459,15 @@ void NetworkClient::AdoptView(NetworkView& view, std::int32_t sceneViewId) {
     }
     if (sceneViewId == 0) return;
     if (!Wire::IsSceneViewId(sceneViewId)) {
-        log().Error(fmt::format("network: scene view id {} is outside 1..{}", sceneViewId, Wire::kViewIdsPerActor - 1));
+        log().Error(fmt::format("network: scene view id {} is outside 1..{}", sceneViewId,
+                                Wire::kViewIdsPerActor - 1));
         return;
     }
     view.viewId_ = sceneViewId;
     view.scene_ = true;
     if (!views_.Add(view)) {
-        log().Error(fmt::format("network: scene view id {} is taken; '{}' is not networked", sceneViewId, view.name()));
+        log().Error(fmt::format("network: scene view id {} is taken; '{}' is not networked", sceneViewId,
+                                view.name()));
         view.viewId_ = 0;
         view.scene_ = false;
     }
@@ -458,10 +482,12 @@ bool NetworkClient::IsController(const NetworkView& view) const {
     return room_ && view.viewId_ != 0 && localActor_ != 0 && ControllerOf(view) == localActor_;
 }
 
-void NetworkClient::SendRpc(NetworkView& view, std::string_view method, RpcTarget target, std::vector<Value> args) {
+void NetworkClient::SendRpc(NetworkView& view, std::string_view method, RpcTarget target,
+                            std::vector<Value> args) {
     if (!RequireRoom(fmt::format("remote call \"{}\"", method))) return;
     if (view.viewId_ == 0 || views_.Find(view.viewId_) != &view) {
-        log().Warning(fmt::format("network: remote call \"{}\" not sent: '{}' is not networked", method, view.name()));
+        log().Warning(
+            fmt::format("network: remote call \"{}\" not sent: '{}' is not networked", method, view.name()));
         return;
     }
     Wire::RemoteCall& call = *Queue().mutable_remote_call();
@@ -529,7 +555,8 @@ void NetworkClient::RunSerializationPass() {
         if (observers.empty()) continue;
         SerializeStream stream = SerializeStream::ForWriting();
         const MessageInfo info{localActor_, view};
-        for (ViewObserver* o : observers) world_.Dispatch("OnSerializeView", [&] { o->OnSerializeView(stream, info); });
+        for (ViewObserver* o : observers)
+            world_.Dispatch("OnSerializeView", [&] { o->OnSerializeView(stream, info); });
         if (stream.values().empty()) continue;
         Wire::StateUpdate& update = outbox_.AddState();
         update.set_view_id(view->viewId_);
@@ -570,8 +597,8 @@ void NetworkClient::OnWelcome(const Wire::Welcome& m) {
         return;
     }
     if (m.protocol_version() != Wire::kProtocolVersion) {
-        log().Error(fmt::format("network: the service speaks protocol {}, this client {}", m.protocol_version(),
-                                Wire::kProtocolVersion));
+        log().Error(fmt::format("network: the service speaks protocol {}, this client {}",
+                                m.protocol_version(), Wire::kProtocolVersion));
         transport_->Disconnect();
         EndConnection(DisconnectCause::ServerClosed, false);
         return;
@@ -580,7 +607,8 @@ void NetworkClient::OnWelcome(const Wire::Welcome& m) {
     if (nickName_ != helloNickName_) Queue().mutable_set_nickname()->set_nickname(nickName_);
     pingTimer_ = 0.0f;
     SendPing();
-    Notify<ConnectionCallbacks>("OnConnectedToMaster", [](ConnectionCallbacks& c) { c.OnConnectedToMaster(); });
+    Notify<ConnectionCallbacks>("OnConnectedToMaster",
+                                [](ConnectionCallbacks& c) { c.OnConnectedToMaster(); });
 }
 
 void NetworkClient::OnHelloRefused(const Wire::HelloRefused& m) {
@@ -591,7 +619,8 @@ void NetworkClient::OnHelloRefused(const Wire::HelloRefused& m) {
 
 void NetworkClient::OnPong(const Wire::Pong& m) {
     const std::uint64_t now = NowMs();
-    if (m.client_stamp() <= now) ping_ = static_cast<int>(std::min<std::uint64_t>(now - m.client_stamp(), 1'000'000));
+    if (m.client_stamp() <= now)
+        ping_ = static_cast<int>(std::min<std::uint64_t>(now - m.client_stamp(), 1'000'000));
 }
 
 void NetworkClient::OnRefused(const Wire::Refused& m) {
@@ -602,9 +631,9 @@ void NetworkClient::OnRefused(const Wire::Refused& m) {
         state_ = room_ ? ClientState::InRoom : ClientState::ConnectedToMaster;
     // A room request refused, or maybe dropped with the rest of its packet, counts as failed, so the
     // client does not wait for a room that will never come (should it come after all, it is taken).
-    const bool requestLost = kind == Wire::ClientMessage::kJoinRandomRoom || kind == Wire::ClientMessage::kJoinRoom ||
-                             kind == Wire::ClientMessage::kCreateRoom || kind == 0 ||
-                             m.code() == Wire::ERROR_RATE_LIMITED;
+    const bool requestLost =
+        kind == Wire::ClientMessage::kJoinRandomRoom || kind == Wire::ClientMessage::kJoinRoom ||
+        kind == Wire::ClientMessage::kCreateRoom || kind == 0 || m.code() == Wire::ERROR_RATE_LIMITED;
     if (requestLost && state_ == ClientState::Joining) {
         Wire::RoomRequestFailed failed;
         failed.set_request(pendingRequest_);
@@ -638,7 +667,8 @@ void NetworkClient::OnJoinedRoom(const Wire::JoinedRoom& m) {
         room.players_.emplace(p.actor(), std::move(player));
     }
     room.players_.try_emplace(m.actor(), m.actor(), nickName_, true);
-    if (skipped > 0) log().Warning(fmt::format("network: {} unreadable properties of the room left out", skipped));
+    if (skipped > 0)
+        log().Warning(fmt::format("network: {} unreadable properties of the room left out", skipped));
 
     room_ = std::move(room);
     localActor_ = m.actor();
@@ -664,7 +694,8 @@ void NetworkClient::OnJoinedRoom(const Wire::JoinedRoom& m) {
     inbox_.PushFront(std::move(replay));
 
     log().Info(fmt::format("network: joined room '{}' as actor {}", room_->name_, localActor_));
-    if (created) Notify<MatchmakingCallbacks>("OnCreatedRoom", [](MatchmakingCallbacks& c) { c.OnCreatedRoom(); });
+    if (created)
+        Notify<MatchmakingCallbacks>("OnCreatedRoom", [](MatchmakingCallbacks& c) { c.OnCreatedRoom(); });
     Notify<MatchmakingCallbacks>("OnJoinedRoom", [](MatchmakingCallbacks& c) { c.OnJoinedRoom(); });
 }
 
@@ -678,14 +709,14 @@ void NetworkClient::OnRoomRequestFailed(const Wire::RoomRequestFailed& m) {
     log().Info(fmt::format("network: room request failed: {}", text));
     switch (request) {
         case Wire::ROOM_REQUEST_JOIN_RANDOM:
-            return Notify<MatchmakingCallbacks>("OnJoinRandomFailed",
-                                                [&](MatchmakingCallbacks& c) { c.OnJoinRandomFailed(code, text); });
+            return Notify<MatchmakingCallbacks>(
+                "OnJoinRandomFailed", [&](MatchmakingCallbacks& c) { c.OnJoinRandomFailed(code, text); });
         case Wire::ROOM_REQUEST_CREATE:
-            return Notify<MatchmakingCallbacks>("OnCreateRoomFailed",
-                                                [&](MatchmakingCallbacks& c) { c.OnCreateRoomFailed(code, text); });
+            return Notify<MatchmakingCallbacks>(
+                "OnCreateRoomFailed", [&](MatchmakingCallbacks& c) { c.OnCreateRoomFailed(code, text); });
         case Wire::ROOM_REQUEST_JOIN:
-            return Notify<MatchmakingCallbacks>("OnJoinRoomFailed",
-                                                [&](MatchmakingCallbacks& c) { c.OnJoinRoomFailed(code, text); });
+            return Notify<MatchmakingCallbacks>(
+                "OnJoinRoomFailed", [&](MatchmakingCallbacks& c) { c.OnJoinRoomFailed(code, text); });
         default: break;
     }
 }
@@ -708,7 +739,8 @@ void NetworkClient::OnPlayerJoined(const Wire::PlayerJoined& m) {
     player.properties_ = FromWire(m.player().properties(), skipped);
     room_->players_.emplace(actor, player);
     // Listeners get a copy: one of them may leave the room while the others are told.
-    Notify<InRoomCallbacks>("OnPlayerEnteredRoom", [&](InRoomCallbacks& c) { c.OnPlayerEnteredRoom(player); });
+    Notify<InRoomCallbacks>("OnPlayerEnteredRoom",
+                            [&](InRoomCallbacks& c) { c.OnPlayerEnteredRoom(player); });
 }
 
 void NetworkClient::OnPlayerLeft(const Wire::PlayerLeft& m) {
@@ -728,7 +760,8 @@ void NetworkClient::OnMasterChanged(const Wire::MasterChanged& m) {
     }
     const Player master = *known;
     room_->masterActor_ = master.actorNumber();
-    Notify<InRoomCallbacks>("OnMasterClientSwitched", [&](InRoomCallbacks& c) { c.OnMasterClientSwitched(master); });
+    Notify<InRoomCallbacks>("OnMasterClientSwitched",
+                            [&](InRoomCallbacks& c) { c.OnMasterClientSwitched(master); });
 }
 
 void NetworkClient::OnRoomPropertiesChanged(const Wire::RoomPropertiesChanged& m) {
@@ -737,7 +770,8 @@ void NetworkClient::OnRoomPropertiesChanged(const Wire::RoomPropertiesChanged& m
     const PropertyTable changed = FromWire(m.changed(), skipped);
     if (skipped > 0) log().Warning(fmt::format("network: {} unreadable room properties left out", skipped));
     Apply(changed, room_->properties_);
-    Notify<InRoomCallbacks>("OnRoomPropertiesUpdate", [&](InRoomCallbacks& c) { c.OnRoomPropertiesUpdate(changed); });
+    Notify<InRoomCallbacks>("OnRoomPropertiesUpdate",
+                            [&](InRoomCallbacks& c) { c.OnRoomPropertiesUpdate(changed); });
 }
 
 void NetworkClient::OnPlayerPropertiesChanged(const Wire::PlayerPropertiesChanged& m) {
@@ -758,7 +792,8 @@ void NetworkClient::OnPlayerPropertiesChanged(const Wire::PlayerPropertiesChange
 
 void NetworkClient::OnNicknameChanged(const Wire::NicknameChanged& m) {
     if (!room_) return;
-    if (auto it = room_->players_.find(m.actor()); it != room_->players_.end()) it->second.nickName_ = m.nickname();
+    if (auto it = room_->players_.find(m.actor()); it != room_->players_.end())
+        it->second.nickName_ = m.nickname();
 }
 
 void NetworkClient::OnRoomFlagsChanged(const Wire::RoomFlagsChanged& m) {
@@ -770,8 +805,10 @@ void NetworkClient::OnRoomFlagsChanged(const Wire::RoomFlagsChanged& m) {
 void NetworkClient::OnObjectCreated(const Wire::NetworkObject& m) {
     if (!room_) return;
     const std::int32_t id = m.view_id();
-    if (Wire::IsSceneViewId(id) || Wire::ActorOfViewId(id) != m.creator() || (m.owner() != 0 && m.owner() != m.creator())) {
-        log().Warning(fmt::format("network: object with view id {} from actor {} dropped: bad numbers", id, m.creator()));
+    if (Wire::IsSceneViewId(id) || Wire::ActorOfViewId(id) != m.creator() ||
+        (m.owner() != 0 && m.owner() != m.creator())) {
+        log().Warning(fmt::format("network: object with view id {} from actor {} dropped: bad numbers", id,
+                                  m.creator()));
         return;
     }
     if (views_.Find(id)) return;  // already here: our own object, or a repeat
@@ -783,7 +820,8 @@ void NetworkClient::OnObjectCreated(const Wire::NetworkObject& m) {
         return;
     }
     if (!world_.resources().Load<Engine::Template>(m.template_path())) {
-        log().Warning(fmt::format("network: object with view id {} dropped: no template '{}'", id, m.template_path()));
+        log().Warning(
+            fmt::format("network: object with view id {} dropped: no template '{}'", id, m.template_path()));
         return;
     }
     Creation creation{id, m.owner(), m.creator(), m.owner() == 0, m.template_path(), std::move(*data), {}, 0};
@@ -798,14 +836,14 @@ void NetworkClient::OnRemoteCall(std::int32_t sender, const Wire::RemoteCall& m)
     if (!room_) return;
     NetworkView* view = views_.Find(m.view_id());
     if (!view) {
-        log().Warning(fmt::format("network: remote call \"{}\" for view {} dropped: no such view here", m.method(),
-                                  m.view_id()));
+        log().Warning(fmt::format("network: remote call \"{}\" for view {} dropped: no such view here",
+                                  m.method(), m.view_id()));
         return;
     }
     const auto args = FromWire(m.args());
     if (!args) {
-        log().Warning(fmt::format("network: remote call \"{}\" on view {} dropped: unreadable arguments", m.method(),
-                                  m.view_id()));
+        log().Warning(fmt::format("network: remote call \"{}\" on view {} dropped: unreadable arguments",
+                                  m.method(), m.view_id()));
         return;
     }
     view->Execute(m.method(), *args, sender);
@@ -826,7 +864,8 @@ void NetworkClient::OnStateUpdate(std::int32_t sender, const Wire::StateUpdate& 
     for (ViewObserver* o : view->gameObject().GetComponents<ViewObserver>())
         world_.Dispatch("OnSerializeView", [&] { o->OnSerializeView(stream, info); });
     if (stream.failed())
-        log().Warning(fmt::format("network: state of view {} did not match what its observers read", m.view_id()));
+        log().Warning(
+            fmt::format("network: state of view {} did not match what its observers read", m.view_id()));
 }
 
 }  // namespace Net

@@ -56,9 +56,9 @@ enum class ClientState : std::uint8_t {
 const char* ToString(ClientState state);
 
 struct ServerSettings {
-    std::string appVersion;       // only clients with the same version meet
-    int serializationRate = 10;   // serialization passes per second, 1..60
-    float pingInterval = 1.0f;    // seconds between round-trip measurements
+    std::string appVersion;      // only clients with the same version meet
+    int serializationRate = 10;  // serialization passes per second, 1..60
+    float pingInterval = 1.0f;   // seconds between round-trip measurements
 };
 
 class NetworkClient final : public Engine::FrameHook {
@@ -135,8 +135,8 @@ public:
                                     std::int32_t group = 0);
     // The same, owned by the room: master client only; the object outlives its creator.
     Engine::GameObject* InstantiateRoomObject(std::string_view templatePath, const Engine::Vector3& position,
-                                              const Engine::Quaternion& rotation, std::vector<Value> data = {},
-                                              std::int32_t group = 0);
+                                              const Engine::Quaternion& rotation,
+                                              std::vector<Value> data = {}, std::int32_t group = 0);
     // Removes a networked object on every client: its owner, or the master for a room object.
     bool Destroy(Engine::GameObject& object);
     NetworkView* GetView(std::int32_t viewId) const { return views_.Find(viewId); }
@@ -168,7 +168,8 @@ private:
     Engine::GameObject* CreateOwnObject(std::string_view templatePath, const Engine::Vector3& position,
                                         const Engine::Quaternion& rotation, std::vector<Value> data,
                                         std::int32_t group, bool roomOwned);
-    NetworkView* Build(Creation& creation, const Engine::Vector3& position, const Engine::Quaternion& rotation);
+    NetworkView* Build(Creation& creation, const Engine::Vector3& position,
+                       const Engine::Quaternion& rotation);
     void DestroyLocally(NetworkView& view);
     void DestroyObjectsOf(std::int32_t actor);
     void DestroyRoomObjects();
@@ -224,7 +225,7 @@ private:
     Outbox outbox_;
     ViewRegistry views_;
     CallbackTargets callbacks_;
-    Creation* creating_ = nullptr;  // the object being built, whose view takes its id
+    Creation* creating_ = nullptr;                 // the object being built, whose view takes its id
     std::vector<std::function<void()>> deferred_;  // events of a Disconnect, for the next receive
     bool levelLoading_ = false;
     std::optional<DisconnectCause> linkLost_;

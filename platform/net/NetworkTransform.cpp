@@ -38,7 +38,8 @@ void NetworkTransform::OnSerializeView(SerializeStream& stream, const MessageInf
     targetPosition_ = position;
     targetRotation_ = glm::normalize(rotation);
     const float distance = glm::length(targetPosition_ - t.position());
-    if (!hasTarget_ || distance > teleportDistance) t.SetPositionAndRotation(targetPosition_, targetRotation_);
+    if (!hasTarget_ || distance > teleportDistance)
+        t.SetPositionAndRotation(targetPosition_, targetRotation_);
     hasTarget_ = true;
     moveSpeed_ = distance * PassesPerSecond();
     turnSpeed_ = AngleBetween(t.rotation(), targetRotation_) * PassesPerSecond();
@@ -51,12 +52,13 @@ void NetworkTransform::Update() {
     const Engine::Vector3 toTarget = targetPosition_ - t.position();
     const float distance = glm::length(toTarget);
     const float step = moveSpeed_ * dt;
-    const Engine::Vector3 position = distance <= step || distance == 0.0f ? targetPosition_
-                                                                          : t.position() + toTarget * (step / distance);
+    const Engine::Vector3 position =
+        distance <= step || distance == 0.0f ? targetPosition_ : t.position() + toTarget * (step / distance);
     const float angle = AngleBetween(t.rotation(), targetRotation_);
     const float turn = turnSpeed_ * dt;
-    const Engine::Quaternion rotation =
-        angle <= turn || angle == 0.0f ? targetRotation_ : glm::slerp(t.rotation(), targetRotation_, turn / angle);
+    const Engine::Quaternion rotation = angle <= turn || angle == 0.0f
+                                            ? targetRotation_
+                                            : glm::slerp(t.rotation(), targetRotation_, turn / angle);
     t.SetPositionAndRotation(position, rotation);
 }
 

@@ -42,7 +42,8 @@ const Player* NetworkView::Owner() const {
 bool NetworkView::AddRpc(RpcMethod method) {
     const std::string name = method.name();
     if (!rpcs_.emplace(name, std::move(method)).second) {
-        world().log().Error(fmt::format("network: remote call \"{}\" is already registered on '{}'", name, this->name()));
+        world().log().Error(
+            fmt::format("network: remote call \"{}\" is already registered on '{}'", name, this->name()));
         return false;
     }
     return true;
@@ -66,9 +67,10 @@ void NetworkView::Execute(std::string_view method, const std::vector<Value>& arg
         return;
     }
     if (!rpc->Accepts(args)) {
-        world().log().Warning(fmt::format("network: remote call \"{}\" on view {} from actor {} dropped: arguments {} "
-                                          "do not match {}",
-                                          method, viewId_, senderActor, KindsOf(args), rpc->Signature()));
+        world().log().Warning(
+            fmt::format("network: remote call \"{}\" on view {} from actor {} dropped: arguments {} "
+                        "do not match {}",
+                        method, viewId_, senderActor, KindsOf(args), rpc->Signature()));
         return;
     }
     const MessageInfo info{senderActor, this};

@@ -25,8 +25,8 @@ void Outbox::Reset() {
     unreliableSequence_ = 0;
 }
 
-void Outbox::SendBatches(ClientTransport& transport, std::vector<Wire::ClientMessage>& messages, Delivery delivery,
-                         std::uint32_t& sequence) {
+void Outbox::SendBatches(ClientTransport& transport, std::vector<Wire::ClientMessage>& messages,
+                         Delivery delivery, std::uint32_t& sequence) {
     Wire::ClientBatch batch;
     std::size_t bytes = 0;
     auto send = [&] {
@@ -38,7 +38,8 @@ void Outbox::SendBatches(ClientTransport& transport, std::vector<Wire::ClientMes
     };
     for (Wire::ClientMessage& m : messages) {
         const std::size_t size = m.ByteSizeLong() + 8;
-        if (batch.messages_size() >= kMaxBatchMessages || (bytes > 0 && bytes + size > kMaxBatchBytes)) send();
+        if (batch.messages_size() >= kMaxBatchMessages || (bytes > 0 && bytes + size > kMaxBatchBytes))
+            send();
         bytes += size;
         *batch.add_messages() = std::move(m);
     }

@@ -26,8 +26,8 @@ public:
     void Reset();
 
 private:
-    void SendBatches(ClientTransport& transport, std::vector<Wire::ClientMessage>& messages, Delivery delivery,
-                     std::uint32_t& sequence);
+    void SendBatches(ClientTransport& transport, std::vector<Wire::ClientMessage>& messages,
+                     Delivery delivery, std::uint32_t& sequence);
 
     std::vector<Wire::ClientMessage> reliable_;
     std::vector<Wire::ClientMessage> unreliable_;

@@ -12,8 +12,8 @@ namespace Net {
 
 class Player {
 public:
-    Player(std::int32_t actorNumber, std::string nickName, bool isLocal)
-        : actorNumber_(actorNumber), nickName_(std::move(nickName)), isLocal_(isLocal) {}
+    Player(std::int32_t actorNumber, std::string nickName, bool isLocal) :
+        actorNumber_(actorNumber), nickName_(std::move(nickName)), isLocal_(isLocal) {}
 
     // 1, 2, 3... in the order players entered the room; never reused within a room.
     std::int32_t actorNumber() const { return actorNumber_; }

@@ -27,7 +27,8 @@ public:
         static_assert(std::is_base_of_v<Engine::Component, C>, "remote calls are methods of components");
         constexpr bool withInfo = LastIsInfo<A...>();
         constexpr std::size_t count = sizeof...(A) - (withInfo ? 1 : 0);
-        return BindParams<C, withInfo, A...>(std::move(name), component, method, std::make_index_sequence<count>{});
+        return BindParams<C, withInfo, A...>(std::move(name), component, method,
+                                             std::make_index_sequence<count>{});
     }
 
     const std::string& name() const { return name_; }
@@ -48,7 +49,8 @@ private:
         if constexpr (sizeof...(A) == 0)
             return false;
         else
-            return std::is_same_v<std::tuple_element_t<sizeof...(A) - 1, std::tuple<A...>>, const MessageInfo&>;
+            return std::is_same_v<std::tuple_element_t<sizeof...(A) - 1, std::tuple<A...>>,
+                                  const MessageInfo&>;
     }
     template <std::size_t I, class... A>
     using Param = std::decay_t<std::tuple_element_t<I, std::tuple<A...>>>;

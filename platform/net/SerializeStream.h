@@ -16,7 +16,9 @@ namespace Net {
 class SerializeStream {
 public:
     static SerializeStream ForWriting() { return SerializeStream(true, {}); }
-    static SerializeStream ForReading(std::vector<Value> values) { return SerializeStream(false, std::move(values)); }
+    static SerializeStream ForReading(std::vector<Value> values) {
+        return SerializeStream(false, std::move(values));
+    }
 
     bool IsWriting() const { return writing_; }
     bool IsReading() const { return !writing_; }
@@ -48,7 +50,8 @@ public:
     std::vector<Value> TakeValues() { return std::move(values_); }
 
 private:
-    SerializeStream(bool writing, std::vector<Value> values) : writing_(writing), values_(std::move(values)) {}
+    SerializeStream(bool writing, std::vector<Value> values) :
+        writing_(writing), values_(std::move(values)) {}
 
     bool writing_;
     std::vector<Value> values_;

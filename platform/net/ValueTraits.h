@@ -44,13 +44,15 @@ struct ValueTraits<std::string> : StoredValueTraits<std::string, ValueType::Stri
 template <>
 struct ValueTraits<Bytes> : StoredValueTraits<Bytes, ValueType::Bytes> {};
 template <>
-struct ValueTraits<std::vector<std::int32_t>> : StoredValueTraits<std::vector<std::int32_t>, ValueType::IntArray> {};
+struct ValueTraits<std::vector<std::int32_t>>
+    : StoredValueTraits<std::vector<std::int32_t>, ValueType::IntArray> {};
 template <>
 struct ValueTraits<std::vector<float>> : StoredValueTraits<std::vector<float>, ValueType::FloatArray> {};
 template <>
 struct ValueTraits<std::vector<bool>> : StoredValueTraits<std::vector<bool>, ValueType::BoolArray> {};
 template <>
-struct ValueTraits<std::vector<std::string>> : StoredValueTraits<std::vector<std::string>, ValueType::StringArray> {};
+struct ValueTraits<std::vector<std::string>>
+    : StoredValueTraits<std::vector<std::string>, ValueType::StringArray> {};
 
 // A text literal can be sent; it arrives as a string.
 template <>

@@ -11,7 +11,8 @@
 namespace TestSupport {
 
 ClientWorlds::ClientWorlds(ClientWorldsDesc desc) : desc_(std::move(desc)) {
-    serviceLogger_ = desc_.quiet ? std::make_shared<spdlog::logger>("service", std::make_shared<spdlog::sinks::null_sink_mt>())
+    serviceLogger_ = desc_.quiet ? std::make_shared<spdlog::logger>(
+                                       "service", std::make_shared<spdlog::sinks::null_sink_mt>())
                                  : spdlog::default_logger();
     if (desc_.link == LinkKind::Loopback)
         loopback_ = std::make_unique<Server::LoopbackService>(
@@ -51,7 +52,8 @@ int ClientWorlds::AddClient() {
         client->linkId = link->Id();
         net.SetTransport(std::move(link));
     } else {
-        net.SetTransport(std::make_unique<Net::EnetClientTransport>(Net::EnetClientDesc{"127.0.0.1", enet_->Port()}));
+        net.SetTransport(
+            std::make_unique<Net::EnetClientTransport>(Net::EnetClientDesc{"127.0.0.1", enet_->Port()}));
     }
     clients_.push_back(std::move(client));
     return index;
@@ -72,7 +74,8 @@ void ClientWorlds::AddTemplate(const std::string& path, Engine::Template::Build 
 }
 
 Server::Time ClientWorlds::Now() const {
-    return Server::Time(static_cast<std::int64_t>(std::llround(static_cast<double>(frame_) * desc_.dt * 1e6)));
+    return Server::Time(
+        static_cast<std::int64_t>(std::llround(static_cast<double>(frame_) * desc_.dt * 1e6)));
 }
 
 void ClientWorlds::Step(int frames) {
@@ -103,7 +106,8 @@ bool ClientWorlds::Connect(int i, int maxFrames) {
 
 bool ClientWorlds::ConnectAll(int maxFrames) {
     for (int i = 0; i < size(); ++i)
-        if (IsOpen(i) && client(i).state() == Net::ClientState::Disconnected) client(i).ConnectUsingSettings();
+        if (IsOpen(i) && client(i).state() == Net::ClientState::Disconnected)
+            client(i).ConnectUsingSettings();
     return RunUntil(
         [&] {
             for (int i = 0; i < size(); ++i)
@@ -122,7 +126,8 @@ bool ClientWorlds::JoinOneRoom(const Net::RoomOptions& options, int maxFrames) {
     return RunUntil(
         [&] {
             for (int i = 0; i < size(); ++i)
-                if (IsOpen(i) && (!client(i).InRoom() || client(i).CurrentRoom()->playerCount() != OpenCount()))
+                if (IsOpen(i) &&
+                    (!client(i).InRoom() || client(i).CurrentRoom()->playerCount() != OpenCount()))
                     return false;
             return true;
         },

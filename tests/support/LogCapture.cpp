@@ -4,13 +4,17 @@ namespace TestSupport {
 
 void LogCapture::Attach(Engine::EngineLog& log, bool quiet) {
     if (quiet) log.SetEnabled(false);
-    log.SetObserver([this](Engine::LogLevel level, std::string_view text) { lines_.push_back({level, std::string(text)}); });
+    log.SetObserver([this](Engine::LogLevel level, std::string_view text) {
+        lines_.push_back({level, std::string(text)});
+    });
 }
 
 int LogCapture::Count(std::string_view fragment, Engine::LogLevel level) const {
     int n = 0;
     for (const Line& line : lines_)
-        if (static_cast<int>(line.level) >= static_cast<int>(level) && line.text.find(fragment) != std::string::npos) ++n;
+        if (static_cast<int>(line.level) >= static_cast<int>(level) &&
+            line.text.find(fragment) != std::string::npos)
+            ++n;
     return n;
 }
 

@@ -46,14 +46,17 @@ void RoomFrame(benchmark::State& state) {
     }
     std::vector<Body*> own;
     for (int i = 0; i < worlds.size(); ++i)
-        own.push_back(worlds.client(i).Instantiate("Bench/Body", {}, Engine::kIdentityRotation)->GetComponent<Body>());
+        own.push_back(
+            worlds.client(i).Instantiate("Bench/Body", {}, Engine::kIdentityRotation)->GetComponent<Body>());
     worlds.Step(60);
     for (auto _ : state) {
-        for (int n = 0; n < callsPerFrame; ++n) own[0]->view->RPC("Ping", Net::RpcTarget::All, n, std::string("hi"));
+        for (int n = 0; n < callsPerFrame; ++n)
+            own[0]->view->RPC("Ping", Net::RpcTarget::All, n, std::string("hi"));
         worlds.Step();
     }
     state.SetItemsProcessed(state.iterations());
-    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["frames/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 BENCHMARK(RoomFrame)->Arg(0)->Arg(10)->Unit(benchmark::kMicrosecond);

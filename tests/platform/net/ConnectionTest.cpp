@@ -22,8 +22,9 @@ TEST(Connection, GoesThroughItsStatesToTheLobby) {
         if (states.back() != client.state()) states.push_back(client.state());
         return client.IsConnectedAndReady();
     }));
-    EXPECT_EQ(states, (std::vector<Net::ClientState>{Net::ClientState::Connecting, Net::ClientState::Authenticating,
-                                                     Net::ClientState::ConnectedToMaster}));
+    EXPECT_EQ(states,
+              (std::vector<Net::ClientState>{Net::ClientState::Connecting, Net::ClientState::Authenticating,
+                                             Net::ClientState::ConnectedToMaster}));
     EXPECT_EQ(listener.events, NetTest::Events{"connected"});
     EXPECT_FALSE(client.InRoom());
 }

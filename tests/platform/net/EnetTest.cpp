@@ -29,7 +29,8 @@ TEST(Enet, FifteenClientsMeetAndSharePropertiesCallsObjectsAndState) {
             for (int i = 0; i < kClients; ++i) {
                 const Thing* t = ThingWithView(worlds.world(i), id);
                 if (!t || t->state != 17 || t->calls != NetTest::Events{"Say hello"}) return false;
-                if (worlds.client(i).CurrentRoom()->customProperties().Get<std::int32_t>("b1") != 4) return false;
+                if (worlds.client(i).CurrentRoom()->customProperties().Get<std::int32_t>("b1") != 4)
+                    return false;
             }
             return true;
         },
@@ -37,7 +38,8 @@ TEST(Enet, FifteenClientsMeetAndSharePropertiesCallsObjectsAndState) {
 
     // A closed application leaves the room for the others.
     worlds.Close(2);
-    ASSERT_TRUE(worlds.RunUntil([&] { return worlds.client(0).CurrentRoom()->playerCount() == kClients - 1; }, 4000));
+    ASSERT_TRUE(
+        worlds.RunUntil([&] { return worlds.client(0).CurrentRoom()->playerCount() == kClients - 1; }, 4000));
     EXPECT_EQ(ThingWithView(worlds.world(0), id), nullptr);
 }
 

@@ -23,8 +23,10 @@ TEST(LinkConditions, FifteenClientsOnBadLinksKeepEverySendersOrder) {
     ASSERT_TRUE(worlds.JoinOneRoom({}, 3000));
 
     // Two senders interleave calls on one object and property writes, one per frame each.
-    const std::int32_t id = worlds.client(4).Instantiate(kThing, {}, Engine::kIdentityRotation)
-                                ->GetComponent<Thing>()->view->viewId();
+    const std::int32_t id = worlds.client(4)
+                                .Instantiate(kThing, {}, Engine::kIdentityRotation)
+                                ->GetComponent<Thing>()
+                                ->view->viewId();
     ASSERT_TRUE(worlds.RunUntil([&] {
         for (int i = 0; i < worlds.size(); ++i)
             if (!ThingWithView(worlds.world(i), id)) return false;
@@ -47,9 +49,11 @@ TEST(LinkConditions, FifteenClientsOnBadLinksKeepEverySendersOrder) {
     worlds.Step(60);
     for (int i = 0; i < worlds.size(); ++i) {
         std::vector<std::string> hits, says;
-        for (const auto& c : ThingWithView(worlds.world(i), id)->calls) (c[0] == 'H' ? hits : says).push_back(c);
+        for (const auto& c : ThingWithView(worlds.world(i), id)->calls)
+            (c[0] == 'H' ? hits : says).push_back(c);
         ASSERT_EQ(hits.size(), 20u) << "client " << i;
-        for (int n = 0; n < 20; ++n) EXPECT_EQ(hits[n], fmt::format("Hit {} false from 5", n)) << "client " << i;
+        for (int n = 0; n < 20; ++n)
+            EXPECT_EQ(hits[n], fmt::format("Hit {} false from 5", n)) << "client " << i;
         ASSERT_EQ(says.size(), i == 9 ? 0u : 20u) << "client " << i;
         for (std::size_t n = 0; n < says.size(); ++n) EXPECT_EQ(says[n], fmt::format("Say {}", n));
         ASSERT_EQ(listeners[i]->events.size(), 20u) << "client " << i;

@@ -21,7 +21,9 @@ Net::RoomOptions LobbyRoom(std::int32_t mode) {
 }
 
 // What the lobby does: join a random room of the mode, create one when none is free.
-class Matcher final : public Engine::Component, public Net::ConnectionCallbacks, public Net::MatchmakingCallbacks {
+class Matcher final : public Engine::Component,
+                      public Net::ConnectionCallbacks,
+                      public Net::MatchmakingCallbacks {
 public:
     explicit Matcher(Engine::GameObject& owner) : Component(owner) {}
     void Awake() override { client().AddCallbackTarget(*this); }
@@ -45,7 +47,8 @@ TEST(Matchmaking, FifteenClientsMeetInOneRoom) {
     for (int i = 1; i < kFull; ++i) worlds.client(i).ConnectUsingSettings();
     ASSERT_TRUE(worlds.RunUntil([&] {
         for (int i = 0; i < kFull; ++i)
-            if (!worlds.client(i).InRoom() || worlds.client(i).CurrentRoom()->playerCount() != kFull) return false;
+            if (!worlds.client(i).InRoom() || worlds.client(i).CurrentRoom()->playerCount() != kFull)
+                return false;
         return true;
     }));
 
@@ -101,7 +104,8 @@ TEST_P(RandomJoinFilter, MatchesOnlyTheSameVersionAndLobbyProperties) {
     worlds.client(0).CreateRoom("", LobbyRoom(c.roomMode));
     ASSERT_TRUE(worlds.RunUntil([&] { return worlds.client(0).InRoom(); }));
     worlds.client(1).JoinRandomRoom(c.filter);
-    ASSERT_TRUE(worlds.RunUntil([&] { return !joiner.events.empty() && joiner.events.back() != "connected"; }));
+    ASSERT_TRUE(
+        worlds.RunUntil([&] { return !joiner.events.empty() && joiner.events.back() != "connected"; }));
     EXPECT_EQ(worlds.client(1).InRoom(), c.meets);
     EXPECT_EQ(joiner.Heard("random failed 8"), !c.meets);
     if (!c.meets) {

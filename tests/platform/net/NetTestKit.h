@@ -43,20 +43,32 @@ public:
         events.push_back(std::string("disconnected ") + Net::ToString(cause));
     }
     void OnCreatedRoom() override { events.push_back("created"); }
-    void OnCreateRoomFailed(int code, const std::string&) override { events.push_back(fmt::format("create failed {}", code)); }
+    void OnCreateRoomFailed(int code, const std::string&) override {
+        events.push_back(fmt::format("create failed {}", code));
+    }
     void OnJoinedRoom() override { events.push_back("joined"); }
-    void OnJoinRoomFailed(int code, const std::string&) override { events.push_back(fmt::format("join failed {}", code)); }
+    void OnJoinRoomFailed(int code, const std::string&) override {
+        events.push_back(fmt::format("join failed {}", code));
+    }
     void OnJoinRandomFailed(int code, const std::string&) override {
         events.push_back(fmt::format("random failed {}", code));
     }
     void OnLeftRoom() override { events.push_back("left"); }
-    void OnPlayerEnteredRoom(const Net::Player& p) override { events.push_back(fmt::format("entered {}", p.actorNumber())); }
-    void OnPlayerLeftRoom(const Net::Player& p) override { events.push_back(fmt::format("gone {}", p.actorNumber())); }
-    void OnRoomPropertiesUpdate(const Net::PropertyTable& changed) override { events.push_back("room " + Show(changed)); }
+    void OnPlayerEnteredRoom(const Net::Player& p) override {
+        events.push_back(fmt::format("entered {}", p.actorNumber()));
+    }
+    void OnPlayerLeftRoom(const Net::Player& p) override {
+        events.push_back(fmt::format("gone {}", p.actorNumber()));
+    }
+    void OnRoomPropertiesUpdate(const Net::PropertyTable& changed) override {
+        events.push_back("room " + Show(changed));
+    }
     void OnPlayerPropertiesUpdate(const Net::Player& p, const Net::PropertyTable& changed) override {
         events.push_back(fmt::format("player {} {}", p.actorNumber(), Show(changed)));
     }
-    void OnMasterClientSwitched(const Net::Player& p) override { events.push_back(fmt::format("master {}", p.actorNumber())); }
+    void OnMasterClientSwitched(const Net::Player& p) override {
+        events.push_back(fmt::format("master {}", p.actorNumber()));
+    }
 
     bool Heard(const std::string& event) const {
         for (const auto& e : events)
@@ -94,12 +106,16 @@ public:
         calls.push_back(fmt::format("Hit {} {} from {}", amount, deadly, info.senderActor));
     }
     void Say(std::string text) { calls.push_back("Say " + text); }
-    void Teams(std::vector<std::vector<std::int32_t>> teams) { calls.push_back(fmt::format("Teams {}", teams)); }
+    void Teams(std::vector<std::vector<std::int32_t>> teams) {
+        calls.push_back(fmt::format("Teams {}", teams));
+    }
 
     void OnSerializeView(Net::SerializeStream& stream, const Net::MessageInfo&) override {
         stream.Serialize(state);
-        if (stream.IsReading()) ++reads;
-        else ++writes;
+        if (stream.IsReading())
+            ++reads;
+        else
+            ++writes;
     }
     void OnNetworkInstantiate(const Net::MessageInfo& info) override {
         instantiatedBy = info.senderActor;

@@ -6,8 +6,8 @@ namespace {
 
 using NetTest::kThing;
 using NetTest::Thing;
-using NetTest::ThingWithView;
 using NetTest::Things;
+using NetTest::ThingWithView;
 using TestSupport::ClientWorlds;
 
 class Objects : public testing::Test {
@@ -28,8 +28,9 @@ protected:
     }
     Thing& Create(int i, bool roomOwned = false) {
         Net::NetworkClient& c = worlds.client(i);
-        Engine::GameObject* go = roomOwned ? c.InstantiateRoomObject(kThing, {1, 0, 2}, Engine::kIdentityRotation)
-                                           : c.Instantiate(kThing, {1, 0, 2}, Engine::kIdentityRotation);
+        Engine::GameObject* go = roomOwned
+                                     ? c.InstantiateRoomObject(kThing, {1, 0, 2}, Engine::kIdentityRotation)
+                                     : c.Instantiate(kThing, {1, 0, 2}, Engine::kIdentityRotation);
         EXPECT_NE(go, nullptr);
         return *go->GetComponent<Thing>();
     }
@@ -191,11 +192,13 @@ TEST_F(Objects, AJoinerThatLoadsTheRoomSceneGetsObjectsAndBufferedCallsInThatSce
     EXPECT_EQ(look.things, 2);  // the scene's own thing and the character
     EXPECT_EQ(look.calls, 2);   // both buffered calls, each on its own object
     EXPECT_EQ(ThingWithView(worlds.world(late), 5)->calls, NetTest::Events{"Say open"});
-    EXPECT_EQ(ThingWithView(worlds.world(late), character.view->viewId())->calls, NetTest::Events{"Say model"});
+    EXPECT_EQ(ThingWithView(worlds.world(late), character.view->viewId())->calls,
+              NetTest::Events{"Say model"});
 }
 
 TEST_F(Objects, ATemplateWithoutAViewIsNotNetworked) {
-    worlds.AddTemplate("Test/Plain", [](Engine::World& w) -> Engine::GameObject& { return w.CreateObject("Plain"); });
+    worlds.AddTemplate("Test/Plain",
+                       [](Engine::World& w) -> Engine::GameObject& { return w.CreateObject("Plain"); });
     EXPECT_EQ(worlds.client(0).Instantiate("Test/Plain", {}, Engine::kIdentityRotation), nullptr);
     EXPECT_TRUE(worlds.log(0).Contains("holds no network view", Engine::LogLevel::Error));
     EXPECT_EQ(worlds.client(0).Instantiate("Test/Missing", {}, Engine::kIdentityRotation), nullptr);

@@ -77,7 +77,7 @@ TEST_F(Properties, AnEmptyValueRemovesTheKey) {
 struct RefusedWrite {
     const char* name;
     int writer;
-    bool room;                 // a room write, else a write of player 1's properties
+    bool room;  // a room write, else a write of player 1's properties
     Net::PropertyTable table;
     const char* logged;
 };
@@ -109,10 +109,11 @@ TEST_P(RefusedWrites, ReachNoOne) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RefusedWrites,
-    testing::Values(RefusedWrite{"MasterKeyFromAnotherPlayer", 1, true, {{"b1", 3}}, "ERROR_NOT_MASTER"},
-                    RefusedWrite{"MasterKeyWithAnotherType", 0, true, {{"b12", 2.5f}}, "ERROR_WRONG_VALUE_TYPE"},
-                    RefusedWrite{"MixedTableIsRefusedWhole", 2, true, {{"b9", 1}, {"b1", 3}}, "ERROR_NOT_MASTER"},
-                    RefusedWrite{"AnotherPlayersProperties", 2, false, {{"c", 1}}, "ERROR_NOT_OWN_PLAYER"}),
+    testing::Values(
+        RefusedWrite{"MasterKeyFromAnotherPlayer", 1, true, {{"b1", 3}}, "ERROR_NOT_MASTER"},
+        RefusedWrite{"MasterKeyWithAnotherType", 0, true, {{"b12", 2.5f}}, "ERROR_WRONG_VALUE_TYPE"},
+        RefusedWrite{"MixedTableIsRefusedWhole", 2, true, {{"b9", 1}, {"b1", 3}}, "ERROR_NOT_MASTER"},
+        RefusedWrite{"AnotherPlayersProperties", 2, false, {{"c", 1}}, "ERROR_NOT_OWN_PLAYER"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(PropertiesOutsideARoom, DoNothingButLog) {

@@ -4,11 +4,11 @@
 
 namespace {
 
+using Net::RpcTarget;
 using NetTest::Events;
 using NetTest::kThing;
 using NetTest::Thing;
 using NetTest::ThingWithView;
-using Net::RpcTarget;
 using TestSupport::ClientWorlds;
 
 class RemoteCalls : public testing::Test {
@@ -72,12 +72,13 @@ TEST_P(Targets, ReachTheirClients) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Targets,
-                         testing::Values(TargetCase{"All", RpcTarget::All, {true, true, true}},
-                                         TargetCase{"AllBuffered", RpcTarget::AllBuffered, {true, true, true}},
-                                         TargetCase{"Others", RpcTarget::Others, {true, true, false}},
-                                         TargetCase{"MasterClient", RpcTarget::MasterClient, {true, false, false}}),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Targets,
+    testing::Values(TargetCase{"All", RpcTarget::All, {true, true, true}},
+                    TargetCase{"AllBuffered", RpcTarget::AllBuffered, {true, true, true}},
+                    TargetCase{"Others", RpcTarget::Others, {true, true, false}},
+                    TargetCase{"MasterClient", RpcTarget::MasterClient, {true, false, false}}),
+    [](const auto& info) { return info.param.name; });
 
 TEST_F(RemoteCalls, AMasterClientCallFromTheMasterGoesThroughTheService) {
     On(0).view->RPC("Say", RpcTarget::MasterClient, std::string("mine"));
@@ -124,12 +125,13 @@ TEST_P(BadCalls, AreDroppedWithALogLineEverywhere) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadCalls,
-    testing::Values(BadCall{"WrongKind", "Hit", {"25", false}, "arguments (string, bool) do not match (int, bool)"},
-                    BadCall{"FloatForInt", "Hit", {25.0f, false}, "do not match (int, bool)"},
-                    BadCall{"TooFew", "Hit", {25}, "do not match"},
-                    BadCall{"TooMany", "Say", {"a", "b"}, "do not match (string)"},
-                    BadCall{"FlatArrayForNested", "Teams", {std::vector<std::int32_t>{1, 2}}, "do not match (int[][])"},
-                    BadCall{"UnknownMethod", "RPC_Nothing", {}, "\"RPC_Nothing\" on view 2001 dropped: no receiver"}),
+    testing::Values(
+        BadCall{"WrongKind", "Hit", {"25", false}, "arguments (string, bool) do not match (int, bool)"},
+        BadCall{"FloatForInt", "Hit", {25.0f, false}, "do not match (int, bool)"},
+        BadCall{"TooFew", "Hit", {25}, "do not match"},
+        BadCall{"TooMany", "Say", {"a", "b"}, "do not match (string)"},
+        BadCall{"FlatArrayForNested", "Teams", {std::vector<std::int32_t>{1, 2}}, "do not match (int[][])"},
+        BadCall{"UnknownMethod", "RPC_Nothing", {}, "\"RPC_Nothing\" on view 2001 dropped: no receiver"}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(RemoteCalls, ALateJoinerGetsOnlyTheBufferedCallsBeforeItsFirstFrame) {

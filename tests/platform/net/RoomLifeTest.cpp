@@ -21,7 +21,8 @@ protected:
         for (int i = 0; i < worlds.size(); ++i) listeners.push_back(&AddListener(worlds.world(i)));
         ASSERT_TRUE(worlds.JoinOneRoom());
         for (int i = 0; i < worlds.size(); ++i) {
-            ids.push_back(worlds.client(i).Instantiate(kThing, {}, Engine::kIdentityRotation)
+            ids.push_back(worlds.client(i)
+                              .Instantiate(kThing, {}, Engine::kIdentityRotation)
                               ->GetComponent<NetTest::Thing>()
                               ->view->viewId());
             listeners[i]->events.clear();
@@ -104,9 +105,11 @@ TEST_P(Exits, AreCleanedUpEverywhere) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, Exits,
     testing::Values(Exit{"LeaveRoom", [](ClientWorlds& w) { w.client(2).LeaveRoom(); }, {"left"}},
-                    Exit{"Disconnect", [](ClientWorlds& w) { w.client(2).Disconnect(); },
+                    Exit{"Disconnect",
+                         [](ClientWorlds& w) { w.client(2).Disconnect(); },
                          {"left", "disconnected client disconnect"}},
-                    Exit{"LinkDropped", [](ClientWorlds& w) { w.loopback().DropConnection(w.linkId(2)); },
+                    Exit{"LinkDropped",
+                         [](ClientWorlds& w) { w.loopback().DropConnection(w.linkId(2)); },
                          {"left", "disconnected timeout"}},
                     Exit{"ApplicationClosed", [](ClientWorlds& w) { w.Close(2); }, {}}),
     [](const auto& info) { return info.param.name; });

@@ -18,11 +18,18 @@ protected:
         worlds = std::make_unique<ClientWorlds>(desc);
         worlds->AddTemplate(kThing, NetTest::BuildThing);
         ASSERT_TRUE(worlds->JoinOneRoom());
-        own = worlds->client(1).Instantiate(kThing, {}, Engine::kIdentityRotation)->GetComponent<Thing>()->view->viewId();
-        room = worlds->client(0).InstantiateRoomObject(kThing, {}, Engine::kIdentityRotation)->GetComponent<Thing>()->view->viewId();
+        own = worlds->client(1)
+                  .Instantiate(kThing, {}, Engine::kIdentityRotation)
+                  ->GetComponent<Thing>()
+                  ->view->viewId();
+        room = worlds->client(0)
+                   .InstantiateRoomObject(kThing, {}, Engine::kIdentityRotation)
+                   ->GetComponent<Thing>()
+                   ->view->viewId();
         ASSERT_TRUE(worlds->RunUntil([&] {
             for (int i = 0; i < worlds->size(); ++i)
-                if (!ThingWithView(worlds->world(i), own) || !ThingWithView(worlds->world(i), room)) return false;
+                if (!ThingWithView(worlds->world(i), own) || !ThingWithView(worlds->world(i), room))
+                    return false;
             return true;
         }));
         worlds->Step(30);
@@ -105,7 +112,9 @@ TEST_F(Serialization, ANewMasterWritesTheRoomsObjects) {
 // Writes a text where a thing's readers expect its integer.
 struct WritesText final : Engine::Component, Net::ViewObserver {
     explicit WritesText(Engine::GameObject& owner) : Component(owner) {}
-    void OnSerializeView(Net::SerializeStream& s, const Net::MessageInfo&) override { s.SendNext("forty-two"); }
+    void OnSerializeView(Net::SerializeStream& s, const Net::MessageInfo&) override {
+        s.SendNext("forty-two");
+    }
 };
 
 TEST_F(Serialization, AStreamOfTheWrongShapeIsDroppedWithALogLine) {
