@@ -43,6 +43,8 @@ void GhostSoul::Setup() {
     if (mine) SetUpOwner();
     c.world().log().Info("GhostSetup");
     SwapModel();
+    // Invisible from the start, also where the owner's first visibility call never arrives.
+    ShowToHumans(isVisable);
     if (mine) SetUpOwnerView();
     StartPresenceSound();
 }
@@ -102,8 +104,26 @@ void GhostSoul::SetUpOwnerView() {
         if (auto* camera = model->gameObject().GetComponentInChildren<Engine::Camera>(true))
             camera->gameObject().SetActive(true);
     TransformState(false, -1.0f);
-    for (Character* other : Character::Characters())
+    // A ghost player sees no name plates and no humans on the minimap.
+    for (Character* other : Character::Characters()) {
         if (other->Hud) other->Hud->SetActive(false);
+        other->HideHumanMapItem();
+    }
+}
+
+void GhostSoul::ShowToHumans(bool visible) {
+    const Character* local = Character::Local();
+    if (!character || !local || !local->IsHuman()) return;
+    for (auto* part : character->gameObject().GetComponentsInChildren<SkinTransparentControl>(true)) {
+        if (part->NeedHide)
+            part->gameObject().SetActive(visible);
+        else
+            part->TransformVisiable(visible ? 1.0f : 0.0f);
+    }
+    if (visible)
+        character->ShowGhostMapItem(false);
+    else
+        character->HideGhostMapItem();
 }
 
 void GhostSoul::StartPresenceSound() {

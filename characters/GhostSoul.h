@@ -34,6 +34,9 @@ public:
     void TransformState(bool isVisable, float TrueTimer);
     // On the ghost's own client: no human models for 5 s from now.
     void BeBlind();
+    // On a human's client: shows or hides the ghost's parts and its minimap icon. A ghost player
+    // sees every ghost unchanged.
+    void ShowToHumans(bool visible);
 
     bool isVisable = false;
     Engine::Ref<ClockTimer> VisiableTimer;  // owner only

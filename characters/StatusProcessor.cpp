@@ -12,7 +12,6 @@
 #include "characters/GhostSoul.h"
 #include "characters/HumanSoul.h"
 #include "characters/InputProcessor.h"
-#include "characters/SkinTransparentControl.h"
 #include "foundation/ClockTimer.h"
 #include "foundation/GameUtil.h"
 #include "network/ChatMessageArgs.h"
@@ -225,19 +224,7 @@ void StatusProcessor::RPC_Transparent(bool Visiable, float TrueTimer, const Net:
         world().log().Warning("RPC_Transparent for character " + std::to_string(c->ID()) + ", no ghost: dropped");
         return;
     }
-    const Character* local = Character::Local();
-    if (local && local->IsHuman()) {
-        for (auto* part : c->gameObject().GetComponentsInChildren<SkinTransparentControl>(true)) {
-            if (part->NeedHide)
-                part->gameObject().SetActive(Visiable);
-            else
-                part->TransformVisiable(Visiable ? 1.0f : 0.0f);
-        }
-        if (Visiable)
-            c->ShowGhostMapItem(false);
-        else
-            c->HideGhostMapItem();
-    }
+    ghost->ShowToHumans(Visiable);
     ghost->isVisable = Visiable;
     if (c->IsMine() && ghost->VisiableTimer) ghost->VisiableTimer->ResetTimer(SaneVisibleTime(TrueTimer));
 }

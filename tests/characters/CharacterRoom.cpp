@@ -30,21 +30,24 @@ CharacterRoom::CharacterRoom(int clients, std::uint64_t seed) : worlds_({.client
     }
 }
 
-bool CharacterRoom::JoinAll() {
-    if (!worlds_.ConnectAll()) return false;
-    for (int i = 0; i < size(); ++i) {
-        world(i).CreateObject("LoadSceneOnJoin").AddComponent<LoadSceneOnJoin>();
-        if (i == 0)
-            worlds_.client(0).CreateRoom(TestSupport::ClientWorlds::kRoomName,
-                                         GameRoomOptions::Create(Qor::Game::GameMode::None));
-        else
-            worlds_.client(i).JoinRoom(TestSupport::ClientWorlds::kRoomName);
-        if (!RunUntil([&] { return local(i) != nullptr; })) return false;
-    }
-    if (!RunUntil([&] { return AllPresent(); })) return false;
-    for (int i = 0; i < size(); ++i)
-        window_.push_back(&world(i).CreateObject("CharacterWindow").AddComponent<WindowRecorder>());
+bool CharacterRoom::Join(int i) {
+    if (!worlds_.Connect(i)) return false;
+    world(i).CreateObject("LoadSceneOnJoin").AddComponent<LoadSceneOnJoin>();
+    if (i == 0)
+        worlds_.client(0).CreateRoom(TestSupport::ClientWorlds::kRoomName,
+                                     GameRoomOptions::Create(Qor::Game::GameMode::None));
+    else
+        worlds_.client(i).JoinRoom(TestSupport::ClientWorlds::kRoomName);
+    if (!RunUntil([&] { return local(i) != nullptr; })) return false;
+    window_.resize(static_cast<std::size_t>(size()), nullptr);
+    window_[static_cast<std::size_t>(i)] = &world(i).CreateObject("CharacterWindow").AddComponent<WindowRecorder>();
     return true;
+}
+
+bool CharacterRoom::JoinAll() {
+    for (int i = 0; i < size(); ++i)
+        if (!Join(i)) return false;
+    return RunUntil([&] { return AllPresent(); });
 }
 
 bool CharacterRoom::AllPresent() {
@@ -87,7 +90,7 @@ bool CharacterRoom::Divide(const std::vector<int>& ghosts, const std::vector<std
     return RunUntil([&] {
         for (int w = 0; w < size(); ++w)
             for (int g : ghosts)
-                if (copy(w, g)->IsHuman()) return false;
+                if (const Character* c = copy(w, g); c && c->IsHuman()) return false;
         return true;
     });
 }

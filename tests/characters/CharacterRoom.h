@@ -21,6 +21,8 @@ public:
     // Every client joins and loads the scene; true once every world holds every character, each
     // with its ID and a first state.
     bool JoinAll();
+    // Client i joins (client 0 creates the room) and loads the scene; true once its character exists.
+    bool Join(int i);
 
     int size() const { return worlds_.size(); }
     TestSupport::ClientWorlds& worlds() { return worlds_; }
@@ -34,6 +36,8 @@ public:
     Qor::Character::Character* copy(int w, int owner);
     ZuzidUrozManager& controller(int i);
     WindowRecorder& window(int i) { return *window_.at(static_cast<std::size_t>(i)); }
+    // True when every world holds a copy of every character, each in a first state.
+    bool AllPresent();
     int Master();
 
     // The master divides the room: ghosts and teams given by client index (-1: a free place).
@@ -59,7 +63,6 @@ public:
     }
 
 private:
-    bool AllPresent();
     TestSupport::ClientWorlds worlds_;
     std::vector<WindowRecorder*> window_;
 };
