@@ -76,3 +76,19 @@ bool MatchRoom::RunUntilPhase(GameState state, int maxFrames) {
         },
         maxFrames);
 }
+
+bool MatchRoom::RunUntilDivided(int maxFrames) {
+    return RunUntil(
+        [&] {
+            for (int i = 0; i < size(); ++i)
+                if (worlds_.IsOpen(i) && subPhase(i) != ZuzidUrozState::Gamestart) return false;
+            return true;
+        },
+        maxFrames);
+}
+
+int MatchRoom::IndexOf(std::int32_t actor) {
+    for (int i = 0; i < size(); ++i)
+        if (worlds_.IsOpen(i) && this->actor(i) == actor) return i;
+    return -1;
+}

@@ -42,6 +42,10 @@ public:
     bool RunUntil(const std::function<bool()>& done, int maxFrames) { return worlds_.RunUntil(done, maxFrames); }
     // Runs until every open client reads this phase.
     bool RunUntilPhase(GameState state, int maxFrames = 60 * 60);
+    // Runs until every open client reads the sub-phase Gamestart: the room is divided.
+    bool RunUntilDivided(int maxFrames = 60 * 40);
+    // The index of the client with this actor number, or -1.
+    int IndexOf(std::int32_t actor);
     // Runs a function inside world i.
     template <class F>
     auto In(int i, F&& f) {
