@@ -210,7 +210,7 @@ void Character::OnDisable() {
 }
 
 void Character::OnDestroy() {
-    auto& list = Characters();
+    auto& list = world().Local<CharacterRegistry>().characters;
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
 }
 

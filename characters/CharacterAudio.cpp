@@ -21,9 +21,7 @@ void CharacterAudio::Awake() {
 }
 
 float CharacterAudio::StateSpeed() const {
-    if (!character) return 0.0f;
-    const CharacterState state = character->characterState();
-    return state == CharacterState::Idle || state == CharacterState::Dead ? 0.0f : WalkSpeed;
+    return character && character->characterState() == CharacterState::Move ? WalkSpeed : 0.0f;
 }
 
 bool CharacterAudio::OnGround() const {

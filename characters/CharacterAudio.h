@@ -51,7 +51,8 @@ public:
     Clip nowBeAttackClip;
 
 private:
-    // The state's walking speed: 0 standing or dead, else the walk speed.
+    // The walk speed while the state is Move, else 0: no steps from a character lying in a faint,
+    // nor from one whose first state has not arrived yet.
     float StateSpeed() const;
     // Ground contact: the mover's report for the local character; remote copies stand on the
     // ground unless they jump, so their steps are heard.

@@ -17,8 +17,6 @@ public:
     static constexpr std::int32_t PunchDamage = 25;
 
     explicit HumanSoul(Character& Owner) : CharacterSoul(Owner) {}
-    HumanSoul(Character& Owner, std::int32_t teamId, bool setupDone)
-        : CharacterSoul(Owner), TeamId(teamId), hasSetup(setupDone) {}
 
     bool isHuman() const override { return true; }
     void Setup() override;

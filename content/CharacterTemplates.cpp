@@ -9,10 +9,12 @@
 #include "characters/CameraStickInput.h"
 #include "characters/Character.h"
 #include "characters/CharacterAudio.h"
+#include "characters/GhostSound.h"
 #include "characters/JoystickInput.h"
 #include "characters/SkinTransparentControl.h"
 #include "characters/StatusProcessor.h"
 #include "content/GameLayers.h"
+#include "content/RoomScene.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/audio/AudioClip.h"
@@ -66,7 +68,7 @@ constexpr SoundSpec kSounds[] = {
     {"Sounds/GhostPunch", 0.3f, 60.0f, 0.5f},           {"Sounds/CameraShoot", 0.2f, 1800.0f, 0.7f},
     {"Sounds/BeAttack_Man", 0.35f, 180.0f, 0.2f},       {"Sounds/BeAttack_Fat", 0.35f, 130.0f, 0.2f},
     {"Sounds/BeAttack_Girl", 0.35f, 320.0f, 0.2f},      {"Sounds/GhostPresence", 2.0f, 55.0f, 0.3f},
-    {"Sounds/GhostMonitorTrigger", 1.0f, 240.0f, 0.5f},
+    {"Sounds/GhostMonitorTrigger", 1.0f, 240.0f, 0.5f}, {"Sounds/GhostWhisper", 3.0f, 45.0f, 0.6f},
 };
 
 // A short made-up sound: a decaying tone with some noise from a fixed generator.
@@ -354,4 +356,11 @@ void RegisterCharacterTemplates(World& world) {
     resources.Add(CharacterTemplates::kCharacter,
                   std::make_shared<Engine::Template>(
                       [human](World& w) -> GameObject& { return BuildCharacter(w, human); }));
+}
+
+void AddGhostSoundZones(World& world) {
+    world.Local<RoomScene>().AddHook([](World&, Building& building) {
+        for (const PlacedSoundZone& zone : building.soundZones)
+            if (zone.zone) zone.zone->AddComponent<Qor::Character::GhostSound>();
+    });
 }

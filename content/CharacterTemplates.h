@@ -25,5 +25,9 @@ inline constexpr const char* kMixer = "Sounds/InGameMixer";
 
 }  // namespace CharacterTemplates
 
-// Registers every template, sound and mixer above in the world's resources.
+// Registers every template, sound and mixer above in the world's resources, and the sound of the
+// building's ghost zones ("Sounds/GhostWhisper").
 void RegisterCharacterTemplates(Engine::World& world);
+// Makes every sound zone of the building "Room" play its sound while a ghost is inside (a hook of
+// the world's RoomScene, added before the scene is loaded).
+void AddGhostSoundZones(Engine::World& world);
