@@ -1,6 +1,7 @@
 #include "platform/kits/movement/Walker.h"
 
 #include <cmath>
+#include <vector>
 
 #include "platform/core/World.h"
 #include "platform/kits/movement/CharacterInput.h"
@@ -45,8 +46,17 @@ Vector3 Walker::Direction(float horizontal, float vertical) const {
 
 template <class F>
 void Walker::Report(const char* what, F&& call) {
-    for (WalkerListener* l : gameObject().GetComponents<WalkerListener>())
-        world().Dispatch(what, [&] { call(*l); });
+    // A listener may destroy at once this walker, its object or another listener: the list is held
+    // by handles, and the reports stop with the walker.
+    std::vector<Ref<Component>> listeners;
+    for (Component* c : gameObject().GetComponents<Component>())
+        if (dynamic_cast<WalkerListener*>(c)) listeners.emplace_back(*c);
+    World& world = this->world();
+    const Ref<Walker> self(*this);
+    for (const Ref<Component>& listener : listeners) {
+        if (!self) return;
+        if (auto* l = dynamic_cast<WalkerListener*>(listener.Get())) world.Dispatch(what, [&] { call(*l); });
+    }
 }
 
 void Walker::OnBeforePhysicsStep(float) {

@@ -1,3 +1,6 @@
+#include <functional>
+#include <utility>
+
 #include "MovementFixture.h"
 #include "platform/kits/movement/CameraRigController.h"
 
@@ -220,6 +223,44 @@ TEST_F(Walking, ListenersMayDestroyTheWalker) {
     input().jump = true;
     Steps(3);
     EXPECT_EQ(world.objectCount(), 0u);
+}
+
+// The first listener destroys, at once, something the walker would still report to.
+TEST_F(Walking, ListenersMayDestroyAtOnceWhatIsStillToHear) {
+    struct Wrecker : Component, WalkerListener {
+        Wrecker(GameObject& o, std::function<void(Component&)> act) : Component(o), act(std::move(act)) {}
+        void OnWalkerMoveInput(bool) override {
+            if (const auto once = std::exchange(act, {})) once(*this);
+        }
+        std::function<void(Component&)> act;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Component&)> act;
+        bool objectRemains;
+        int laterReports;  // of the listener after the wrecker; -1 when it is gone
+    };
+    const Case cases[] = {
+        {"the character", [](Component& c) { c.world().DestroyImmediate(c.gameObject()); }, false, -1},
+        {"the walker", [](Component& c) { c.world().DestroyImmediate(*c.GetComponent<Walker>()); }, true, 0},
+        {"the next listener",
+         [](Component& c) { c.world().DestroyImmediate(*c.GetComponent<WalkerReports>()); }, true, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject& doomed = world.CreateObject("doomed");
+        doomed.AddComponent<Rigidbody>();
+        doomed.AddComponent<Mover>();
+        doomed.AddComponent<Walker>();
+        doomed.AddComponent<Wrecker>(c.act);
+        const Ref<WalkerReports> later(doomed.AddComponent<WalkerReports>());
+        Steps(3);
+        GameObject* remains = world.Find("doomed");
+        EXPECT_EQ(remains != nullptr, c.objectRemains);
+        EXPECT_EQ(later ? later->moveReports : -1, c.laterReports);
+        if (remains) world.DestroyImmediate(*remains);
+    }
+    EXPECT_EQ(reports().moveReports, 9);  // the fixture's character is not disturbed
 }
 
 // Two characters in one world with scripted input; returns where they end.
