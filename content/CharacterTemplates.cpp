@@ -11,6 +11,7 @@
 #include "characters/CharacterAudio.h"
 #include "characters/GhostSound.h"
 #include "characters/JoystickInput.h"
+#include "characters/ModelHeading.h"
 #include "characters/SkinTransparentControl.h"
 #include "characters/StatusProcessor.h"
 #include "content/GameLayers.h"
@@ -317,6 +318,7 @@ GameObject& BuildCharacter(World& w, const std::shared_ptr<const Engine::Animato
     root.AddComponent<Qor::Character::JoystickInput>();
     auto& character = root.AddComponent<Character>();
     root.AddComponent<Qor::Character::StatusProcessor>();
+    root.AddComponent<Qor::Character::ModelHeading>();
     root.AddComponent<Engine::AudioSource>();
     SetUpAudio(w, root.AddComponent<CharacterAudio>());
 

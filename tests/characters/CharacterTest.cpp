@@ -10,6 +10,8 @@
 #include "characters/InputProcessor.h"
 #include "characters/JoystickInput.h"
 #include "platform/animation/Animator.h"
+#include "platform/kits/movement/CameraRigController.h"
+#include "platform/kits/movement/Heading.h"
 #include "platform/kits/touch/VirtualInput.h"
 #include "platform/net/SerializeStream.h"
 #include "tests/characters/CharacterRoom.h"
@@ -74,6 +76,28 @@ TEST_F(CharacterTest, WalksAtItsMoveSpeedAndTheCopiesFollow) {
     room.world(1).Local<Engine::VirtualInput>().SetAxisLevel("test", "Vertical", 1.0f);
     room.StepSeconds(1.0f);
     EXPECT_NEAR(glm::length(walker->transform().position() - end), 2.0f, 0.3f);
+}
+
+TEST_F(CharacterTest, CopiesFaceWhereTheOwnersModelFaces) {
+    Character* owner = room.local(0);
+    room.In(0, [&] { owner->cameraController->SetRotationAngles(0.0f, 90.0f); });
+    ASSERT_TRUE(room.RunUntil([&] {
+        return std::fabs(Engine::DeltaDegrees(Engine::HeadingDegrees(room.copy(2, 0)->ModelRoot->transform()), 90.0f)) < 1.0f;
+    }));
+    EXPECT_NEAR(Engine::HeadingDegrees(owner->ModelRoot->transform()), 90.0f, 0.01f);
+}
+
+TEST_F(CharacterTest, SwitchedOffMovementInputMovesNothing) {
+    Character* c = room.local(0);
+    const Engine::Vector3 start = c->transform().position();
+    room.In(0, [&] { c->ChangeActiveState(false); });
+    room.world(0).Local<Engine::VirtualInput>().SetAxisLevel("test", "Vertical", 1.0f);
+    room.StepSeconds(0.5f);
+    EXPECT_EQ(c->transform().position(), start);
+    EXPECT_EQ(c->characterState(), CharacterState::Idle);
+    room.In(0, [&] { c->ChangeActiveState(true); });
+    room.StepSeconds(0.5f);
+    EXPECT_EQ(c->characterState(), CharacterState::Move);
 }
 
 TEST_F(CharacterTest, JumpButtonJumpsInPlaceAndLandsIdle) {

@@ -1,0 +1,32 @@
+// Makes the copies of a character face where its owner's model faces: the network transform moves
+// the character's object, which never turns (the model under it turns toward the camera), so the
+// owner also writes the model's heading and every copy turns its model toward it.
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/net/ViewObserver.h"
+
+namespace Qor::Character {
+
+class Character;
+
+class ModelHeading final : public Engine::Component, public Net::ViewObserver {
+public:
+    static constexpr float TurnRate = 15.0f;  // how fast a copy catches up, 1/s
+
+    explicit ModelHeading(Engine::GameObject& owner) : Component(owner) {}
+
+    void Awake() override;
+    void Update() override;
+    void OnSerializeView(Net::SerializeStream& stream, const Net::MessageInfo& info) override;
+
+private:
+    Engine::Transform* Model() const;
+
+    Engine::Ref<Character> character_;
+    bool hasTarget_ = false;
+    float targetYaw_ = 0.0f;  // degrees
+};
+
+}  // namespace Qor::Character
