@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 #include <map>
+#include <string>
 
 std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& options) {
     CLI::App cli{"ZuzidUroz: an online multiplayer horror game", "zuzid"};
@@ -13,6 +14,21 @@ std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& options) {
         ->check(CLI::Range(0, 100'000'000))
         ->capture_default_str();
     cli.add_option("--data-dir", options.dataDir, "Folder of the profile store (default $XDG_DATA_HOME/zuzid)");
+    cli.add_option("--players", options.players, "Players of a headless match (1 to 15): the room service and "
+                                                  "that many client worlds in this process, the first one yours")
+        ->check([](const std::string& text) -> std::string {
+            int n = 0;
+            try {
+                n = std::stoi(text);
+            } catch (const std::exception&) {
+                return "--players must be a whole number from 1 to 15";
+            }
+            return n >= 1 && n <= 15 ? std::string() : "--players must be from 1 to 15, not " + text;
+        });
+    cli.add_option("--seconds", options.seconds, "Game seconds after which a headless match stops")
+        ->check(CLI::Range(0.0, 100'000.0))
+        ->capture_default_str();
+    cli.add_option("--events", options.events, "File that receives the match timeline as JSON lines");
     const std::map<std::string, spdlog::level::level_enum> levels{
         {"trace", spdlog::level::trace}, {"debug", spdlog::level::debug}, {"info", spdlog::level::info},
         {"warn", spdlog::level::warn},   {"error", spdlog::level::err},   {"off", spdlog::level::off}};

@@ -13,6 +13,11 @@ struct AppOptions {
     int frames = 600;              // frames a headless run steps (at 60 per second of game time)
     std::string dataDir;           // empty: $XDG_DATA_HOME/zuzid
     spdlog::level::level_enum logLevel = spdlog::level::info;
+    // A headless match: players in the room (0: no match, just the player's world), its length in
+    // game seconds at most, and where its timeline goes as JSON lines (empty: nowhere).
+    int players = 0;
+    double seconds = 300.0;
+    std::string events;
 };
 
 // Parses argv. Returns the exit code when the program must stop now (--help, --version, a bad

@@ -1,9 +1,11 @@
 #include "HeadlessRun.h"
 
+#include <fstream>
 #include <iostream>
 
 #include <spdlog/spdlog.h>
 
+#include "HeadlessMatch.h"
 #include "platform/core/World.h"
 #include "platform/os/DeviceLanguage.h"
 #include "platform/store/DataDirectory.h"
@@ -12,22 +14,53 @@
 
 namespace {
 
+// The player's profile folder; empty when there is none (the profile is then kept in memory).
+std::filesystem::path PlayerDataDir(const AppOptions& options) {
+    const std::filesystem::path dataDir =
+        options.dataDir.empty() ? Engine::DataDirectoryFromEnvironment() : std::filesystem::path(options.dataDir);
+    if (dataDir.empty())
+        spdlog::warn("no data directory (neither XDG_DATA_HOME nor HOME is set): the profile is kept in memory");
+    return dataDir;
+}
+
 // The player's own world: device language from the locale, profile from the data directory.
 void SetUpPlayerWorld(Engine::World& world, const AppOptions& options) {
     world.app().systemLanguage = Engine::SystemLanguageFromEnvironment();
-    const std::filesystem::path dataDir =
-        options.dataDir.empty() ? Engine::DataDirectoryFromEnvironment() : std::filesystem::path(options.dataDir);
+    const std::filesystem::path dataDir = PlayerDataDir(options);
     world.app().persistentDataPath = dataDir.string();
-    if (dataDir.empty()) {
-        spdlog::warn("no data directory (neither XDG_DATA_HOME nor HOME is set): the profile is kept in memory");
-        return;
+    if (!dataDir.empty()) world.Local<Engine::PlayerPrefs>().OpenFileStore(dataDir);
+}
+
+int RunMatch(const AppOptions& options) {
+    std::ofstream events;
+    if (!options.events.empty()) {
+        events.open(options.events, std::ios::binary | std::ios::trunc);
+        if (!events) {
+            std::cerr << "cannot write the events file " << options.events << "\n";
+            return 1;
+        }
     }
-    world.Local<Engine::PlayerPrefs>().OpenFileStore(dataDir);
+    HeadlessMatchDesc desc{.players = options.players, .seed = options.seed,
+                           .seconds = static_cast<float>(options.seconds)};
+    if (const auto dataDir = PlayerDataDir(options); !dataDir.empty()) desc.dataDir = dataDir;
+    HeadlessMatch match(desc, [&](const TimelineEvent& event) {
+        std::cout << event.ToText() << "\n";
+        if (events.is_open()) events << event.ToJson().dump() << "\n";
+    });
+    {
+        Engine::World::Scope scope(match.player());
+        match.player().app().systemLanguage = Engine::SystemLanguageFromEnvironment();
+        std::cout << "nickname: " << ZLUserDataController::GetNickName() << "\n";
+    }
+    const MatchEnd end = match.Run();
+    std::cout << "the run ended after " << match.frame() << " frames: " << MatchEndName(end) << "\n";
+    return 0;
 }
 
 }  // namespace
 
 int RunHeadless(const AppOptions& options) {
+    if (options.players > 0) return RunMatch(options);
     Engine::World world({.name = "player", .seed = options.seed});
     Engine::World::Scope scope(world);
     SetUpPlayerWorld(world, options);

@@ -1,4 +1,5 @@
-// The headless run: one client world stepped for a number of frames at 60 per second.
+// The headless run: with --players, a whole match of that many client worlds on the room service in
+// this process, printing its timeline; otherwise one client world stepped for a number of frames.
 #pragma once
 
 #include "AppOptions.h"

@@ -1,0 +1,118 @@
+#include "HeadlessMatch.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <spdlog/sinks/null_sink.h>
+#include <spdlog/spdlog.h>
+
+#include "RoomSceneLoader.h"
+#include "foundation/GameUtil.h"
+#include "match/BareMatchScene.h"
+#include "match/ZuzidUrozManager.h"
+#include "match/ZuzidUrozMode.h"
+#include "network/GameRoomOptions.h"
+#include "network/RoomPropertyType.h"
+#include "platform/net/NetworkClient.h"
+#include "platform/store/PlayerPrefs.h"
+#include "profile/ZLUserDataController.h"
+
+namespace {
+
+constexpr Qor::Game::GameMode kLobbyMode = Qor::Game::GameMode::None;  // the mode the lobby asks for
+
+}  // namespace
+
+const char* MatchEndName(MatchEnd end) {
+    switch (end) {
+        case MatchEnd::Running: return "running";
+        case MatchEnd::EveryPlayerHasAResult: return "every player holds a result";
+        case MatchEnd::RoundOver: return "the round is over";
+        case MatchEnd::TimeLimit: return "the time limit";
+    }
+    return "unknown";
+}
+
+HeadlessMatch::HeadlessMatch(HeadlessMatchDesc desc, MatchTimeline::Sink sink)
+    : desc_(std::move(desc)), timeline_(std::move(sink)) {
+    service_ = std::make_unique<Server::LoopbackService>(Server::LoopbackDesc{
+        .seed = desc_.seed,
+        .logger = std::make_shared<spdlog::logger>("service", std::make_shared<spdlog::sinks::null_sink_mt>())});
+    for (int i = 0; i < desc_.players; ++i) {
+        const std::string name = i == 0 ? "player" : "bot" + std::to_string(i);
+        worlds_.push_back(std::make_unique<Engine::World>(
+            Engine::WorldDesc{name, desc_.seed + static_cast<std::uint64_t>(i)}));
+        SetUpWorld(*worlds_.back(), i);
+    }
+}
+
+HeadlessMatch::~HeadlessMatch() {
+    // Worlds first: their clients close their links while the service still exists.
+    worlds_.clear();
+}
+
+void HeadlessMatch::SetUpWorld(Engine::World& world, int index) {
+    Engine::World::Scope scope(world);
+    if (index == 0 && desc_.dataDir) world.Local<Engine::PlayerPrefs>().OpenFileStore(*desc_.dataDir);
+    BareMatchScene::Register(world);
+    world.CreateObject().AddComponent<RoomSceneLoader>();
+    Net::NetworkClient& client = world.Local<Net::NetworkClient>();
+    client.settings().appVersion = GameUtil::GameVersion;
+    client.SetTransport(service_->CreateLink());
+    client.SetNickName(ZLUserDataController::GetNickName());
+    // A profile read for the first time draws its nickname from the world's generator; the match
+    // starts its draws from the seed all the same, so a run depends on its arguments alone.
+    world.random().Seed(desc_.seed + static_cast<std::uint64_t>(index));
+}
+
+void HeadlessMatch::StartJoining(int i) {
+    Engine::World& w = world(i);
+    Engine::World::Scope scope(w);
+    Net::NetworkClient& client = w.Local<Net::NetworkClient>();
+    if (client.state() == Net::ClientState::Disconnected) {
+        client.ConnectUsingSettings();
+    } else if (client.IsConnectedAndReady()) {
+        Net::PropertyTable filter;
+        filter.Set(RoomPropertyType::GameMode, Net::Value(static_cast<std::int32_t>(kLobbyMode)));
+        if (i == 0)
+            client.CreateRoom("", GameRoomOptions::Create(kLobbyMode));
+        else
+            client.JoinRandomRoom(filter);
+    }
+}
+
+MatchEnd HeadlessMatch::Step() {
+    if (end_ != MatchEnd::Running) return end_;
+    ++frame_;
+    // Each world asks for its room at its own second: the player at once, a bot each second after.
+    for (int i = 0; i < size(); ++i)
+        if (frame_ >= 1 + static_cast<std::int64_t>(i) * kFramesBetweenJoins && frame_ % 30 == 1 &&
+            !world(i).Local<Net::NetworkClient>().InRoom())
+            StartJoining(i);
+    service_->AdvanceTo(Server::Time(std::llround(static_cast<double>(frame_) * kFrameTime * 1e6)));
+    for (auto& w : worlds_) w->Step(kFrameTime);
+    timeline_.Observe(player(), frame_);
+    end_ = CheckEnd();
+    if (end_ != MatchEnd::Running) timeline_.Emit(frame_, "end", {{"reason", MatchEndName(end_)}});
+    return end_;
+}
+
+MatchEnd HeadlessMatch::Run() {
+    while (Step() == MatchEnd::Running) {
+    }
+    return end_;
+}
+
+MatchEnd HeadlessMatch::CheckEnd() {
+    Engine::World::Scope scope(player());
+    const Net::NetworkClient& client = player().Local<Net::NetworkClient>();
+    if (Qor::Game::ZuzidUrozMode::ModeState() == GameState::RoundOver) return MatchEnd::RoundOver;
+    const ZuzidUrozManager* controller = ZuzidUrozManager::Instance();
+    const auto players = client.PlayerList();
+    if (controller && !players.empty() &&
+        std::all_of(players.begin(), players.end(),
+                    [&](const Net::Player* p) { return controller->results().count(p->actorNumber()) > 0; }))
+        return MatchEnd::EveryPlayerHasAResult;
+    if (frame_ >= std::llround(static_cast<double>(desc_.seconds) * 60.0)) return MatchEnd::TimeLimit;
+    return MatchEnd::Running;
+}

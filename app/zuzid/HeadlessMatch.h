@@ -1,0 +1,59 @@
+// A match without a window: the room service in memory and N client worlds in one process,
+// stepped frame by frame at 60 frames per second of game time. The first world is the player's
+// (its profile in the data directory, or in memory when there is none); the others are idle bots
+// with profiles in memory that join one second after another by random matchmaking. The player's
+// world is watched and what happens is reported as timeline events.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "MatchTimeline.h"
+#include "platform/core/World.h"
+#include "server/loopback/LoopbackService.h"
+
+struct HeadlessMatchDesc {
+    int players = 4;
+    std::uint64_t seed = 1;
+    float seconds = 300.0f;                  // game time after which the run stops
+    std::optional<std::filesystem::path> dataDir;  // the player's profile folder; none: in memory
+};
+
+enum class MatchEnd { Running, EveryPlayerHasAResult, RoundOver, TimeLimit };
+
+const char* MatchEndName(MatchEnd end);
+
+class HeadlessMatch {
+public:
+    static constexpr float kFrameTime = 1.0f / 60.0f;
+    static constexpr int kFramesBetweenJoins = 60;
+
+    HeadlessMatch(HeadlessMatchDesc desc, MatchTimeline::Sink sink);
+    ~HeadlessMatch();
+
+    // One frame of every world; the end once one is reached (also reported as an "end" event).
+    MatchEnd Step();
+    // Steps until the end.
+    MatchEnd Run();
+
+    std::int64_t frame() const { return frame_; }
+    int size() const { return static_cast<int>(worlds_.size()); }
+    Engine::World& world(int i) { return *worlds_.at(static_cast<std::size_t>(i)); }
+    Engine::World& player() { return world(0); }
+
+private:
+    void SetUpWorld(Engine::World& world, int index);
+    void StartJoining(int i);
+    MatchEnd CheckEnd();
+
+    HeadlessMatchDesc desc_;
+    std::unique_ptr<Server::LoopbackService> service_;
+    std::vector<std::unique_ptr<Engine::World>> worlds_;
+    MatchTimeline timeline_;
+    std::int64_t frame_ = 0;
+    MatchEnd end_ = MatchEnd::Running;
+};

@@ -1,0 +1,137 @@
+#include "MatchTimeline.h"
+
+#include <sstream>
+#include <string_view>
+
+#include "characters/Character.h"
+#include "match/TeamDivision.h"
+#include "match/ZuzidUrozManager.h"
+#include "match/ZuzidUrozMode.h"
+#include "platform/net/NetworkClient.h"
+
+namespace {
+
+constexpr std::string_view kPropFolder = "Prefabs/DropItem/";
+
+}  // namespace
+
+const char* GameStateName(GameState state) {
+    switch (state) {
+        case GameState::None: return "None";
+        case GameState::WaitForPersons: return "WaitForPersons";
+        case GameState::EnterArenaCountdown: return "EnterArenaCountdown";
+        case GameState::RoundStartCountdown: return "RoundStartCountdown";
+        case GameState::RoundRunning: return "RoundRunning";
+        case GameState::RoundOver: return "RoundOver";
+    }
+    return "unknown";
+}
+
+const char* ZuzidUrozStateName(ZuzidUrozState state) {
+    switch (state) {
+        case ZuzidUrozState::None: return "None";
+        case ZuzidUrozState::Gamestart: return "Gamestart";
+        case ZuzidUrozState::ReleaseGhost: return "ReleaseGhost";
+        case ZuzidUrozState::ReleaseKey: return "ReleaseKey";
+        case ZuzidUrozState::DayBreak: return "DayBreak";
+    }
+    return "unknown";
+}
+
+nlohmann::ordered_json TimelineEvent::ToJson() const {
+    nlohmann::ordered_json out;
+    out["frame"] = frame;
+    if (second) out["second"] = *second;
+    out["kind"] = kind;
+    for (const auto& [key, value] : values.items()) out[key] = value;
+    return out;
+}
+
+std::string TimelineEvent::ToText() const {
+    std::ostringstream line;
+    line << "frame " << frame;
+    if (second) line << "  second " << *second;
+    line << "  " << kind;
+    for (const auto& [key, value] : values.items()) line << "  " << key << " " << (value.is_string() ? value.get<std::string>() : value.dump());
+    return line.str();
+}
+
+void MatchTimeline::Emit(std::int64_t frame, std::string kind, nlohmann::ordered_json values) {
+    sink_(TimelineEvent{frame, second_, std::move(kind), std::move(values)});
+}
+
+void MatchTimeline::Observe(Engine::World& world, std::int64_t frame) {
+    Engine::World::Scope scope(world);
+    if (ZuzidUrozManager* controller = ZuzidUrozManager::Instance();
+        controller && Qor::Game::ZuzidUrozMode::ModeState() >= GameState::RoundRunning)
+        second_ = controller->SelfGameRunningTimerInt;
+    ObservePlayers(world, frame);
+    ObserveMatch(frame);
+    ObserveWorldObjects(world, frame);
+}
+
+void MatchTimeline::ObservePlayers(Engine::World& world, std::int64_t frame) {
+    const Net::NetworkClient& client = world.Local<Net::NetworkClient>();
+    std::set<std::int32_t> present;
+    for (const Net::Player* player : client.PlayerList()) {
+        present.insert(player->actorNumber());
+        if (!players_.count(player->actorNumber()))
+            Emit(frame, "join", {{"actor", player->actorNumber()}, {"nickname", player->nickName()}});
+    }
+    for (std::int32_t actor : players_)
+        if (!present.count(actor)) Emit(frame, "leave", {{"actor", actor}});
+    players_ = std::move(present);
+    const Net::Room* room = client.CurrentRoom();
+    if (room && room->masterClientId() != master_) {
+        master_ = room->masterClientId();
+        Emit(frame, "master", {{"actor", master_}});
+    }
+}
+
+void MatchTimeline::ObserveMatch(std::int64_t frame) {
+    using Qor::Game::ZuzidUrozMode;
+    const GameState phase = ZuzidUrozMode::ModeState();
+    if (phase != phase_) {
+        phase_ = phase;
+        Emit(frame, "phase", {{"phase", GameStateName(phase)}});
+    }
+    const auto countdown = [&](const char* name, std::int32_t value, std::int32_t& known) {
+        if (value == known) return;
+        known = value;
+        Emit(frame, "countdown", {{"countdown", name}, {"value", value}});
+    };
+    // A countdown's last value comes with the next phase.
+    if (phase >= GameState::EnterArenaCountdown) {
+        countdown("EnterArena", ZuzidUrozMode::EnterArenaCountdown(), enterArena_);
+        countdown("RoundStart", ZuzidUrozMode::RoundStartCountdown(), roundStart_);
+    }
+    if (const ZuzidUrozState subPhase = ZuzidUrozMode::GhostState(); subPhase != subPhase_) {
+        subPhase_ = subPhase;
+        Emit(frame, "subphase", {{"subphase", ZuzidUrozStateName(subPhase)}});
+    }
+    const TeamDivision& division = TeamDivision::Current();
+    if (!divided_ && division.divided()) {
+        divided_ = true;
+        nlohmann::ordered_json teams = nlohmann::ordered_json::array();
+        nlohmann::ordered_json spawn = nlohmann::ordered_json::array();
+        for (int t = 0; t < 3; ++t) {
+            teams.push_back(division.team(t));
+            spawn.push_back(division.teamSpawnPoint(t));
+        }
+        Emit(frame, "division", {{"ghosts", division.ghostIds()}, {"teams", teams}, {"spawn", spawn}});
+    }
+    if (ZuzidUrozManager* controller = ZuzidUrozManager::Instance())
+        for (const auto& [actor, win] : controller->results())
+            if (results_.emplace(actor, win).second) Emit(frame, "result", {{"actor", actor}, {"win", win}});
+}
+
+void MatchTimeline::ObserveWorldObjects(Engine::World& world, std::int64_t frame) {
+    for (Net::NetworkView* view : world.FindObjectsOfType<Net::NetworkView>()) {
+        const std::string& path = view->templatePath();
+        if (path.rfind(kPropFolder, 0) != 0 || !props_.insert(view->viewId()).second) continue;
+        const Engine::Vector3 at = view->transform().position();
+        Emit(frame, "prop", {{"prop", path.substr(kPropFolder.size())}, {"x", at.x}, {"z", at.z}});
+    }
+    for (Qor::Character::Character* c : Qor::Character::Character::Characters())
+        if (c->IsDead() && dead_.insert(c->ID()).second) Emit(frame, "death", {{"actor", c->ID()}});
+}

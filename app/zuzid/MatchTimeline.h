@@ -1,0 +1,61 @@
+// What one client sees of a match, frame by frame, as a list of events: players joining and
+// leaving, the master, each phase, countdown value and night sub-phase, the division, the props,
+// deaths and results. Each event carries its frame, the counted second once the round runs, its
+// kind and its values; it reads as one line of text or one JSON object.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "foundation/GameState.h"
+#include "foundation/ZuzidUrozState.h"
+#include "platform/core/World.h"
+
+struct TimelineEvent {
+    std::int64_t frame = 0;
+    std::optional<std::int32_t> second;  // counted seconds of the round, once it runs
+    std::string kind;
+    nlohmann::ordered_json values = nlohmann::ordered_json::object();
+
+    nlohmann::ordered_json ToJson() const;
+    std::string ToText() const;
+};
+
+const char* GameStateName(GameState state);
+const char* ZuzidUrozStateName(ZuzidUrozState state);
+
+class MatchTimeline {
+public:
+    using Sink = std::function<void(const TimelineEvent&)>;
+
+    explicit MatchTimeline(Sink sink) : sink_(std::move(sink)) {}
+
+    // Reports what changed in the world since the last look.
+    void Observe(Engine::World& world, std::int64_t frame);
+    // Reports an event of the caller's (the end of the run).
+    void Emit(std::int64_t frame, std::string kind, nlohmann::ordered_json values);
+
+private:
+    void ObservePlayers(Engine::World& world, std::int64_t frame);
+    void ObserveMatch(std::int64_t frame);
+    void ObserveWorldObjects(Engine::World& world, std::int64_t frame);
+
+    Sink sink_;
+    std::optional<std::int32_t> second_;
+    std::set<std::int32_t> players_;
+    std::int32_t master_ = 0;
+    GameState phase_ = GameState::None;
+    ZuzidUrozState subPhase_ = ZuzidUrozState::None;
+    std::int32_t enterArena_ = 0;
+    std::int32_t roundStart_ = 0;
+    bool divided_ = false;
+    std::set<std::int32_t> props_;  // view ids
+    std::set<std::int32_t> dead_;
+    std::map<std::int32_t, bool> results_;
+};

@@ -1,0 +1,12 @@
+#include "RoomSceneLoader.h"
+
+#include "match/BareMatchScene.h"
+#include "platform/net/NetworkClient.h"
+
+void RoomSceneLoader::Awake() {
+    gameObject().SetName("RoomSceneLoader");
+    world().DontDestroyOnLoad(gameObject());
+    world().Local<Net::NetworkClient>().AddCallbackTarget(*this);
+}
+
+void RoomSceneLoader::OnJoinedRoom() { world().Local<Net::NetworkClient>().LoadLevel(BareMatchScene::SceneName); }
