@@ -233,13 +233,19 @@ std::vector<const AnimationEvent*> Animator::EventsBetween(double from, double t
 }
 
 void Animator::Send(const AnimationEvent& event) {
-    for (Component* c : gameObject().GetComponents<Component>()) {
-        auto* receiver = dynamic_cast<AnimationEventReceiver*>(c);
-        if (!receiver) continue;
-        const Ref<Component> target(c);
-        world().Dispatch("OnAnimationEvent", [&] {
-            if (target) receiver->OnAnimationEvent(event);
-        });
+    // A receiver may destroy at once this animator, its object or another receiver, or replace the
+    // controller that holds the event: the receivers are held by handles and the controller for the
+    // whole send, which stops with the animator.
+    const std::shared_ptr<const AnimatorController> holder = controller_;
+    std::vector<Ref<Component>> receivers;
+    for (Component* c : gameObject().GetComponents<Component>())
+        if (dynamic_cast<AnimationEventReceiver*>(c)) receivers.emplace_back(*c);
+    World& world = this->world();
+    const Ref<Animator> self(*this);
+    for (const Ref<Component>& receiver : receivers) {
+        if (!self) return;
+        if (auto* r = dynamic_cast<AnimationEventReceiver*>(receiver.Get()))
+            world.Dispatch("OnAnimationEvent", [&] { r->OnAnimationEvent(event); });
     }
 }
 

@@ -324,5 +324,51 @@ TEST_F(AnimatorFixture, ReceiversMayDestroyOrRedirectTheAnimator) {
     EXPECT_EQ(heard, (std::vector<std::string>{"FootStep:left"}));
 }
 
+// Destroys the first Listener on its object at the first event it hears.
+class ListenerRemover : public Component, public AnimationEventReceiver {
+public:
+    using Component::Component;
+    void OnAnimationEvent(const AnimationEvent&) override {
+        if (auto* listener = GetComponent<Listener>()) world().DestroyImmediate(*listener);
+    }
+};
+
+TEST_F(AnimatorFixture, ReceiversAfterOneThatDestroysThemAtOnceHearNothing) {
+    GameObject& doomed = world.CreateObject("doomed");
+    doomed.AddComponent<Animator>(Figure()).SetBool("Move", true);
+    doomed.AddComponent<Destroyer>();
+    doomed.AddComponent<Listener>(heard);
+    GameObject& other = world.CreateObject("other");
+    other.AddComponent<Animator>(Figure()).SetBool("Move", true);
+    other.AddComponent<ListenerRemover>();
+    other.AddComponent<Listener>(heard);
+    world.Step(1.0f);
+    EXPECT_EQ(world.Find("doomed"), nullptr);
+    EXPECT_EQ(other.GetComponent<Listener>(), nullptr);
+    EXPECT_TRUE(heard.empty());
+}
+
+// Gives its animator a new controller at the first event it hears.
+class Swapper : public Component, public AnimationEventReceiver {
+public:
+    using Component::Component;
+    void OnAnimationEvent(const AnimationEvent&) override {
+        if (!swapped) GetComponent<Animator>()->SetController(Figure());
+        swapped = true;
+    }
+    bool swapped = false;
+};
+
+TEST_F(AnimatorFixture, AReceiverMayReplaceTheControllerWhileOthersStillHear) {
+    GameObject& swapping = world.CreateObject("swapping");
+    Animator& a = swapping.AddComponent<Animator>(Figure());
+    a.SetBool("Move", true);
+    swapping.AddComponent<Swapper>();
+    swapping.AddComponent<Listener>(heard);
+    world.Step(1.0f);
+    EXPECT_EQ(a.currentState(), "Idle");
+    EXPECT_EQ(heard, (std::vector<std::string>{"FootStep:left"}));
+}
+
 }  // namespace
 }  // namespace Engine
