@@ -81,17 +81,20 @@ void RenderSystem::OnVisibilityPass() {
 
 void RenderSystem::Tell(Renderer& renderer, bool visible) {
     renderer.isVisible_ = visible;
+    // A callback may destroy at once the renderer, its object or another component: the list is
+    // held by handles, and the news stops with the renderer.
+    std::vector<Ref<Component>> targets;
+    for (Component* c : renderer.gameObject().GetComponents<Component>()) targets.emplace_back(*c);
     const Ref<Renderer> self(renderer);
-    for (Component* c : renderer.gameObject().GetComponents<Component>()) {
-        const Ref<Component> target(c);
+    for (const Ref<Component>& target : targets) {
+        if (!self) return;
+        if (!target) continue;
         world_->Dispatch(visible ? "OnBecameVisible" : "OnBecameInvisible", [&] {
-            if (!target) return;
             if (visible)
                 target->OnBecameVisible();
             else
                 target->OnBecameInvisible();
         });
-        if (!self) return;
     }
 }
 

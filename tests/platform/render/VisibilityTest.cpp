@@ -176,5 +176,25 @@ TEST_F(VisibilityFixture, DestroyedRenderersLeaveThePass) {
     EXPECT_EQ(calls, (std::vector<std::string>{"box.visible"}));
 }
 
+// Destroys the first watcher of its object when it comes into view.
+class WatcherRemover : public Component {
+public:
+    using Component::Component;
+    void OnBecameVisible() override {
+        if (auto* watcher = GetComponent<Watcher>()) world().DestroyImmediate(*watcher);
+    }
+};
+
+TEST_F(VisibilityFixture, AComponentDestroyedByAnEarlierCallbackHearsNothing) {
+    GameObject& seen = world.CreateObject("seen");
+    seen.AddComponent<MeshRenderer>();
+    seen.AddComponent<WatcherRemover>();
+    seen.AddComponent<Watcher>(calls);
+    seen.transform().SetPosition({0, 0, 5});
+    world.Step(kDt);
+    EXPECT_EQ(seen.GetComponent<Watcher>(), nullptr);
+    EXPECT_EQ(calls, (std::vector<std::string>{"box.visible"}));
+}
+
 }  // namespace
 }  // namespace Engine
