@@ -216,3 +216,23 @@ TEST(ObjectsOutsideARoom, AreNotCreated) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ObjectsHeldBack, AppearWhenTheServiceMessageArrives) {
+    ClientWorlds worlds({.clients = 3});
+    worlds.AddTemplate(kThing, NetTest::BuildThing);
+    ASSERT_TRUE(worlds.JoinOneRoom());
+    worlds.loopback().HoldNext(worlds.linkId(1), Server::LoopbackService::Kind::kObjectCreated);
+    const std::int32_t id = worlds.client(2)
+                                .Instantiate(kThing, {}, Engine::kIdentityRotation)
+                                ->GetComponent<Thing>()
+                                ->view->viewId();
+    ASSERT_TRUE(worlds.RunUntil([&] { return ThingWithView(worlds.world(0), id) != nullptr; }));
+    worlds.Step(30);
+    EXPECT_EQ(ThingWithView(worlds.world(1), id), nullptr);
+    worlds.loopback().ReleaseHeld(worlds.linkId(1));
+    ASSERT_TRUE(worlds.RunUntil([&] { return ThingWithView(worlds.world(1), id) != nullptr; }));
+}
+
+}  // namespace
