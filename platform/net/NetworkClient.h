@@ -124,7 +124,9 @@ public:
     bool SetRoomOpen(bool open);
     bool SetRoomVisible(bool visible);
 
-    // Loads a scene of the room: what arrives meanwhile waits until the scene is in place.
+    // Loads a scene of the room: from this call on, what arrived waits for the next frame, when the
+    // scene is in place (so objects of the room are not built into the scene that is going away).
+    // A scene loaded with World::LoadScene instead takes the room's objects down with it.
     bool LoadLevel(std::string_view sceneName);
 
     // ---- networked objects
