@@ -43,11 +43,6 @@ TweenAccess<Quaternion> LocalRotation(Transform& transform) {
         [](GameObject& o, const Quaternion& r) { o.transform().SetLocalRotation(r); });
 }
 
-template <class V>
-std::unique_ptr<TweenTrack> ValueTrackOf(const TweenAccess<V>& access, const V& to, const TweenDesc& desc) {
-    return std::make_unique<TweenValueTrack<V>>(access, to, desc.relative);
-}
-
 }  // namespace
 
 TweenManager::TweenManager(World& world) : world_(&world) { slots_.emplace_back(); }
@@ -82,16 +77,18 @@ Tween TweenManager::Create(Ref<Object> target, bool hasTarget, std::unique_ptr<T
     return tween;
 }
 
-Tween TweenManager::MoveLocal(Transform& transform, const Vector3& to, TweenDesc desc) {
-    const auto access = LocalPosition(transform);
-    auto track = ValueTrackOf(access, to, desc);
+template <class V>
+Tween TweenManager::ValueTween(const TweenAccess<V>& access, const V& to, TweenDesc desc) {
+    auto track = std::make_unique<TweenValueTrack<V>>(access, to, desc.relative);
     return Create(access.owner, true, std::move(track), std::move(desc));
 }
 
+Tween TweenManager::MoveLocal(Transform& transform, const Vector3& to, TweenDesc desc) {
+    return ValueTween(LocalPosition(transform), to, std::move(desc));
+}
+
 Tween TweenManager::MoveLocalCoordinate(Transform& transform, int axis, float to, TweenDesc desc) {
-    const auto access = LocalCoordinate(transform, axis);
-    auto track = ValueTrackOf(access, to, desc);
-    return Create(access.owner, true, std::move(track), std::move(desc));
+    return ValueTween(LocalCoordinate(transform, axis), to, std::move(desc));
 }
 
 Tween TweenManager::MoveLocalX(Transform& transform, float to, TweenDesc desc) {
@@ -113,18 +110,15 @@ Tween TweenManager::RotateLocal(Transform& transform, const Vector3& eulerDegree
 }
 
 Tween TweenManager::To(TweenAccess<float> access, float to, TweenDesc desc) {
-    auto track = ValueTrackOf(access, to, desc);
-    return Create(access.owner, true, std::move(track), std::move(desc));
+    return ValueTween(access, to, std::move(desc));
 }
 
 Tween TweenManager::To(TweenAccess<Vector3> access, const Vector3& to, TweenDesc desc) {
-    auto track = ValueTrackOf(access, to, desc);
-    return Create(access.owner, true, std::move(track), std::move(desc));
+    return ValueTween(access, to, std::move(desc));
 }
 
 Tween TweenManager::To(TweenAccess<Color> access, const Color& to, TweenDesc desc) {
-    auto track = ValueTrackOf(access, to, desc);
-    return Create(access.owner, true, std::move(track), std::move(desc));
+    return ValueTween(access, to, std::move(desc));
 }
 
 Tween TweenManager::Delay(TweenDesc desc) { return Create(nullptr, false, nullptr, std::move(desc)); }

@@ -114,6 +114,9 @@ private:
     };
 
     Tween MoveLocalCoordinate(Transform& transform, int axis, float to, TweenDesc desc);
+    // A tween of a float, vector or colour property, whose target is access.owner.
+    template <class V>
+    Tween ValueTween(const TweenAccess<V>& access, const V& to, TweenDesc desc);
     Tween Create(Ref<Object> target, bool hasTarget, std::unique_ptr<TweenTrack> track, TweenDesc desc);
     Record* Find(const Tween& tween) const;
     Record* FindLive(const Tween& tween) const;
