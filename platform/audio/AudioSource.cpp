@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/World.h"
@@ -32,7 +33,7 @@ float AudioSource::audibleVolume() const {
     return mute_ ? 0.0f : world().Local<AudioSystem>().Audible(volume_, group_.get());
 }
 
-AudioLogEntry AudioSource::Describe(AudioEvent event, const AudioClip* clip, float volume) const {
+void AudioSource::Record(AudioEvent event, const AudioClip* clip, float volume) const {
     AudioLogEntry e;
     e.event = event;
     e.clip = clip ? clip->label() : std::string();
@@ -41,7 +42,7 @@ AudioLogEntry AudioSource::Describe(AudioEvent event, const AudioClip* clip, flo
     e.spatial = spatial();
     e.volume = volume;
     e.pitch = pitch_;
-    return e;
+    world().Local<AudioSystem>().Record(std::move(e), group_.get(), mute_);
 }
 
 bool AudioSource::CanPlay(const AudioClip& clip) const {
@@ -57,32 +58,28 @@ void AudioSource::Play() {
     paused_ = false;
     time_ = 0.0f;
     startFrame_ = world().time().frameCount;
-    world().Local<AudioSystem>().Record(Describe(AudioEvent::Play, clip_.get(), volume_), group_.get(),
-                                        mute_);
+    Record(AudioEvent::Play, clip_.get(), volume_);
 }
 
 void AudioSource::Stop() {
-    AudioSystem& system = world().Local<AudioSystem>();
-    system.EndVoices(*this);
+    world().Local<AudioSystem>().EndVoices(*this);
     if (!playing_) return;
     playing_ = false;
     paused_ = false;
     time_ = 0.0f;
-    system.Record(Describe(AudioEvent::Stop, clip_.get(), volume_), group_.get(), mute_);
+    Record(AudioEvent::Stop, clip_.get(), volume_);
 }
 
 void AudioSource::Pause() {
     if (!playing_ || paused_) return;
     paused_ = true;
-    world().Local<AudioSystem>().Record(Describe(AudioEvent::Pause, clip_.get(), volume_), group_.get(),
-                                        mute_);
+    Record(AudioEvent::Pause, clip_.get(), volume_);
 }
 
 void AudioSource::UnPause() {
     if (!paused_) return;
     paused_ = false;
-    world().Local<AudioSystem>().Record(Describe(AudioEvent::UnPause, clip_.get(), volume_), group_.get(),
-                                        mute_);
+    Record(AudioEvent::UnPause, clip_.get(), volume_);
 }
 
 void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volumeScale) {
@@ -92,18 +89,17 @@ void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volum
     }
     if (!CanPlay(*clip)) return;
     const float volume = volume_ * std::max(volumeScale, 0.0f);
-    AudioSystem& system = world().Local<AudioSystem>();
-    system.Record(Describe(AudioEvent::PlayOneShot, clip.get(), volume), group_.get(), mute_);
-    system.StartVoice(AudioVoice{.id = 0,
-                                 .clip = std::move(clip),
-                                 .source = Ref<AudioSource>(*this),
-                                 .position = transform().position(),
-                                 .volume = volume,
-                                 .pitch = pitch_,
-                                 .time = 0.0f,
-                                 .group = group_,
-                                 .spatial = spatial(),
-                                 .startFrame = world().time().frameCount});
+    Record(AudioEvent::PlayOneShot, clip.get(), volume);
+    world().Local<AudioSystem>().StartVoice(AudioVoice{.id = 0,
+                                                       .clip = std::move(clip),
+                                                       .source = Ref<AudioSource>(*this),
+                                                       .position = transform().position(),
+                                                       .volume = volume,
+                                                       .pitch = pitch_,
+                                                       .time = 0.0f,
+                                                       .group = group_,
+                                                       .spatial = spatial(),
+                                                       .startFrame = world().time().frameCount});
 }
 
 void AudioSource::PlayClipAtPoint(std::shared_ptr<const AudioClip> clip, const Vector3& position,

@@ -68,7 +68,8 @@ private:
     friend class AudioSystem;
     void Advance(float dt, int frame);
     bool CanPlay(const AudioClip& clip) const;
-    AudioLogEntry Describe(AudioEvent event, const AudioClip* clip, float volume) const;
+    // Writes what happened to the world's audio log, as heard through this source.
+    void Record(AudioEvent event, const AudioClip* clip, float volume) const;
 
     std::shared_ptr<const AudioClip> clip_;
     float volume_ = 1.0f;
