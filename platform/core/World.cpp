@@ -134,11 +134,15 @@ GameObject* World::Instantiate(std::string_view templatePath, const Vector3& pos
 GameObject& World::Instantiate(const Template& tpl, const Vector3& position, const Quaternion& rotation,
                                Transform* parent) {
     Scope scope(*this);
-    BeginConstruction();
+    // Ends the construction even when the build throws, so later components still wake.
+    struct Construction {
+        World& world;
+        explicit Construction(World& w) : world(w) { world.BeginConstruction(); }
+        ~Construction() { world.EndConstruction(); }
+    } construction(*this);
     GameObject& root = tpl.build(*this);
     if (parent) root.transform().SetParent(parent, false);
     root.transform().SetPositionAndRotation(position, rotation);
-    EndConstruction();
     return root;
 }
 

@@ -131,3 +131,21 @@ TEST(Lifecycle, PauseAndResumeReachEveryComponent) {
 
 }  // namespace
 }  // namespace Engine::Testing
+
+namespace Engine::Testing {
+namespace {
+
+TEST(Lifecycle, TemplateThatThrowsLeavesLaterComponentsWaking) {
+    Calls calls;
+    World world;
+    Template broken([](World& w) -> GameObject& {
+        w.CreateObject("half");
+        throw std::runtime_error("bad template");
+    });
+    EXPECT_THROW(world.Instantiate(broken), std::runtime_error);
+    world.CreateObject("later").AddComponent<Recorder>(calls);
+    EXPECT_EQ(calls, (Calls{"r.Awake", "r.OnEnable"}));
+}
+
+}  // namespace
+}  // namespace Engine::Testing
