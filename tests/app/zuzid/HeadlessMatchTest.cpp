@@ -1,0 +1,81 @@
+#include "HeadlessMatch.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "AppOptions.h"
+
+namespace {
+
+std::vector<std::string> Timeline(HeadlessMatchDesc desc, MatchEnd* end = nullptr) {
+    std::vector<std::string> lines;
+    HeadlessMatch match(desc, [&](const TimelineEvent& event) { lines.push_back(event.ToJson().dump()); });
+    const MatchEnd reached = match.Run();
+    if (end) *end = reached;
+    return lines;
+}
+
+std::uint64_t Fnv1a(const std::vector<std::string>& lines) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const std::string& line : lines)
+        for (char ch : line + "\n") hash = (hash ^ static_cast<unsigned char>(ch)) * 1099511628211ull;
+    return hash;
+}
+
+// A fixed match of five: any change that alters what happens in it changes this hash. When a change
+// of the game is meant, print the timeline, check it and commit the new value.
+TEST(GoldenRunTest, AFixedMatchGivesTheSameTimeline) {
+    MatchEnd end;
+    const auto lines = Timeline({.players = 5, .seed = 42, .seconds = 240.0f}, &end);
+    EXPECT_EQ(end, MatchEnd::TimeLimit);
+    const std::uint64_t hash = Fnv1a(lines);
+    EXPECT_EQ(hash, 138459870367825953ull) << [&] {
+        std::string all;
+        for (const auto& line : lines) all += line + "\n";
+        return all;
+    }();
+}
+
+TEST(HeadlessMatchTest, TheSameArgumentsGiveTheSameEvents) {
+    const HeadlessMatchDesc desc{.players = 4, .seed = 8, .seconds = 40.0f};
+    EXPECT_EQ(Timeline(desc), Timeline(desc));
+}
+
+TEST(HeadlessMatchTest, ALonePlayerWaitsUntilTheTimeLimit) {
+    MatchEnd end;
+    const auto lines = Timeline({.players = 1, .seed = 1, .seconds = 20.0f}, &end);
+    EXPECT_EQ(end, MatchEnd::TimeLimit);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), R"({"frame":1200,"kind":"end","reason":"the time limit"})");
+}
+
+std::optional<int> Parse(std::vector<std::string> args, AppOptions& options) {
+    std::vector<char*> argv;
+    args.insert(args.begin(), "zuzid");
+    for (auto& a : args) argv.push_back(a.data());
+    return ParseAppOptions(static_cast<int>(argv.size()), argv.data(), options);
+}
+
+TEST(AppOptionsTest, PlayersOutsideTheRoomSizeAreRefused) {
+    for (const char* bad : {"0", "16", "-3", "many"}) {
+        AppOptions options;
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(Parse({"--headless", "--players", bad}, options).has_value()) << bad;
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("from 1 to 15"), std::string::npos) << bad;
+    }
+    AppOptions options;
+    EXPECT_FALSE(Parse({"--headless", "--players", "15", "--seed", "9", "--seconds", "30", "--events", "x.jsonl"},
+                       options));
+    EXPECT_EQ(options.players, 15);
+    EXPECT_EQ(options.seed, 9u);
+    EXPECT_EQ(options.seconds, 30.0);
+    EXPECT_EQ(options.events, "x.jsonl");
+    AppOptions plain;
+    EXPECT_FALSE(Parse({"--headless"}, plain));
+    EXPECT_EQ(plain.players, 0);  // one world, as before
+}
+
+}  // namespace
