@@ -12,10 +12,7 @@ bool ContactRules::Refresh(const PhysicsSettings& settings) {
     return true;
 }
 
-bool ContactRules::LayersMeet(int a, int b) const {
-    if (!IsLayer(a) || !IsLayer(b)) return false;
-    return MaskHas(masks_[a], b) && MaskHas(masks_[b], a);
-}
+bool ContactRules::LayersMeet(int a, int b) const { return Engine::LayersMeet(masks_, a, b); }
 
 bool ContactRules::ShouldCollide(b2Fixture* a, b2Fixture* b) {
     if (a->IsSensor() || b->IsSensor()) return false;

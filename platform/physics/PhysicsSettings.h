@@ -19,6 +19,10 @@ inline constexpr LayerMask kNoLayers = 0u;
 constexpr bool IsLayer(int layer) { return layer >= 0 && layer < kLayerCount; }
 constexpr LayerMask LayerBit(int layer) { return IsLayer(layer) ? (LayerMask{1} << layer) : kNoLayers; }
 constexpr bool MaskHas(LayerMask mask, int layer) { return (mask & LayerBit(layer)) != 0; }
+// Whether two layers meet in a collision matrix: each one's mask must take the other.
+constexpr bool LayersMeet(const std::array<LayerMask, kLayerCount>& masks, int a, int b) {
+    return IsLayer(a) && IsLayer(b) && MaskHas(masks[a], b) && MaskHas(masks[b], a);
+}
 
 struct PhysicsSettings {
     // Names by layer number; an empty name is an unnamed layer.

@@ -72,9 +72,7 @@ void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
 }
 
 bool PhysicsWorld::LayersCollide(int layerA, int layerB) const {
-    if (!IsLayer(layerA) || !IsLayer(layerB)) return false;
-    return MaskHas(settings_.collisionMasks[layerA], layerB) &&
-           MaskHas(settings_.collisionMasks[layerB], layerA);
+    return LayersMeet(settings_.collisionMasks, layerA, layerB);
 }
 
 // ---- queries ----
