@@ -1,4 +1,5 @@
-// Client-given text made safe for a log line: quoted, control bytes escaped, long text cut.
+// Client-given text made safe for a log line: quoted, control bytes escaped, long text cut (between
+// characters).
 #pragma once
 
 #include <string>

@@ -126,6 +126,21 @@ TEST_F(MatchmakingTest, JoinByNameAndItsFailures) {
     EXPECT_EQ(failed[1].room_request_failed().code(), ERROR_MALFORMED);
 }
 
+// The detail of a failure quotes the name, cut short; the reply must still be readable UTF-8.
+TEST_F(MatchmakingTest, AFailureQuotingALongNonAsciiNameStaysReadable) {
+    std::string name;
+    for (int i = 0; i < 40; ++i) {
+        name += "\xE5\xA2\x93";  // 墓, three bytes
+    }
+    Welcomed(1);
+    Send(1, {MakeJoinRoom(name)});
+    Tick();
+    const auto failed = In(1).Of(ServerMessage::kRoomRequestFailed);
+    ASSERT_EQ(failed.size(), 1u);
+    EXPECT_EQ(failed[0].room_request_failed().code(), ERROR_ROOM_NOT_FOUND);
+    EXPECT_NE(failed[0].room_request_failed().detail().find("\xE5\xA2\x93\"..."), std::string::npos);
+}
+
 TEST_F(MatchmakingTest, AClosedRoomTakesNobodyByName) {
     Welcomed(1);
     Send(1, {MakeCreateRoom(GameRoomOptions(), "crypt"), MakeSetRoomFlags(false)});
