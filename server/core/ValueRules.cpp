@@ -1,5 +1,7 @@
 #include "server/core/ValueRules.h"
 
+#include "server/core/LogText.h"
+
 #include <fmt/format.h>
 
 #include <set>
@@ -97,7 +99,7 @@ Refusal ValueRules::CheckTable(const Net::Wire::PropertyTable& table, int depth)
             return refusal;
         }
         if (!keys.insert(entry.key()).second) {
-            return Refusal::Because(ERROR_MALFORMED, fmt::format("key \"{}\" given twice", entry.key()));
+            return Refusal::Because(ERROR_MALFORMED, fmt::format("key {} given twice", LogText::Quoted(entry.key())));
         }
         if (Refusal refusal = CheckValue(entry.value(), depth)) {
             return refusal;

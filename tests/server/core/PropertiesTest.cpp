@@ -69,6 +69,16 @@ TEST_F(PropertiesTest, MasterKeysAndTheirTypesAreEnforcedWholeTable) {
     EXPECT_EQ(stored.entries(1).value().int_value(), 1);
 }
 
+// A refusal's detail is logged: a key from the client appears quoted, its control bytes escaped.
+TEST_F(PropertiesTest, ARepeatedKeyIsQuotedInTheRefusal) {
+    Room(1);
+    Send(1, {MakeSetRoomProperties(Table({{"x\ny", Int(1)}, {"x\ny", Int(2)}}))});
+    Tick();
+    const auto refused = In(1).Of(ServerMessage::kRefused);
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0].refused().detail(), "key \"x\\x0ay\" given twice");
+}
+
 TEST_F(PropertiesTest, APlayerWritesOnlyItsOwnProperties) {
     Room(2);
     Send(2, {MakeSetPlayerProperties(Table({{"c", Int(120)}}))});
