@@ -16,7 +16,8 @@ void AnimatorProcessor::SetMotion(bool move, bool jump, bool dead) {
 }
 
 void AnimatorProcessor::SetHold(bool hold) {
-    if (Engine::Animator* animator = character ? character->animator() : nullptr) animator->SetBool("Hold", hold);
+    if (Engine::Animator* animator = character ? character->animator() : nullptr)
+        animator->SetBool("Hold", hold);
 }
 
 void AnimatorProcessor::SetFall(bool fallen) {
@@ -25,7 +26,8 @@ void AnimatorProcessor::SetFall(bool fallen) {
 }
 
 void AnimatorProcessor::Attack() {
-    if (Engine::Animator* animator = character ? character->animator() : nullptr) animator->SetTrigger("Punch");
+    if (Engine::Animator* animator = character ? character->animator() : nullptr)
+        animator->SetTrigger("Punch");
 }
 
 }  // namespace Qor::Character

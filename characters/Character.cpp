@@ -172,7 +172,8 @@ void Character::Awake() {
     MakeNamePlate();
 
     if (IsMine()) {
-        if (Engine::MiniMap* map = Engine::MiniMap::Find(world(), 0); map && ModelRoot) map->SetTarget(ModelRoot.Get());
+        if (Engine::MiniMap* map = Engine::MiniMap::Find(world(), 0); map && ModelRoot)
+            map->SetTarget(ModelRoot.Get());
         if (Hud) Hud->SetActive(false);
         return;
     }
@@ -183,12 +184,15 @@ void Character::MakeNamePlate() {
     Engine::GameObject* plate = world().Instantiate("Prefabs/StatusBar");
     if (!plate) return;
     Hud = plate;
-    if (auto* namePlate = plate->GetComponent<CharacterNamePlate>()) namePlate->StartInit(*this, NickName(), IsMine());
+    if (auto* namePlate = plate->GetComponent<CharacterNamePlate>())
+        namePlate->StartInit(*this, NickName(), IsMine());
 }
 
 void Character::SetUpRemoteCopy() {
-    if (auto* body = GetComponent<Engine::Rigidbody>()) body->constraints = Engine::RigidbodyConstraints::FreezeAll;
-    if (auto* listener = gameObject().GetComponentInChildren<Engine::AudioListener>()) listener->SetEnabled(false);
+    if (auto* body = GetComponent<Engine::Rigidbody>())
+        body->constraints = Engine::RigidbodyConstraints::FreezeAll;
+    if (auto* listener = gameObject().GetComponentInChildren<Engine::AudioListener>())
+        listener->SetEnabled(false);
     if (auto* mover = GetComponent<Engine::Mover>()) mover->SetEnabled(false);
     if (controller) controller->SetEnabled(false);
     if (auto* turn = gameObject().GetComponentInChildren<Engine::TurnTowardCamera>()) turn->SetEnabled(false);
@@ -224,9 +228,11 @@ void Character::OnSerializeView(Net::SerializeStream& stream, const Net::Message
     std::int32_t value = 0;
     if (!stream.ReceiveNext(value)) return;
     if (!IsStateValue(value)) {
-        if (!badStateLogged_) world().log().Warning("character " + std::to_string(_ID) + ": ignoring state " +
-                                                    std::to_string(value));
-        badStateLogged_ = true;
+        if (!badStateLogged_) {
+            world().log().Warning("character " + std::to_string(_ID) + ": ignoring state " +
+                                  std::to_string(value));
+            badStateLogged_ = true;
+        }
         return;
     }
     SetCharacterState(static_cast<CharacterState>(value));
@@ -235,8 +241,8 @@ void Character::OnSerializeView(Net::SerializeStream& stream, const Net::Message
 // ---- remote calls ---------------------------------------------------------------------------------
 
 void Character::LogDropped(const char* call, const Net::MessageInfo& info, const char* why) const {
-    world().log().Warning(std::string(call) + " for character " + std::to_string(OwnerActor()) + " from actor " +
-                          std::to_string(info.senderActor) + ": " + why + ", dropped");
+    world().log().Warning(std::string(call) + " for character " + std::to_string(OwnerActor()) +
+                          " from actor " + std::to_string(info.senderActor) + ": " + why + ", dropped");
 }
 
 bool Character::SentByOwner(const Net::MessageInfo& info, const char* call) const {
@@ -333,7 +339,8 @@ void Character::UseProp() {
     prop->OnUse();
     if (!IsMine()) return;
     CharacterProp* after = nowPropLogic.Get();
-    if (!after || after->Durable() <= 0) EventCenter::Broadcast(EGameEvent::eGameEvent_UpdatePropUI, PropType::None);
+    if (!after || after->Durable() <= 0)
+        EventCenter::Broadcast(EGameEvent::eGameEvent_UpdatePropUI, PropType::None);
 }
 
 void Character::OnUseDoor() {
@@ -372,7 +379,8 @@ void Character::AddMonitorTrigger(CharacterConsole& console) {
 void Character::ClearMonitorTrigger() {
     monitorTrigger.Reset();
     const CharacterWindow* window = world().FindObjectOfType<CharacterWindow>(true);
-    if (!window || !window->isWatching()) EventCenter::Broadcast(EGameEvent::eGameEvent_UpdateMonitorBtnUI, false);
+    if (!window || !window->isWatching())
+        EventCenter::Broadcast(EGameEvent::eGameEvent_UpdateMonitorBtnUI, false);
 }
 
 // ---- minimap icons ---------------------------------------------------------------------------------
@@ -444,9 +452,10 @@ void Character::ShowDeadGhostAttack() {
     tweens.MoveLocal(t, Engine::Vector3(0.0f, -0.17f, 0.64f),
                      {.duration = 0.2f, .onComplete = [copy, &tweens] {
                           if (!copy) return;
-                          tweens.MoveLocalX(copy->transform(), 0.00001f, {.duration = 1.3f, .onComplete = [copy] {
-                                                if (copy) copy->world().Destroy(*copy);
-                                            }});
+                          tweens.MoveLocalX(copy->transform(), 0.00001f,
+                                            {.duration = 1.3f, .onComplete = [copy] {
+                                                 if (copy) copy->world().Destroy(*copy);
+                                             }});
                       }});
 }
 

@@ -58,7 +58,8 @@ void CharacterAudio::PlayFootStep() {
 }
 
 float CharacterAudio::RandomizedVolume(float base) {
-    return base * (1.0f + world().random().Range(-relativeRandomizedVolumeRange, relativeRandomizedVolumeRange));
+    return base *
+           (1.0f + world().random().Range(-relativeRandomizedVolumeRange, relativeRandomizedVolumeRange));
 }
 
 void CharacterAudio::PlaySingleClip(PlayerAudioType type) {

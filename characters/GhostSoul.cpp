@@ -33,9 +33,11 @@ void GhostSoul::Setup() {
     const bool mine = c.IsMine();
     if (mine) {
         const Engine::Ref<Character> self(c);
-        VisiableTimer = &ClockTimer::GetTimer(c.transform(), "VisiableLocker", VisibleTime, false, nullptr, [self] {
-            if (GhostSoul* ghost = GhostOf(self.Get()); ghost && ghost->isVisable) ghost->TransformState(false, -1.0f);
-        });
+        VisiableTimer =
+            &ClockTimer::GetTimer(c.transform(), "VisiableLocker", VisibleTime, false, nullptr, [self] {
+                if (GhostSoul* ghost = GhostOf(self.Get()); ghost && ghost->isVisable)
+                    ghost->TransformState(false, -1.0f);
+            });
     }
     if (!mine) PlaceInLocalView();
     if (c.hasGhostSetup) return;

@@ -46,7 +46,8 @@ void GhostSound::Update() {
 }
 
 bool GhostSound::AnyGhostInside() const {
-    return std::any_of(Ghosts.begin(), Ghosts.end(), [](const Engine::Ref<Character>& c) { return c && !c->IsHuman(); });
+    return std::any_of(Ghosts.begin(), Ghosts.end(),
+                       [](const Engine::Ref<Character>& c) { return c && !c->IsHuman(); });
 }
 
 void GhostSound::CheckStart() {

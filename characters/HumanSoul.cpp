@@ -18,7 +18,8 @@ void HumanSoul::Setup() {
     if (!hasSetup) PersonalSetup();
     const bool mine = character->IsMine();
     if (mine) SetUpTeam();
-    character->Hand = ComponentLink<CharacterHand>::Of(character->gameObject().GetComponentInChildren<CharacterHand>());
+    character->Hand =
+        ComponentLink<CharacterHand>::Of(character->gameObject().GetComponentInChildren<CharacterHand>());
     if (mine)
         SetUpFirstPersonView();
     else

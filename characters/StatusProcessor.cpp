@@ -45,11 +45,21 @@ StatusProcessor::StatusProcessor(Engine::GameObject& owner) : Component(owner) {
 void StatusProcessor::Awake() {
     const Engine::Ref<StatusProcessor> self(this);
     FaintTimer = &ClockTimer::GetTimer(
-        transform(), "FaintTimer", FaintTime, false, [self] { if (self) self->BeginFaint(); },
-        [self] { if (self) self->EndFaint(); });
+        transform(), "FaintTimer", FaintTime, false,
+        [self] {
+            if (self) self->BeginFaint();
+        },
+        [self] {
+            if (self) self->EndFaint();
+        });
     BeHitTimer = &ClockTimer::GetTimer(
-        transform(), "BeHitTimer", HitTime, false, [self] { if (self) self->IsHit = true; },
-        [self] { if (self) self->IsHit = false; });
+        transform(), "BeHitTimer", HitTime, false,
+        [self] {
+            if (self) self->IsHit = true;
+        },
+        [self] {
+            if (self) self->IsHit = false;
+        });
 
     auto* view = GetComponent<Net::NetworkView>();
     if (!view) return;
@@ -69,7 +79,8 @@ void StatusProcessor::Update() {
         LifePoint = std::min(LifePoint + GameUtil::RecoverSpped * world().time().deltaTime, MaxLifePoint);
     // The whole points lag at most one point behind, and show full life once it is full.
     const auto whole = static_cast<std::int32_t>(LifePoint);
-    if (std::fabs(static_cast<float>(IntHP) - LifePoint) > 1.0f || (LifePoint >= MaxLifePoint && IntHP != whole))
+    if (std::fabs(static_cast<float>(IntHP) - LifePoint) > 1.0f ||
+        (LifePoint >= MaxLifePoint && IntHP != whole))
         IntHP = whole;
 }
 
@@ -98,7 +109,8 @@ void StatusProcessor::RPC_DealtDamage(std::int32_t damage, bool Deadly, const Ne
     if (!attacker) return;
     if (!IsBlowOf(*attacker, damage, Deadly) || !victim->IsHuman()) {
         world().log().Warning("RPC_DealtDamage of " + std::to_string(damage) + " from actor " +
-                              std::to_string(info.senderActor) + " is no blow of its role on a human: dropped");
+                              std::to_string(info.senderActor) +
+                              " is no blow of its role on a human: dropped");
         return;
     }
     if (IsInvisiable) return;
@@ -148,8 +160,13 @@ void StatusProcessor::Die(Character& victim) {
 ClockTimer& StatusProcessor::InvulnerableTimer() {
     const Engine::Ref<StatusProcessor> self(this);
     return ClockTimer::GetTimer(
-        transform(), "Invisiavle", InvulnerableTime, false, [self] { if (self) self->IsInvisiable = true; },
-        [self] { if (self) self->IsInvisiable = false; });
+        transform(), "Invisiavle", InvulnerableTime, false,
+        [self] {
+            if (self) self->IsInvisiable = true;
+        },
+        [self] {
+            if (self) self->IsInvisiable = false;
+        });
 }
 
 void StatusProcessor::FaintForSomeTime() {
@@ -204,10 +221,11 @@ void StatusProcessor::CheckTeamOut(Character& dead) {
     dead.ShowHumanDeadMapItem();
     ZuzidUrozManager* manager = ZuzidUrozManager::Instance();
     if (!manager) return;
-    const bool teammateAlive = std::any_of(manager->TeamMates.begin(), manager->TeamMates.end(), [&](const auto& mate) {
-        return mate && mate->ID() != dead.ID() && mate->characterState() != CharacterState::Dead &&
-               !mate->inputProcessor->IsDead();
-    });
+    const bool teammateAlive =
+        std::any_of(manager->TeamMates.begin(), manager->TeamMates.end(), [&](const auto& mate) {
+            return mate && mate->ID() != dead.ID() && mate->characterState() != CharacterState::Dead &&
+                   !mate->inputProcessor->IsDead();
+        });
     if (!teammateAlive)
         manager->InformGameResult(local->ID(), false);
     else if (&dead == local)
@@ -221,7 +239,8 @@ void StatusProcessor::RPC_Transparent(bool Visiable, float TrueTimer, const Net:
     if (!c || !c->SentByOwnerOrLivingHuman(info, "RPC_Transparent")) return;
     GhostSoul* ghost = GhostOf(*c);
     if (!ghost) {
-        world().log().Warning("RPC_Transparent for character " + std::to_string(c->ID()) + ", no ghost: dropped");
+        world().log().Warning("RPC_Transparent for character " + std::to_string(c->ID()) +
+                              ", no ghost: dropped");
         return;
     }
     ghost->ShowToHumans(Visiable);
@@ -279,7 +298,8 @@ void StatusProcessor::EquipSkin(const std::string& Path) {
         a->gameObject().SetActive(false);
         a->SetEnabled(false);
     }
-    if (Engine::GameObject* skin = world().Instantiate(path)) skin->transform().SetParent(&character->SkinRoot->transform(), false);
+    if (Engine::GameObject* skin = world().Instantiate(path))
+        skin->transform().SetParent(&character->SkinRoot->transform(), false);
     if (a) {
         a->SetEnabled(true);
         a->gameObject().SetActive(true);

@@ -54,7 +54,8 @@ TEST_F(FootstepTest, AWalkingHumanIsHeardOnEveryClientAndAStandingOneIsNot) {
 
 TEST_F(FootstepTest, AJumpingCopyMakesNoSteps) {
     Character* copy = room.copy(1, 0);
-    room.world(0).Local<Engine::VirtualInput>().PressButton(Qor::Character::JoystickInput::JumpButton, "Space");
+    room.world(0).Local<Engine::VirtualInput>().PressButton(Qor::Character::JoystickInput::JumpButton,
+                                                            "Space");
     ASSERT_TRUE(room.RunUntil([&] { return copy->characterState() == CharacterState::Jump; }));
     const std::size_t before = Footsteps(room, 1);
     room.RunUntil([&] { return copy->characterState() != CharacterState::Jump; });
@@ -106,20 +107,24 @@ TEST(GhostSoundTest, PlaysHalfASecondAfterAGhostEntersAndStopsHalfASecondAfterIt
     ASSERT_TRUE(room.Divide({1}, {{0}, {-1}, {-1}}));
     Engine::GameObject& zone = room.world(0).CreateObject("Zone");
     zone.transform().SetPosition({100.0f, 0.0f, 100.0f});
-    zone.AddComponent<Engine::BoxCollider>(Engine::BoxColliderDesc{.size = {6.0f, 3.0f, 6.0f}, .isTrigger = true});
+    zone.AddComponent<Engine::BoxCollider>(
+        Engine::BoxColliderDesc{.size = {6.0f, 3.0f, 6.0f}, .isTrigger = true});
     auto& source = zone.AddComponent<Engine::AudioSource>(room.In(0, [] {
         return Engine::World::Current().resources().Load<Engine::AudioClip>("Sounds/GhostWhisper");
     }));
     source.SetLoop(true);
     zone.AddComponent<Qor::Character::GhostSound>();
 
-    auto moveTo = [&](int i, Engine::Vector3 p) { room.In(i, [&] { room.local(i)->transform().SetPosition(p); }); };
+    auto moveTo = [&](int i, Engine::Vector3 p) {
+        room.In(i, [&] { room.local(i)->transform().SetPosition(p); });
+    };
     moveTo(0, {100.0f, 0.0f, 100.0f});  // a human changes nothing
     room.StepSeconds(1.5f);
     EXPECT_FALSE(source.isPlaying());
 
     moveTo(1, {101.0f, 0.0f, 100.0f});
-    ASSERT_TRUE(room.RunUntil([&] { return glm::length(room.copy(0, 1)->transform().position().x - 101.0f) < 0.01f; }));
+    ASSERT_TRUE(room.RunUntil(
+        [&] { return glm::length(room.copy(0, 1)->transform().position().x - 101.0f) < 0.01f; }));
     room.StepSeconds(0.3f);
     EXPECT_FALSE(source.isPlaying());
     room.StepSeconds(0.4f);

@@ -40,7 +40,8 @@ bool CharacterRoom::Join(int i) {
         worlds_.client(i).JoinRoom(TestSupport::ClientWorlds::kRoomName);
     if (!RunUntil([&] { return local(i) != nullptr; })) return false;
     window_.resize(static_cast<std::size_t>(size()), nullptr);
-    window_[static_cast<std::size_t>(i)] = &world(i).CreateObject("CharacterWindow").AddComponent<WindowRecorder>();
+    window_[static_cast<std::size_t>(i)] =
+        &world(i).CreateObject("CharacterWindow").AddComponent<WindowRecorder>();
     return true;
 }
 
@@ -68,7 +69,9 @@ Character* CharacterRoom::copy(int w, int owner) {
     });
 }
 
-ZuzidUrozManager& CharacterRoom::controller(int i) { return *In(i, [] { return ZuzidUrozManager::Instance(); }); }
+ZuzidUrozManager& CharacterRoom::controller(int i) {
+    return *In(i, [] { return ZuzidUrozManager::Instance(); });
+}
 
 int CharacterRoom::Master() {
     for (int i = 0; i < size(); ++i)
@@ -86,7 +89,9 @@ bool CharacterRoom::Divide(const std::vector<int>& ghosts, const std::vector<std
     }
     const std::vector<std::int32_t> spawn{0, 1, 2};
     const int master = Master();
-    In(master, [&] { controller(master).view->RPC("RPC_DivideTeam", Net::RpcTarget::All, ghostIds, playerIds, spawn); });
+    In(master, [&] {
+        controller(master).view->RPC("RPC_DivideTeam", Net::RpcTarget::All, ghostIds, playerIds, spawn);
+    });
     return RunUntil([&] {
         for (int w = 0; w < size(); ++w)
             for (int g : ghosts)

@@ -55,7 +55,9 @@ public:
     void Step(int frames = 1) { worlds_.Step(frames); }
     void Relay() { Step(RelayFrames); }
     void StepSeconds(float seconds) { Step(static_cast<int>(seconds / dt() + 0.5f)); }
-    bool RunUntil(const std::function<bool()>& done, int maxFrames = 600) { return worlds_.RunUntil(done, maxFrames); }
+    bool RunUntil(const std::function<bool()>& done, int maxFrames = 600) {
+        return worlds_.RunUntil(done, maxFrames);
+    }
     template <class F>
     decltype(auto) In(int i, F&& f) {
         Engine::World::Scope scope(world(i));

@@ -82,7 +82,8 @@ TEST_F(CharacterTest, CopiesFaceWhereTheOwnersModelFaces) {
     Character* owner = room.local(0);
     room.In(0, [&] { owner->cameraController->SetRotationAngles(0.0f, 90.0f); });
     ASSERT_TRUE(room.RunUntil([&] {
-        return std::fabs(Engine::DeltaDegrees(Engine::HeadingDegrees(room.copy(2, 0)->ModelRoot->transform()), 90.0f)) < 1.0f;
+        return std::fabs(Engine::DeltaDegrees(Engine::HeadingDegrees(room.copy(2, 0)->ModelRoot->transform()),
+                                              90.0f)) < 1.0f;
     }));
     EXPECT_NEAR(Engine::HeadingDegrees(owner->ModelRoot->transform()), 90.0f, 0.01f);
 }

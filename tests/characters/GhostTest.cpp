@@ -72,8 +72,9 @@ TEST_F(GhostTest, EveryClientSwapsTheModelAndTheGhostsOwnViewIsSetUp) {
         EXPECT_EQ(ChildrenNamed(ghost, "Ghost_Model"), 1);
         EXPECT_EQ(ChildrenNamed(ghost, "ModelReplace"), 0);
         EXPECT_TRUE(ghost->Audios->footStepClips.empty());
-        EXPECT_EQ(ghost->animator(),
-                  ghost->ModelRoot->transform().Find("Ghost_Model")->gameObject().GetComponent<Engine::Animator>());
+        EXPECT_EQ(
+            ghost->animator(),
+            ghost->ModelRoot->transform().Find("Ghost_Model")->gameObject().GetComponent<Engine::Animator>());
     }
     Character* own = room.local(kGhost);
     auto* vision = own->characterCamera->GetComponent<Engine::NightVisionFilter>();
@@ -85,7 +86,8 @@ TEST_F(GhostTest, EveryClientSwapsTheModelAndTheGhostsOwnViewIsSetUp) {
     EXPECT_EQ(own->Audios->audioSource->outputAudioMixerGroup()->path(), "Master/GhostSound");
     ASSERT_EQ(room.controller(kGhost).TeamMates.size(), 1u);
     EXPECT_EQ(room.controller(kGhost).TeamMates[0].Get(), own);
-    for (int owner = 0; owner < room.size(); ++owner) EXPECT_FALSE(room.copy(kGhost, owner)->Hud->activeSelf());
+    for (int owner = 0; owner < room.size(); ++owner)
+        EXPECT_FALSE(room.copy(kGhost, owner)->Hud->activeSelf());
     room.StepSeconds(3.1f);
     EXPECT_TRUE(room.controller(kGhost).canAttack);
 }
@@ -94,7 +96,9 @@ TEST_F(GhostTest, SetUpTwiceSwapsTheModelOnce) {
     for (int w = 0; w < room.size(); ++w) room.In(w, [&] { room.copy(w, kGhost)->Soul->Setup(); });
     room.Relay();
     for (int w = 0; w < room.size(); ++w) EXPECT_EQ(ChildrenNamed(room.copy(w, kGhost), "Ghost_Model"), 1);
-    EXPECT_EQ(room.local(kGhost)->characterCamera->gameObject().GetComponents<Engine::NightVisionFilter>().size(), 1u);
+    EXPECT_EQ(
+        room.local(kGhost)->characterCamera->gameObject().GetComponents<Engine::NightVisionFilter>().size(),
+        1u);
 }
 
 TEST_F(GhostTest, HumansHearThePresenceAndSeeNothingOfTheInvisibleGhost) {

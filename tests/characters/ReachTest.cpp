@@ -50,15 +50,16 @@ protected:
         Listen(EGameEvent::eGameEvent_UpdateDoorBtnUI);
         Listen(EGameEvent::eGameEvent_UpdateMonitorBtnUI);
         room.In(0, [&] {
-            EventCenter::AddListener(EGameEvent::eGameEvent_UpdatePropUI,
-                                     Callback<PropType>(*listener, "prop", [&](const PropType& kind) { panel.push_back(kind); }));
+            EventCenter::AddListener(
+                EGameEvent::eGameEvent_UpdatePropUI,
+                Callback<PropType>(*listener, "prop", [&](const PropType& kind) { panel.push_back(kind); }));
         });
     }
     void Listen(EGameEvent id) {
         room.In(0, [&] {
             EventCenter::AddListener(id, Callback<bool>(*listener, "button", [this, id](const bool& on) {
-                buttons.emplace_back(id, on);
-            }));
+                                         buttons.emplace_back(id, on);
+                                     }));
         });
     }
     template <class T>
@@ -176,7 +177,8 @@ TEST_F(ReachTest, TheCameraStickTurnsByTheStrongerAxisOnly) {
         float h, v;
         bool turns, looks;
     };
-    for (const Case& t : {Case{0.5f, 0.5f, true, false}, Case{0.2f, 0.6f, false, true}, Case{-0.6f, 0.2f, true, false}}) {
+    for (const Case& t :
+         {Case{0.5f, 0.5f, true, false}, Case{0.2f, 0.6f, false, true}, Case{-0.6f, 0.2f, true, false}}) {
         input.SetAxisLevel("test", stick->HorizontalAxis, t.h);
         input.SetAxisLevel("test", stick->VerticalAxis, t.v);
         room.Step();
@@ -192,7 +194,8 @@ TEST_F(ReachTest, TheCameraStickTurnsByTheStrongerAxisOnly) {
 
 TEST_F(ReachTest, SkinPartsClampTheirAlphaAndWriteTheMaterialOncePerChange) {
     Engine::GameObject& part = room.world(0).CreateObject("Part");
-    part.AddComponent<Engine::SkinnedMeshRenderer>(Engine::Mesh::Sphere(), std::make_shared<Engine::Material>("Skin", Engine::Color{}));
+    part.AddComponent<Engine::SkinnedMeshRenderer>(
+        Engine::Mesh::Sphere(), std::make_shared<Engine::Material>("Skin", Engine::Color{}));
     auto& skin = part.AddComponent<Qor::Character::SkinTransparentControl>();
     skin.TransformVisiable(1.7f);
     EXPECT_FLOAT_EQ(skin.color.a, 1.0f);
@@ -214,7 +217,9 @@ TEST_F(ReachTest, AFaintTipsTheViewToTheFloorAndTheEndRaisesIt) {
     EXPECT_NEAR(pivot.localEulerAngles().x, 90.0f, 0.1f);
     room.StepSeconds(3.0f);
     EXPECT_NEAR(pivot.localPosition().y, 0.0f, 1e-4f);
-    EXPECT_NEAR(glm::length(glm::vec3(pivot.localRotation().x, pivot.localRotation().y, pivot.localRotation().z)), 0.0f, 1e-3f);
+    EXPECT_NEAR(
+        glm::length(glm::vec3(pivot.localRotation().x, pivot.localRotation().y, pivot.localRotation().z)),
+        0.0f, 1e-3f);
 }
 
 }  // namespace

@@ -45,7 +45,8 @@ FakeProp& GiveProp(CharacterRoom& room, int i, PropType kind) {
 int DeathScenes(Character* c) {
     int count = 0;
     for (const Engine::Transform* child : c->ModelRoot->transform().children())
-        if (child->gameObject().name() == "Ghost_Fake(_4)" && !child->gameObject().destroyRequested()) ++count;
+        if (child->gameObject().name() == "Ghost_Fake(_4)" && !child->gameObject().destroyRequested())
+            ++count;
     return count;
 }
 
@@ -242,9 +243,10 @@ TEST_F(GhostHitTest, DeathPlaysTheSceneTellsTheRoomAndReportsTheLostTeam) {
     Engine::GameObject& listener = room.world(1).CreateObject("ChatListener");
     room.In(1, [&] {
         using namespace Quorvel::Client::Game::Common;
-        EventCenter::AddListener(EGameEvent::eGameEvent_ReceiveNewChatMsg,
-                                 Callback<Qor::Game::ChatMessageArgs>(
-                                     listener, "notice", [&](const Qor::Game::ChatMessageArgs& m) { notices.push_back(m); }));
+        EventCenter::AddListener(
+            EGameEvent::eGameEvent_ReceiveNewChatMsg,
+            Callback<Qor::Game::ChatMessageArgs>(
+                listener, "notice", [&](const Qor::Game::ChatMessageArgs& m) { notices.push_back(m); }));
     });
     FakeProp& camera = GiveProp(room, 0, PropType::Camera);
     Hit(room, 1, 0);
