@@ -73,7 +73,6 @@ private:
         Time lastReliableToClient{0};
         std::deque<Rule> rules;
         std::vector<Net::Wire::ServerMessage> held;  // reliable messages held back, in order
-        bool removed = false;
     };
 
     Link* Find(PeerId link);
