@@ -109,7 +109,8 @@ void BM_CoreRelay(benchmark::State& state) {
     }
     const double delivered = static_cast<double>(rooms.Service().Stats().messagesQueued - queuedBefore);
     state.counters["delivered"] = benchmark::Counter(delivered, benchmark::Counter::kIsRate);
-    state.counters["bytes_out"] = benchmark::Counter(static_cast<double>(bytesOut), benchmark::Counter::kIsRate);
+    state.counters["bytes_out"] =
+        benchmark::Counter(static_cast<double>(bytesOut), benchmark::Counter::kIsRate);
     state.counters["players"] = static_cast<double>(rooms.PlayerCount());
     state.SetItemsProcessed(static_cast<std::int64_t>(delivered));
 }
@@ -135,7 +136,9 @@ void BM_CoreCapacity(benchmark::State& state) {
     double span = 0.0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        const auto elapsed = [&] { return std::chrono::duration_cast<Time>(std::chrono::steady_clock::now() - start); };
+        const auto elapsed = [&] {
+            return std::chrono::duration_cast<Time>(std::chrono::steady_clock::now() - start);
+        };
         constexpr int kTicks = 60;  // three seconds
         const Time offset{10s};
         std::vector<Time> scheduled;

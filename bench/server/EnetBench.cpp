@@ -135,7 +135,8 @@ void BM_EnetRelay(benchmark::State& state) {
             const int room = static_cast<int>(i) / kRoomSize;
             clients[i].actor = static_cast<int>(i) % kRoomSize + 1;
             clients[i].transport->Send(Packet(Hello()), Net::Delivery::Reliable);
-            clients[i].transport->Send(Packet(JoinOrCreate(room, clients[i].actor == 1)), Net::Delivery::Reliable);
+            clients[i].transport->Send(Packet(JoinOrCreate(room, clients[i].actor == 1)),
+                                       Net::Delivery::Reliable);
             clients[i].transport->Send(Packet(CreateCharacter(clients[i].actor)), Net::Delivery::Reliable);
             clients[i].transport->Flush();
             if (clients[i].actor == 1) {
@@ -182,7 +183,8 @@ void BM_EnetRelay(benchmark::State& state) {
         state.counters["received_by_clients"] = static_cast<double>(received);
     }
 }
-BENCHMARK(BM_EnetRelay)->Arg(1)->Arg(4)->Arg(16)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EnetRelay)->Arg(1)->Arg(4)->Arg(16)->Iterations(1)->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 double Percentile(std::vector<double> values, double p) {
     if (values.empty()) {

@@ -13,7 +13,9 @@ struct Refusal {
     std::string detail;
 
     static Refusal None() { return {}; }
-    static Refusal Because(Net::Wire::ErrorCode code, std::string detail) { return {code, std::move(detail)}; }
+    static Refusal Because(Net::Wire::ErrorCode code, std::string detail) {
+        return {code, std::move(detail)};
+    }
     explicit operator bool() const { return code != Net::Wire::ERROR_NONE; }
 };
 

@@ -105,7 +105,9 @@ std::vector<std::int32_t> Room::ObjectsOwnedBy(std::int32_t actor) const {
     return viewIds;
 }
 
-bool Room::HasView(std::int32_t viewId) const { return Net::Wire::IsSceneViewId(viewId) || objects_.contains(viewId); }
+bool Room::HasView(std::int32_t viewId) const {
+    return Net::Wire::IsSceneViewId(viewId) || objects_.contains(viewId);
+}
 
 std::int32_t Room::ControllerOf(std::int32_t viewId) const {
     const Net::Wire::NetworkObject* object = FindObject(viewId);
@@ -151,7 +153,8 @@ void Room::WriteSnapshot(std::int32_t actor, std::int64_t serverTimeMs, Net::Wir
     for (const auto& [viewId, entry] : objects_) {
         byOrder.push_back(&entry);
     }
-    std::sort(byOrder.begin(), byOrder.end(), [](const ObjectEntry* a, const ObjectEntry* b) { return a->order < b->order; });
+    std::sort(byOrder.begin(), byOrder.end(),
+              [](const ObjectEntry* a, const ObjectEntry* b) { return a->order < b->order; });
     for (const ObjectEntry* entry : byOrder) {
         *joined.add_objects() = entry->object;
     }

@@ -20,8 +20,8 @@ public:
                      std::int32_t expectedMaxPlayers) const;
     // A name no room of `appVersion` has.
     std::string UniqueName(const std::string& appVersion);
-    Room& Create(const std::string& appVersion, const std::string& name, const Net::Wire::RoomOptions& options,
-                 int maxPlayers);
+    Room& Create(const std::string& appVersion, const std::string& name,
+                 const Net::Wire::RoomOptions& options, int maxPlayers);
     void Remove(const Room& room);
     std::size_t Count() const { return rooms_.size(); }
 

@@ -17,8 +17,9 @@ using namespace Net::Wire;
 namespace {
 
 std::string KindName(std::uint32_t kind) {
-    const google::protobuf::FieldDescriptor* field = ClientMessage::descriptor()->FindFieldByNumber(static_cast<int>(kind));
-    return field != nullptr ? field->name() : fmt::format("packet");
+    const google::protobuf::FieldDescriptor* field =
+        ClientMessage::descriptor()->FindFieldByNumber(static_cast<int>(kind));
+    return field != nullptr ? field->name() : std::string("packet");
 }
 
 }  // namespace
@@ -84,7 +85,9 @@ void RoomService::Receive(PeerId id, std::span<const std::uint8_t> packet, Chann
         return;
     }
     if (batch.messages_size() > settings_.maxMessagesPerPacket) {
-        Refuse(peer, Refusal::Because(ERROR_TOO_LARGE, fmt::format("{} messages in one packet", batch.messages_size())),
+        Refuse(peer,
+               Refusal::Because(ERROR_TOO_LARGE,
+                                fmt::format("{} messages in one packet", batch.messages_size())),
                0);
         return;
     }
@@ -101,8 +104,10 @@ void RoomService::Receive(PeerId id, std::span<const std::uint8_t> packet, Chann
             return;
         }
         if (!peer.messages.Take(now_)) {
-            Refuse(peer, Refusal::Because(ERROR_RATE_LIMITED, "messages per second exceeded; rest of packet dropped"),
-                   static_cast<std::uint32_t>(message.kind_case()));
+            Refuse(
+                peer,
+                Refusal::Because(ERROR_RATE_LIMITED, "messages per second exceeded; rest of packet dropped"),
+                static_cast<std::uint32_t>(message.kind_case()));
             return;
         }
         ++stats_.messagesReceived;
@@ -172,7 +177,8 @@ Refusal RoomService::Handle(Peer& peer, ClientMessage& message) {
         case ClientMessage::kSetNickname: return OnSetNickname(peer, message.set_nickname());
         // Room requests answer with RoomRequestFailed instead of Refused.
         case ClientMessage::kJoinRandomRoom:
-            FailRoomRequest(peer, ROOM_REQUEST_JOIN_RANDOM, OnJoinRandomRoom(peer, message.join_random_room()));
+            FailRoomRequest(peer, ROOM_REQUEST_JOIN_RANDOM,
+                            OnJoinRandomRoom(peer, message.join_random_room()));
             return Refusal::None();
         case ClientMessage::kJoinRoom:
             FailRoomRequest(peer, ROOM_REQUEST_JOIN, OnJoinRoom(peer, message.join_room()));
@@ -187,7 +193,8 @@ Refusal RoomService::Handle(Peer& peer, ClientMessage& message) {
     }
     switch (message.kind_case()) {
         case ClientMessage::kLeaveRoom: return OnLeaveRoom(peer);
-        case ClientMessage::kSetRoomProperties: return OnSetRoomProperties(peer, *message.mutable_set_room_properties());
+        case ClientMessage::kSetRoomProperties:
+            return OnSetRoomProperties(peer, *message.mutable_set_room_properties());
         case ClientMessage::kSetPlayerProperties:
             return OnSetPlayerProperties(peer, *message.mutable_set_player_properties());
         case ClientMessage::kSetRoomFlags: return OnSetRoomFlags(peer, message.set_room_flags());
@@ -211,8 +218,8 @@ void RoomService::OnHello(Peer& peer, const Hello& hello) {
     }
     if (hello.protocol_version() != kProtocolVersion) {
         RefuseHello(peer, Refusal::Because(ERROR_PROTOCOL_MISMATCH,
-                                           fmt::format("protocol {}, this service speaks {}", hello.protocol_version(),
-                                                       kProtocolVersion)));
+                                           fmt::format("protocol {}, this service speaks {}",
+                                                       hello.protocol_version(), kProtocolVersion)));
         return;
     }
     if (Refusal refusal = rules_.CheckName(hello.app_version(), "application version", false)) {
@@ -272,7 +279,8 @@ Refusal RoomService::OnJoinRandomRoom(Peer& peer, const JoinRandomRoom& request)
     if (request.expected_max_players() < 0) {
         return Refusal::Because(ERROR_MALFORMED, "negative expected player count");
     }
-    Room* room = rooms_.FindRandom(peer.appVersion, request.expected_properties(), request.expected_max_players());
+    Room* room =
+        rooms_.FindRandom(peer.appVersion, request.expected_properties(), request.expected_max_players());
     if (room == nullptr) {
         return Refusal::Because(ERROR_NO_MATCH_FOUND, "no open room fits");
     }
@@ -290,7 +298,8 @@ Refusal RoomService::OnJoinRoom(Peer& peer, const JoinRoom& request) {
     }
     Room* room = rooms_.Find(peer.appVersion, request.room_name());
     if (room == nullptr) {
-        return Refusal::Because(ERROR_ROOM_NOT_FOUND, fmt::format("no room {}", LogText::Quoted(request.room_name())));
+        return Refusal::Because(ERROR_ROOM_NOT_FOUND,
+                                fmt::format("no room {}", LogText::Quoted(request.room_name())));
     }
     if (!room->Open()) {
         return Refusal::Because(ERROR_ROOM_CLOSED, "the room is closed");
@@ -320,9 +329,11 @@ Refusal RoomService::OnCreateRoom(Peer& peer, const CreateRoom& request) {
         return Refusal::Because(ERROR_ROOM_NAME_TAKEN,
                                 fmt::format("room {} exists", LogText::Quoted(request.room_name())));
     }
-    const std::string name = request.room_name().empty() ? rooms_.UniqueName(peer.appVersion) : request.room_name();
+    const std::string name =
+        request.room_name().empty() ? rooms_.UniqueName(peer.appVersion) : request.room_name();
     const int asked = request.options().max_players();
-    const int maxPlayers = asked == 0 ? settings_.maxPlayersPerRoom : std::min(asked, settings_.maxPlayersPerRoom);
+    const int maxPlayers =
+        asked == 0 ? settings_.maxPlayersPerRoom : std::min(asked, settings_.maxPlayersPerRoom);
     Room& room = rooms_.Create(peer.appVersion, name, request.options(), maxPlayers);
     logger_->info("room {} created by peer {} for {} players", LogText::Quoted(name), peer.id, maxPlayers);
     Enter(peer, room);
@@ -341,7 +352,8 @@ Refusal RoomService::CheckRoomOptions(const RoomOptions& options) const {
     if (options.properties().entries_size() > settings_.maxRoomProperties) {
         return Refusal::Because(ERROR_LIMIT_REACHED, "too many room properties");
     }
-    if (options.lobby_keys_size() > settings_.maxTableEntries || options.master_keys_size() > settings_.maxTableEntries) {
+    if (options.lobby_keys_size() > settings_.maxTableEntries ||
+        options.master_keys_size() > settings_.maxTableEntries) {
         return Refusal::Because(ERROR_TOO_LARGE, "too many lobby or master keys");
     }
     for (const std::string& key : options.lobby_keys()) {
@@ -354,10 +366,12 @@ Refusal RoomService::CheckRoomOptions(const RoomOptions& options) const {
             return refusal;
         }
         if (!ValueType_IsValid(rule.type())) {
-            return Refusal::Because(ERROR_MALFORMED, fmt::format("unknown value type {}", static_cast<int>(rule.type())));
+            return Refusal::Because(ERROR_MALFORMED,
+                                    fmt::format("unknown value type {}", static_cast<int>(rule.type())));
         }
         for (const Property& entry : options.properties().entries()) {
-            if (entry.key() == rule.key() && rule.type() != VALUE_TYPE_NONE && TypeOf(entry.value()) != rule.type()) {
+            if (entry.key() == rule.key() && rule.type() != VALUE_TYPE_NONE &&
+                TypeOf(entry.value()) != rule.type()) {
                 return Refusal::Because(ERROR_WRONG_VALUE_TYPE,
                                         fmt::format("key {} holds {}", LogText::Quoted(rule.key()),
                                                     ValueType_Name(rule.type())));
@@ -368,8 +382,10 @@ Refusal RoomService::CheckRoomOptions(const RoomOptions& options) const {
 }
 
 Refusal RoomService::CheckRoomBytes(const Room& room, std::size_t before, std::size_t after) const {
-    if (after > before && room.StoredBytes() - before + after > static_cast<std::size_t>(settings_.maxRoomBytes)) {
-        return Refusal::Because(ERROR_LIMIT_REACHED, fmt::format("the room keeps {} bytes at most", settings_.maxRoomBytes));
+    if (after > before &&
+        room.StoredBytes() - before + after > static_cast<std::size_t>(settings_.maxRoomBytes)) {
+        return Refusal::Because(ERROR_LIMIT_REACHED,
+                                fmt::format("the room keeps {} bytes at most", settings_.maxRoomBytes));
     }
     return Refusal::None();
 }
@@ -449,19 +465,22 @@ Refusal RoomService::OnSetRoomProperties(Peer& peer, SetRoomProperties& request)
             continue;
         }
         if (peer.actor != room.Master()) {
-            return Refusal::Because(ERROR_NOT_MASTER,
-                                    fmt::format("key {} is written by the master client only", LogText::Quoted(entry.key())));
+            return Refusal::Because(
+                ERROR_NOT_MASTER,
+                fmt::format("key {} is written by the master client only", LogText::Quoted(entry.key())));
         }
         const ValueType given = TypeOf(entry.value());
         if (*type != VALUE_TYPE_NONE && given != VALUE_TYPE_NONE && given != *type) {
-            return Refusal::Because(ERROR_WRONG_VALUE_TYPE, fmt::format("key {} holds {}, not {}", LogText::Quoted(entry.key()),
-                                                                        ValueType_Name(*type), ValueType_Name(given)));
+            return Refusal::Because(ERROR_WRONG_VALUE_TYPE,
+                                    fmt::format("key {} holds {}, not {}", LogText::Quoted(entry.key()),
+                                                ValueType_Name(*type), ValueType_Name(given)));
         }
     }
     if (room.Properties().SizeAfter(table) > static_cast<std::size_t>(settings_.maxRoomProperties)) {
         return Refusal::Because(ERROR_LIMIT_REACHED, "too many room properties");
     }
-    if (Refusal refusal = CheckRoomBytes(room, room.Properties().Bytes(), room.Properties().BytesAfter(table))) {
+    if (Refusal refusal =
+            CheckRoomBytes(room, room.Properties().Bytes(), room.Properties().BytesAfter(table))) {
         return refusal;
     }
     room.Properties().Apply(table);
@@ -475,13 +494,15 @@ Refusal RoomService::OnSetRoomProperties(Peer& peer, SetRoomProperties& request)
 // SetPlayerProperties: actor 0 or the sender's own, and a table.
 Refusal RoomService::OnSetPlayerProperties(Peer& peer, SetPlayerProperties& request) {
     if (request.actor() != 0 && request.actor() != peer.actor) {
-        return Refusal::Because(ERROR_NOT_OWN_PLAYER, fmt::format("actor {} may not write actor {}'s properties",
-                                                                  peer.actor, request.actor()));
+        return Refusal::Because(
+            ERROR_NOT_OWN_PLAYER,
+            fmt::format("actor {} may not write actor {}'s properties", peer.actor, request.actor()));
     }
     if (Refusal refusal = rules_.CheckTable(request.properties())) {
         return refusal;
     }
-    if (peer.properties.SizeAfter(request.properties()) > static_cast<std::size_t>(settings_.maxPlayerProperties)) {
+    if (peer.properties.SizeAfter(request.properties()) >
+        static_cast<std::size_t>(settings_.maxPlayerProperties)) {
         return Refusal::Because(ERROR_LIMIT_REACHED, "too many player properties");
     }
     if (Refusal refusal = CheckRoomBytes(*peer.room, peer.properties.Bytes(),
@@ -492,7 +513,8 @@ Refusal RoomService::OnSetPlayerProperties(Peer& peer, SetPlayerProperties& requ
     ServerMessage changed;
     changed.set_sender(peer.actor);
     changed.mutable_player_properties_changed()->set_actor(peer.actor);
-    *changed.mutable_player_properties_changed()->mutable_changed() = std::move(*request.mutable_properties());
+    *changed.mutable_player_properties_changed()->mutable_changed() =
+        std::move(*request.mutable_properties());
     SendToRoom(*peer.room, changed);
     return Refusal::None();
 }
@@ -524,7 +546,8 @@ Refusal RoomService::OnChangeMaster(Peer& peer, const ChangeMaster& request) {
         return Refusal::Because(ERROR_NOT_MASTER, "only the master client hands its role over");
     }
     if (room.FindPlayer(request.actor()) == nullptr) {
-        return Refusal::Because(ERROR_UNKNOWN_PLAYER, fmt::format("no actor {} in the room", request.actor()));
+        return Refusal::Because(ERROR_UNKNOWN_PLAYER,
+                                fmt::format("no actor {} in the room", request.actor()));
     }
     if (request.actor() == room.Master()) {
         return Refusal::None();
@@ -534,8 +557,8 @@ Refusal RoomService::OnChangeMaster(Peer& peer, const ChangeMaster& request) {
     switched.set_sender(peer.actor);
     switched.mutable_master_changed()->set_master_actor(request.actor());
     SendToRoom(room, switched);
-    logger_->info("room {}: actor {} handed the master role to actor {}", LogText::Quoted(room.Name()), peer.actor,
-                  request.actor());
+    logger_->info("room {}: actor {} handed the master role to actor {}", LogText::Quoted(room.Name()),
+                  peer.actor, request.actor());
     return Refusal::None();
 }
 
@@ -593,8 +616,8 @@ Refusal RoomService::OnDestroyObject(Peer& peer, const DestroyObject& request) {
     }
     const bool owns = object->owner() == peer.actor || (object->owner() == 0 && peer.actor == room.Master());
     if (!owns) {
-        return Refusal::Because(ERROR_NOT_OWNER, fmt::format("actor {} does not control object {}", peer.actor,
-                                                             request.view_id()));
+        return Refusal::Because(ERROR_NOT_OWNER, fmt::format("actor {} does not control object {}",
+                                                             peer.actor, request.view_id()));
     }
     room.RemoveObject(request.view_id());
     ServerMessage destroyed;
@@ -617,7 +640,8 @@ Refusal RoomService::OnRemoteCall(Peer& peer, RemoteCall& call) {
         return refusal;
     }
     if (!CallTarget_IsValid(call.target())) {
-        return Refusal::Because(ERROR_MALFORMED, fmt::format("unknown target {}", static_cast<int>(call.target())));
+        return Refusal::Because(ERROR_MALFORMED,
+                                fmt::format("unknown target {}", static_cast<int>(call.target())));
     }
     const bool buffered = call.target() == CALL_TARGET_ALL_BUFFERED;
     if (buffered && room.BufferedCallCount() >= static_cast<std::size_t>(settings_.maxBufferedCallsPerRoom)) {
@@ -651,7 +675,8 @@ Refusal RoomService::OnStateUpdate(Peer& peer, StateUpdate& update) {
         return Refusal::Because(ERROR_UNKNOWN_OBJECT, fmt::format("no view {}", viewId));
     }
     if (room.ControllerOf(viewId) != peer.actor) {
-        return Refusal::Because(ERROR_NOT_OWNER, fmt::format("actor {} does not control view {}", peer.actor, viewId));
+        return Refusal::Because(ERROR_NOT_OWNER,
+                                fmt::format("actor {} does not control view {}", peer.actor, viewId));
     }
     if (Refusal refusal = rules_.CheckValues(update.values())) {
         return refusal;
@@ -713,8 +738,8 @@ void RoomService::FailRoomRequest(Peer& peer, RoomRequest request, const Refusal
         return;
     }
     if (LogAllowed(peer)) {
-        logger_->info("peer {}: {} failed: {}: {}", peer.id, RoomRequest_Name(request), ErrorCode_Name(refusal.code),
-                      refusal.detail);
+        logger_->info("peer {}: {} failed: {}: {}", peer.id, RoomRequest_Name(request),
+                      ErrorCode_Name(refusal.code), refusal.detail);
     }
     ServerMessage reply;
     RoomRequestFailed* failed = reply.mutable_room_request_failed();
@@ -726,7 +751,8 @@ void RoomService::FailRoomRequest(Peer& peer, RoomRequest request, const Refusal
 
 void RoomService::RefuseHello(Peer& peer, const Refusal& refusal) {
     if (LogAllowed(peer)) {
-        logger_->warn("peer {}: connection refused: {}: {}", peer.id, ErrorCode_Name(refusal.code), refusal.detail);
+        logger_->warn("peer {}: connection refused: {}: {}", peer.id, ErrorCode_Name(refusal.code),
+                      refusal.detail);
     }
     ServerMessage reply;
     HelloRefused* refused = reply.mutable_hello_refused();

@@ -38,22 +38,23 @@ Refusal ValueRules::CheckValue(const Value& value, int depth) const {
         return Refusal::Because(ERROR_TOO_LARGE, "values nested too deep");
     }
     switch (value.kind_case()) {
-        case Value::kStringValue: return CheckLength(value.string_value().size(), settings_.maxStringBytes, "string");
+        case Value::kStringValue:
+            return CheckLength(value.string_value().size(), settings_.maxStringBytes, "string");
         case Value::kBytesValue:
             return CheckLength(value.bytes_value().size(), settings_.maxByteArrayBytes, "byte array");
         case Value::kIntArray:
-            return CheckLength(static_cast<std::size_t>(value.int_array().values_size()), settings_.maxArrayLength,
-                               "array");
+            return CheckLength(static_cast<std::size_t>(value.int_array().values_size()),
+                               settings_.maxArrayLength, "array");
         case Value::kFloatArray:
             return CheckLength(static_cast<std::size_t>(value.float_array().values_size()),
                                settings_.maxArrayLength, "array");
         case Value::kBoolArray:
-            return CheckLength(static_cast<std::size_t>(value.bool_array().values_size()), settings_.maxArrayLength,
-                               "array");
+            return CheckLength(static_cast<std::size_t>(value.bool_array().values_size()),
+                               settings_.maxArrayLength, "array");
         case Value::kStringArray: {
             const auto& strings = value.string_array().values();
-            if (Refusal refusal =
-                    CheckLength(static_cast<std::size_t>(strings.size()), settings_.maxArrayLength, "array")) {
+            if (Refusal refusal = CheckLength(static_cast<std::size_t>(strings.size()),
+                                              settings_.maxArrayLength, "array")) {
                 return refusal;
             }
             for (const std::string& text : strings) {
@@ -99,7 +100,8 @@ Refusal ValueRules::CheckTable(const Net::Wire::PropertyTable& table, int depth)
             return refusal;
         }
         if (!keys.insert(entry.key()).second) {
-            return Refusal::Because(ERROR_MALFORMED, fmt::format("key {} given twice", LogText::Quoted(entry.key())));
+            return Refusal::Because(ERROR_MALFORMED,
+                                    fmt::format("key {} given twice", LogText::Quoted(entry.key())));
         }
         if (Refusal refusal = CheckValue(entry.value(), depth)) {
             return refusal;
@@ -110,7 +112,8 @@ Refusal ValueRules::CheckTable(const Net::Wire::PropertyTable& table, int depth)
 
 Refusal ValueRules::CheckLength(std::size_t length, int limit, const char* what) const {
     if (length > static_cast<std::size_t>(limit)) {
-        return Refusal::Because(ERROR_TOO_LARGE, fmt::format("{} of {} exceeds the limit of {}", what, length, limit));
+        return Refusal::Because(ERROR_TOO_LARGE,
+                                fmt::format("{} of {} exceeds the limit of {}", what, length, limit));
     }
     return Refusal::None();
 }

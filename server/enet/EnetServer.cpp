@@ -79,8 +79,8 @@ void EnetServer::Step(std::chrono::milliseconds wait) {
         return;
     }
     const Time untilTick = std::max(Time{0}, nextTick_ - Now());
-    auto timeout = static_cast<enet_uint32>(
-        std::min<std::int64_t>(wait.count(), std::chrono::duration_cast<std::chrono::milliseconds>(untilTick).count()));
+    auto timeout = static_cast<enet_uint32>(std::min<std::int64_t>(
+        wait.count(), std::chrono::duration_cast<std::chrono::milliseconds>(untilTick).count()));
     ENetEvent event;
     // A flood of packets does not hold the tick back: handling stops once the tick is due.
     while (enet_host_service(host_, &event, timeout) > 0) {
@@ -110,9 +110,11 @@ void EnetServer::Handle(const ENetEvent& event) {
             break;
         }
         case ENET_EVENT_TYPE_RECEIVE: {
-            const Channel channel =
-                event.channelID == Net::EnetLibrary::kReliableChannel ? Channel::Reliable : Channel::Unreliable;
-            service_.Receive(PeerIdOf(event.peer), {event.packet->data, event.packet->dataLength}, channel, Now());
+            const Channel channel = event.channelID == Net::EnetLibrary::kReliableChannel
+                                        ? Channel::Reliable
+                                        : Channel::Unreliable;
+            service_.Receive(PeerIdOf(event.peer), {event.packet->data, event.packet->dataLength}, channel,
+                             Now());
             enet_packet_destroy(event.packet);
             service_.FlushUrgent(Now(), out_);
             Send(out_);
@@ -137,9 +139,10 @@ void EnetServer::Send(Outbox& out) {
             continue;
         }
         const bool reliable = packet.channel == Channel::Reliable;
-        ENetPacket* enetPacket =
-            enet_packet_create(packet.bytes.data(), packet.bytes.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
-        const auto channel = reliable ? Net::EnetLibrary::kReliableChannel : Net::EnetLibrary::kUnreliableChannel;
+        ENetPacket* enetPacket = enet_packet_create(packet.bytes.data(), packet.bytes.size(),
+                                                    reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
+        const auto channel =
+            reliable ? Net::EnetLibrary::kReliableChannel : Net::EnetLibrary::kUnreliableChannel;
         if (enetPacket != nullptr && enet_peer_send(found->second, channel, enetPacket) != 0) {
             enet_packet_destroy(enetPacket);
         }

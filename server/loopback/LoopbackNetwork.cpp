@@ -47,7 +47,9 @@ void LoopbackNetwork::AdvanceTo(Time target) {
     now_ = std::max(now_, target);
 }
 
-void LoopbackNetwork::Schedule(Time at, Event event) { events_.emplace(Stamp{at, nextStamp_++}, std::move(event)); }
+void LoopbackNetwork::Schedule(Time at, Event event) {
+    events_.emplace(Stamp{at, nextStamp_++}, std::move(event));
+}
 
 void LoopbackNetwork::Process(Event& event) {
     Link* link = FindByPeer(event.peer);
@@ -199,7 +201,8 @@ std::optional<Time> LoopbackNetwork::Arrival(Link& link, Channel channel, Time& 
     const LinkConditions& conditions = link.conditions;
     Time at = now_ + conditions.delay;
     if (channel == Channel::Reliable) {
-        for (int resend = 0; resend < kMaxResends && conditions.loss > 0.0 && Draw(link) < conditions.loss; ++resend) {
+        for (int resend = 0; resend < kMaxResends && conditions.loss > 0.0 && Draw(link) < conditions.loss;
+             ++resend) {
             at += conditions.resend + 2 * conditions.delay;
         }
         // A reliable packet never overtakes the one sent before it.
@@ -211,7 +214,8 @@ std::optional<Time> LoopbackNetwork::Arrival(Link& link, Channel channel, Time& 
         return std::nullopt;
     }
     if (conditions.jitter.count() > 0) {
-        at += Time{static_cast<std::int64_t>(link.random() % static_cast<std::uint64_t>(conditions.jitter.count() + 1))};
+        at += Time{static_cast<std::int64_t>(link.random() %
+                                             static_cast<std::uint64_t>(conditions.jitter.count() + 1))};
     }
     return at;
 }
@@ -219,7 +223,8 @@ std::optional<Time> LoopbackNetwork::Arrival(Link& link, Channel channel, Time& 
 void LoopbackNetwork::Route(Outbox& out) {
     for (OutgoingPacket& packet : out.packets) {
         if (Link* link = FindByPeer(packet.peer)) {
-            if (packet.channel == Channel::Reliable && !link->rules.empty() && !ApplyRules(*link, packet.bytes)) {
+            if (packet.channel == Channel::Reliable && !link->rules.empty() &&
+                !ApplyRules(*link, packet.bytes)) {
                 continue;
             }
             Deliver(*link, packet.channel, std::move(packet.bytes));
@@ -241,9 +246,11 @@ void LoopbackNetwork::Deliver(Link& link, Channel channel, std::vector<std::uint
         return;
     }
     if (channel == Channel::Unreliable && Draw(link) < link.conditions.duplicate) {
-        link.inbox.emplace(Stamp{*arrival + Time{1}, nextStamp_++}, Net::ReceivedPacket{DeliveryOf(channel), bytes});
+        link.inbox.emplace(Stamp{*arrival + Time{1}, nextStamp_++},
+                           Net::ReceivedPacket{DeliveryOf(channel), bytes});
     }
-    link.inbox.emplace(Stamp{*arrival, nextStamp_++}, Net::ReceivedPacket{DeliveryOf(channel), std::move(bytes)});
+    link.inbox.emplace(Stamp{*arrival, nextStamp_++},
+                       Net::ReceivedPacket{DeliveryOf(channel), std::move(bytes)});
 }
 
 // Test controls ---------------------------------------------------------------------------------

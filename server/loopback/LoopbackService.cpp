@@ -5,7 +5,8 @@
 namespace Server {
 
 LoopbackService::LoopbackService(LoopbackDesc desc)
-    : network_(std::make_shared<LoopbackNetwork>(desc.settings, desc.seed, desc.conditions, std::move(desc.logger))) {}
+    : network_(std::make_shared<LoopbackNetwork>(desc.settings, desc.seed, desc.conditions,
+                                                 std::move(desc.logger))) {}
 
 LoopbackService::~LoopbackService() = default;
 

@@ -57,9 +57,11 @@ TEST_F(LimitsTest, OversizedValuesAreRefusedAndNotRelayed) {
         {"long array", MakeCall(5, "m", CALL_TARGET_ALL, {Ints(5)})},
         {"long string in an array", MakeCall(5, "m", CALL_TARGET_ALL, {strings})},
         {"deep nesting", MakeCall(5, "m", CALL_TARGET_ALL, {Nested(2)})},
-        {"many arguments", MakeCall(5, "m", CALL_TARGET_ALL, {Int(1), Int(2), Int(3), Int(4), Int(5), Int(6)})},
+        {"many arguments",
+         MakeCall(5, "m", CALL_TARGET_ALL, {Int(1), Int(2), Int(3), Int(4), Int(5), Int(6)})},
         {"long method name", MakeCall(5, std::string(200, 'm'))},
-        {"big table", MakeSetRoomProperties(Table({{"p", Int(1)}, {"q", Int(1)}, {"r", Int(1)}, {"s", Int(1)}}))},
+        {"big table",
+         MakeSetRoomProperties(Table({{"p", Int(1)}, {"q", Int(1)}, {"r", Int(1)}, {"s", Int(1)}}))},
         {"long key", MakeSetRoomProperties(Table({{std::string(200, 'k'), Int(1)}}))},
     };
     for (const auto& [what, message] : cases) {

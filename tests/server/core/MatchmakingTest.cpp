@@ -48,7 +48,8 @@ TEST_F(MatchmakingTest, ApplicationVersionsNeverMeet) {
     const std::string name = Joined(1).room_name();
     Send(2, {MakeJoinRoom(name)});
     Tick();
-    EXPECT_EQ(In(2).Of(ServerMessage::kRoomRequestFailed).back().room_request_failed().code(), ERROR_ROOM_NOT_FOUND);
+    EXPECT_EQ(In(2).Of(ServerMessage::kRoomRequestFailed).back().room_request_failed().code(),
+              ERROR_ROOM_NOT_FOUND);
 }
 
 struct FilterCase {
@@ -113,7 +114,8 @@ TEST_F(MatchmakingTest, JoinByNameAndItsFailures) {
     Welcomed(2);
     Send(2, {MakeCreateRoom(GameRoomOptions(), "crypt")});
     Tick();
-    EXPECT_EQ(In(2).Of(ServerMessage::kRoomRequestFailed).back().room_request_failed().code(), ERROR_ROOM_NAME_TAKEN);
+    EXPECT_EQ(In(2).Of(ServerMessage::kRoomRequestFailed).back().room_request_failed().code(),
+              ERROR_ROOM_NAME_TAKEN);
     Send(2, {MakeJoinRoom("crypt")});
     Welcomed(3);
     Send(3, {MakeJoinRoom("crypt")});
@@ -147,7 +149,8 @@ TEST_F(MatchmakingTest, AClosedRoomTakesNobodyByName) {
     Welcomed(2);
     Send(2, {MakeJoinRoom("crypt")});
     Tick();
-    EXPECT_EQ(In(2).Of(ServerMessage::kRoomRequestFailed).back().room_request_failed().code(), ERROR_ROOM_CLOSED);
+    EXPECT_EQ(In(2).Of(ServerMessage::kRoomRequestFailed).back().room_request_failed().code(),
+              ERROR_ROOM_CLOSED);
     EXPECT_EQ(In(1).Of(ServerMessage::kRoomFlagsChanged).back().room_flags_changed().open(), false);
 }
 

@@ -25,8 +25,9 @@ protected:
         // Protobuf reports every string that is not UTF-8; thousands of such lines say nothing here.
         previousLogHandler_ = google::protobuf::SetLogHandler(nullptr);
         Room(3);
-        Send(kMaster, {MakeCreateObject(1001), MakeSetRoomProperties(Table({{"b1", Int(1)}, {"b12", Int(2)}})),
-                       MakeSetPlayerProperties(Table({{"c", Int(40)}}))});
+        Send(kMaster,
+             {MakeCreateObject(1001), MakeSetRoomProperties(Table({{"b1", Int(1)}, {"b12", Int(2)}})),
+              MakeSetPlayerProperties(Table({{"c", Int(40)}}))});
         Send(kPlayer, {MakeCreateObject(2001), MakeSetPlayerProperties(Table({{"c", Int(60)}}))});
         RoomOptions hidden = GameRoomOptions(1);
         hidden.set_visible(false);

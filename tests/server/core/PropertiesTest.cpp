@@ -57,7 +57,8 @@ TEST_F(PropertiesTest, MasterKeysAndTheirTypesAreEnforcedWholeTable) {
         Send(c.writer, {MakeSetRoomProperties(c.table)});
         Tick();
         EXPECT_EQ(In(c.writer).LastRefusal(), c.code);
-        EXPECT_EQ(In(1).Count(ServerMessage::kRoomPropertiesChanged) + In(2).Count(ServerMessage::kRoomPropertiesChanged),
+        EXPECT_EQ(In(1).Count(ServerMessage::kRoomPropertiesChanged) +
+                      In(2).Count(ServerMessage::kRoomPropertiesChanged),
                   0u);
         ClearInboxes();
     }
@@ -132,7 +133,8 @@ TEST_F(PropertiesTest, OnlyTheMasterOpensAndClosesTheRoom) {
     Welcomed(3);
     Send(3, {MakeJoinRandom()});
     Tick();
-    EXPECT_EQ(In(3).Of(ServerMessage::kRoomRequestFailed).back().room_request_failed().code(), ERROR_NO_MATCH_FOUND);
+    EXPECT_EQ(In(3).Of(ServerMessage::kRoomRequestFailed).back().room_request_failed().code(),
+              ERROR_NO_MATCH_FOUND);
 }
 
 }  // namespace

@@ -26,7 +26,8 @@ protected:
     TransportTestClient& AddClient(std::uint16_t port = 0) {
         Net::EnetClientDesc desc{.host = "127.0.0.1", .port = port != 0 ? port : server_.Port(),
                                  .connectTimeoutMs = 2000};
-        clients_.push_back(std::make_unique<TransportTestClient>(std::make_unique<Net::EnetClientTransport>(desc)));
+        clients_.push_back(
+            std::make_unique<TransportTestClient>(std::make_unique<Net::EnetClientTransport>(desc)));
         return *clients_.back();
     }
 

@@ -11,13 +11,15 @@ namespace Server::Testing {
 
 class TransportTestClient {
 public:
-    explicit TransportTestClient(std::unique_ptr<Net::ClientTransport> transport) : transport_(std::move(transport)) {}
+    explicit TransportTestClient(std::unique_ptr<Net::ClientTransport> transport)
+        : transport_(std::move(transport)) {}
 
     Net::ClientTransport& Transport() { return *transport_; }
     Net::TransportState State() const { return transport_->State(); }
 
     bool Send(const std::vector<ClientMessage>& messages, Net::Delivery delivery = Net::Delivery::Reliable) {
-        std::uint32_t& sequence = delivery == Net::Delivery::Reliable ? reliableSequence_ : unreliableSequence_;
+        std::uint32_t& sequence =
+            delivery == Net::Delivery::Reliable ? reliableSequence_ : unreliableSequence_;
         const bool sent = transport_->Send(MakeBatch(messages, ++sequence), delivery);
         transport_->Flush();
         return sent;

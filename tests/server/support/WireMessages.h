@@ -66,14 +66,16 @@ inline RoomOptions GameRoomOptions(int mode = 0, int maxPlayers = 15) {
     return options;
 }
 
-inline ClientMessage MakeCreateRoom(const RoomOptions& options = GameRoomOptions(), const std::string& name = "") {
+inline ClientMessage MakeCreateRoom(const RoomOptions& options = GameRoomOptions(),
+                                    const std::string& name = "") {
     ClientMessage m;
     m.mutable_create_room()->set_room_name(name);
     *m.mutable_create_room()->mutable_options() = options;
     return m;
 }
 
-inline ClientMessage MakeJoinRandom(const PropertyTable& expected = Table({{"a", Int(0)}}), int maxPlayers = 0) {
+inline ClientMessage MakeJoinRandom(const PropertyTable& expected = Table({{"a", Int(0)}}),
+                                    int maxPlayers = 0) {
     ClientMessage m;
     *m.mutable_join_random_room()->mutable_expected_properties() = expected;
     m.mutable_join_random_room()->set_expected_max_players(maxPlayers);
@@ -117,7 +119,8 @@ inline ClientMessage MakeSetRoomFlags(bool open) {
     return m;
 }
 
-inline ClientMessage MakeCreateObject(int viewId, const std::string& path = "Prefabs/Character", bool roomOwned = false) {
+inline ClientMessage MakeCreateObject(int viewId, const std::string& path = "Prefabs/Character",
+                                      bool roomOwned = false) {
     ClientMessage m;
     m.mutable_create_object()->set_view_id(viewId);
     m.mutable_create_object()->set_template_path(path);
