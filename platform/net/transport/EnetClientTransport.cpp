@@ -43,7 +43,8 @@ bool EnetClientTransport::Send(std::span<const std::uint8_t> bytes, Delivery del
         return false;
     }
     const bool reliable = delivery == Delivery::Reliable;
-    ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
+    ENetPacket* packet =
+        enet_packet_create(bytes.data(), bytes.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
     if (packet == nullptr) {
         return false;
     }
@@ -70,9 +71,10 @@ void EnetClientTransport::Poll(std::vector<ReceivedPacket>& received) {
                 enet_peer_timeout(peer_, 0, desc_.silenceTimeoutMs, desc_.silenceTimeoutMs);
                 break;
             case ENET_EVENT_TYPE_RECEIVE: {
-                const auto delivery =
-                    event.channelID == EnetLibrary::kReliableChannel ? Delivery::Reliable : Delivery::Unreliable;
-                received.push_back({delivery, Bytes(event.packet->data, event.packet->data + event.packet->dataLength)});
+                const auto delivery = event.channelID == EnetLibrary::kReliableChannel ? Delivery::Reliable
+                                                                                       : Delivery::Unreliable;
+                received.push_back(
+                    {delivery, Bytes(event.packet->data, event.packet->data + event.packet->dataLength)});
                 enet_packet_destroy(event.packet);
                 break;
             }

@@ -30,7 +30,9 @@ constexpr bool IsNewerSequence(std::uint32_t a, std::uint32_t b) {
 constexpr bool IsSceneViewId(std::int32_t viewId) { return viewId > 0 && viewId < kViewIdsPerActor; }
 
 // The actor whose block holds `viewId`; 0 for scene views and invalid ids.
-constexpr std::int32_t ActorOfViewId(std::int32_t viewId) { return viewId > 0 ? viewId / kViewIdsPerActor : 0; }
+constexpr std::int32_t ActorOfViewId(std::int32_t viewId) {
+    return viewId > 0 ? viewId / kViewIdsPerActor : 0;
+}
 
 // The n-th (1 .. kViewIdsPerActor - 1) view id of `actor`'s block.
 constexpr std::int32_t ViewIdOf(std::int32_t actor, std::int32_t n) { return actor * kViewIdsPerActor + n; }
