@@ -34,7 +34,8 @@ Engine::Template::Build PropBuilder(std::string name) {
 }
 
 void AddTemplate(Engine::World& world, const char* path, Engine::Template::Build build) {
-    if (!world.resources().Contains(path)) world.resources().Add(path, std::make_shared<Engine::Template>(std::move(build)));
+    if (!world.resources().Contains(path))
+        world.resources().Add(path, std::make_shared<Engine::Template>(std::move(build)));
 }
 
 std::vector<Engine::Ref<Engine::GameObject>> Spots(Engine::World& world, const std::string& name, int count,

@@ -25,7 +25,8 @@ public:
                                     std::int32_t /*senderId*/) {}
     virtual ModeResult CalResult() { return ModeResult{}; }
     virtual void OnRoomPropertiesUpdate(const Net::PropertyTable& /*propertiesThatChanged*/) {}
-    virtual void OnPlayerPropertiesChanged(const Net::Player& /*player*/, const Net::PropertyTable& /*changed*/) {}
+    virtual void OnPlayerPropertiesChanged(const Net::Player& /*player*/,
+                                           const Net::PropertyTable& /*changed*/) {}
     virtual void OnMasterClientSwitched(const Net::Player& /*newMasterClient*/) {}
     virtual void OnDisconnected(Net::DisconnectCause /*cause*/) {}
 };

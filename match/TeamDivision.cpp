@@ -42,7 +42,8 @@ std::optional<std::string> TeamDivision::Check(const std::vector<std::int32_t>& 
     return std::nullopt;
 }
 
-bool TeamDivision::Record(std::vector<std::int32_t> ghostIds, std::vector<std::vector<std::int32_t>> playerIds,
+bool TeamDivision::Record(std::vector<std::int32_t> ghostIds,
+                          std::vector<std::vector<std::int32_t>> playerIds,
                           std::vector<std::int32_t> teamSpawnPoint) {
     if (divided_) return false;
     divided_ = true;

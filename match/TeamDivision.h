@@ -15,8 +15,8 @@
 
 class TeamDivision {
 public:
-    static constexpr std::int32_t NoPlayer = -1;  // a free place of a team that has fewer players
-    static constexpr std::int32_t GhostTeam = -1; // teamId of a ghost's role
+    static constexpr std::int32_t NoPlayer = -1;   // a free place of a team that has fewer players
+    static constexpr std::int32_t GhostTeam = -1;  // teamId of a ghost's role
 
     struct Role {
         bool isGhost = false;

@@ -34,9 +34,7 @@ Character* LocalCharacter() {
     return manager ? manager->localCharacter.Get() : nullptr;
 }
 
-bool IsAlive(const Engine::Ref<Character>& character) {
-    return character && !character->IsDead();
-}
+bool IsAlive(const Engine::Ref<Character>& character) { return character && !character->IsDead(); }
 
 template <class T>
 T TakeAt(std::vector<T>& items, int index) {
@@ -192,9 +190,7 @@ void ZuzidUrozManager::UpdateRoundRunning() {
     if (CurState() != GameState::RoundOver) SetCurState(GameState::RoundOver);
 }
 
-bool ZuzidUrozManager::AnyHumanAlive() const {
-    return std::any_of(Humans.begin(), Humans.end(), IsAlive);
-}
+bool ZuzidUrozManager::AnyHumanAlive() const { return std::any_of(Humans.begin(), Humans.end(), IsAlive); }
 
 std::int32_t ZuzidUrozManager::GetSurvivorNum() {
     survivorNum = static_cast<std::int32_t>(std::count_if(Humans.begin(), Humans.end(), IsAlive));
@@ -210,7 +206,8 @@ void ZuzidUrozManager::UpdateGameTimer() {
     if (!Client().IsMasterClient()) return;
     switch (GhostState()) {
         case ZuzidUrozState::Gamestart:
-            if (SelfGameRunningTimerInt > GameUtil::ReadyStateTime) SetGhostState(ZuzidUrozState::ReleaseGhost);
+            if (SelfGameRunningTimerInt > GameUtil::ReadyStateTime)
+                SetGhostState(ZuzidUrozState::ReleaseGhost);
             break;
         case ZuzidUrozState::ReleaseGhost:
             if (SelfGameRunningTimerInt > GameUtil::SpawnKey) SetGhostState(ZuzidUrozState::ReleaseKey);
@@ -240,8 +237,9 @@ void ZuzidUrozManager::ChangeActiveState(bool State) {
 
 void ZuzidUrozManager::InitPlayer() {
     const Engine::Vector3 p = RandomWaitingPoint();
-    std::vector<Net::Value> data{Net::Value(ZLUserDataController::GetNickName()),
-                                 Net::Value(static_cast<std::int32_t>(ZLUserDataController::GetEquipedSkinID()))};
+    std::vector<Net::Value> data{
+        Net::Value(ZLUserDataController::GetNickName()),
+        Net::Value(static_cast<std::int32_t>(ZLUserDataController::GetEquipedSkinID()))};
     Engine::GameObject* created =
         Client().Instantiate(CharacterTemplate, p, Engine::kIdentityRotation, std::move(data), 0);
     if (created)
@@ -268,7 +266,9 @@ Engine::Vector3 ZuzidUrozManager::RandomPointOf(const std::vector<Engine::Ref<En
 
 Engine::Vector3 ZuzidUrozManager::RandomWaitingPoint() { return RandomPointOf(WaitingRooms, "WaitingRooms"); }
 Engine::Vector3 ZuzidUrozManager::RandomSpawnPoint() { return RandomPointOf(SpawnPoints, "SpawnPoints"); }
-Engine::Vector3 ZuzidUrozManager::GhostSpawnPoint() { return RandomPointOf(GhostJailPoints, "GhostJailPoints"); }
+Engine::Vector3 ZuzidUrozManager::GhostSpawnPoint() {
+    return RandomPointOf(GhostJailPoints, "GhostJailPoints");
+}
 
 void ZuzidUrozManager::RandomTeam() {
     if (divided_) {
@@ -303,10 +303,12 @@ void ZuzidUrozManager::RandomTeam() {
 
 void ZuzidUrozManager::RPC_DivideTeam(std::vector<std::int32_t> GhostIDs,
                                       std::vector<std::vector<std::int32_t>> PlayerIds,
-                                      std::vector<std::int32_t> TeamSpawnPoint, const Net::MessageInfo& info) {
+                                      std::vector<std::int32_t> TeamSpawnPoint,
+                                      const Net::MessageInfo& info) {
     if (!FromMaster(info, "RPC_DivideTeam")) return;
     if (auto error = TeamDivision::Check(GhostIDs, PlayerIds, TeamSpawnPoint, SpawnPoints.size())) {
-        world().log().Error("RPC_DivideTeam from actor " + std::to_string(info.senderActor) + " dropped: " + *error);
+        world().log().Error("RPC_DivideTeam from actor " + std::to_string(info.senderActor) +
+                            " dropped: " + *error);
         return;
     }
     TeamDivision& division = TeamDivision::Current();
@@ -352,7 +354,8 @@ void ZuzidUrozManager::ApplyLateRoles() {
         if (!TeamDivision::Current().RoleOf(c->ID())) continue;
         ApplyRole(*c);
         c->Soul->Setup();
-        world().log().Info("character " + std::to_string(c->ID()) + " arrived after the division: role given");
+        world().log().Info("character " + std::to_string(c->ID()) +
+                           " arrived after the division: role given");
         if (c->IsMine()) MoveLocalHumanToTeamSpot();
     }
 }
@@ -363,7 +366,8 @@ void ZuzidUrozManager::MoveLocalHumanToTeamSpot() {
     const auto role = TeamDivision::Current().RoleOf(local->ID());
     const int team = role && !role->isGhost ? role->teamId : 0;
     const auto index = static_cast<std::size_t>(TeamDivision::Current().teamSpawnPoint(team));
-    if (index < SpawnPoints.size() && SpawnPoints[index]) local->transform().SetPosition(SpawnPoints[index]->transform().position());
+    if (index < SpawnPoints.size() && SpawnPoints[index])
+        local->transform().SetPosition(SpawnPoints[index]->transform().position());
 }
 
 bool ZuzidUrozManager::FromMaster(const Net::MessageInfo& info, const char* call) const {
@@ -387,12 +391,14 @@ void ZuzidUrozManager::CreateItems() {
         for (int i = 0; i < GameUtil::PropCount(coefficient, humans); ++i) ScatterProp(path, spots);
 }
 
-void ZuzidUrozManager::ScatterProp(const char* templatePath, std::vector<Engine::Ref<Engine::GameObject>>& spots) {
+void ZuzidUrozManager::ScatterProp(const char* templatePath,
+                                   std::vector<Engine::Ref<Engine::GameObject>>& spots) {
     if (spots.empty()) return;
     const Engine::Ref<Engine::GameObject> spot =
         TakeAt(spots, world().random().Range(0, static_cast<int>(spots.size())));
     if (!spot) return;
-    Client().InstantiateRoomObject(templatePath, spot->transform().position(), spot->transform().rotation(), {}, 0);
+    Client().InstantiateRoomObject(templatePath, spot->transform().position(), spot->transform().rotation(),
+                                   {}, 0);
 }
 
 // ---- results and speeds ------------------------------------------------------------------------
@@ -433,7 +439,12 @@ void ZuzidUrozManager::RPC_AdjustMoveSpeed(std::int32_t Id, const Net::MessageIn
 void ZuzidUrozManager::LockAttackTimer(float Time) {
     Engine::Ref<ZuzidUrozManager> self(this);
     ClockTimer& timer = ClockTimer::GetTimer(
-        transform(), "AttackLock", GameUtil::GhostAttackCD, false, [self] { if (self) self->canAttack = false; },
-        [self] { if (self) self->canAttack = true; });
+        transform(), "AttackLock", GameUtil::GhostAttackCD, false,
+        [self] {
+            if (self) self->canAttack = false;
+        },
+        [self] {
+            if (self) self->canAttack = true;
+        });
     timer.ResetTimer(Time);
 }

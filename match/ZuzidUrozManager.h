@@ -109,7 +109,8 @@ public:
     void OnSerializeView(Net::SerializeStream&, const Net::MessageInfo&) override {}
 
 private:
-    Engine::Vector3 RandomPointOf(const std::vector<Engine::Ref<Engine::GameObject>>& spots, const char* list);
+    Engine::Vector3 RandomPointOf(const std::vector<Engine::Ref<Engine::GameObject>>& spots,
+                                  const char* list);
     bool FromMaster(const Net::MessageInfo& info, const char* call) const;
     bool AnyHumanAlive() const;
     void ApplyRole(Qor::Character::Character& character);
@@ -118,7 +119,7 @@ private:
     // Creates one room-owned prop at a spot drawn from `spots`, which loses that spot.
     void ScatterProp(const char* templatePath, std::vector<Engine::Ref<Engine::GameObject>>& spots);
 
-    bool divided_ = false;           // this controller ran RandomTeam
+    bool divided_ = false;                // this controller ran RandomTeam
     std::vector<std::int32_t> assigned_;  // IDs whose characters got their division role here
     std::map<std::int32_t, bool> results_;
 };

@@ -46,14 +46,30 @@ GameState ZuzidUrozMode::ModeState() { return Read<GameState>(RoomPropertyType::
 void ZuzidUrozMode::SetModeState(GameState value) { Write(RoomPropertyType::GameState, value); }
 ZuzidUrozState ZuzidUrozMode::GhostState() { return Read<ZuzidUrozState>(RoomPropertyType::GhostState); }
 void ZuzidUrozMode::SetGhostState(ZuzidUrozState value) { Write(RoomPropertyType::GhostState, value); }
-std::int32_t ZuzidUrozMode::EnterArenaCountdown() { return Read<std::int32_t>(RoomPropertyType::EnterArenaCountdown); }
-void ZuzidUrozMode::SetEnterArenaCountdown(std::int32_t value) { Write(RoomPropertyType::EnterArenaCountdown, value); }
-std::int32_t ZuzidUrozMode::RoundStartCountdown() { return Read<std::int32_t>(RoomPropertyType::RoundStartCountdown); }
-void ZuzidUrozMode::SetRoundStartCountdown(std::int32_t value) { Write(RoomPropertyType::RoundStartCountdown, value); }
-std::int32_t ZuzidUrozMode::preGameRunningTime() { return Read<std::int32_t>(RoomPropertyType::PreGameRunningTime); }
-void ZuzidUrozMode::SetpreGameRunningTime(std::int32_t value) { Write(RoomPropertyType::PreGameRunningTime, value); }
-std::int32_t ZuzidUrozMode::GameRunningTime() { return Read<std::int32_t>(RoomPropertyType::GameRunningTime); }
-void ZuzidUrozMode::SetGameRunningTime(std::int32_t value) { Write(RoomPropertyType::GameRunningTime, value); }
+std::int32_t ZuzidUrozMode::EnterArenaCountdown() {
+    return Read<std::int32_t>(RoomPropertyType::EnterArenaCountdown);
+}
+void ZuzidUrozMode::SetEnterArenaCountdown(std::int32_t value) {
+    Write(RoomPropertyType::EnterArenaCountdown, value);
+}
+std::int32_t ZuzidUrozMode::RoundStartCountdown() {
+    return Read<std::int32_t>(RoomPropertyType::RoundStartCountdown);
+}
+void ZuzidUrozMode::SetRoundStartCountdown(std::int32_t value) {
+    Write(RoomPropertyType::RoundStartCountdown, value);
+}
+std::int32_t ZuzidUrozMode::preGameRunningTime() {
+    return Read<std::int32_t>(RoomPropertyType::PreGameRunningTime);
+}
+void ZuzidUrozMode::SetpreGameRunningTime(std::int32_t value) {
+    Write(RoomPropertyType::PreGameRunningTime, value);
+}
+std::int32_t ZuzidUrozMode::GameRunningTime() {
+    return Read<std::int32_t>(RoomPropertyType::GameRunningTime);
+}
+void ZuzidUrozMode::SetGameRunningTime(std::int32_t value) {
+    Write(RoomPropertyType::GameRunningTime, value);
+}
 
 void ZuzidUrozMode::Initialize() {
     if (Client().IsMasterClient()) SetGhostState(ZuzidUrozState::None);

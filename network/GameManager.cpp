@@ -76,7 +76,8 @@ void GameManager::PlayAudioFun(Engine::AudioSource* audioSource,
 
 void GameManager::AddOneChatMessage(const ChatMessageArgs& messageArgs) {
     if (!gameNetworkView) return;
-    gameNetworkView->RPC("OnChatMessage", Net::RpcTarget::All, NetworkObjectSerialize::SerializeBinary(messageArgs));
+    gameNetworkView->RPC("OnChatMessage", Net::RpcTarget::All,
+                         NetworkObjectSerialize::SerializeBinary(messageArgs));
 }
 
 void GameManager::OnChatMessage(Net::Bytes parameters, const Net::MessageInfo& info) {
@@ -101,11 +102,13 @@ void GameManager::OnApplicationPause(bool paused) {
     if (!client.IsConnected() || !client.InRoom()) return;
     const Net::Player* local = client.LocalPlayer();
     if (!paused) {
-        NetworkPropertyExtensions::SetPlayerProperty<std::int32_t>(local, PlayerPropertyType::Ping, client.GetPing());
+        NetworkPropertyExtensions::SetPlayerProperty<std::int32_t>(local, PlayerPropertyType::Ping,
+                                                                   client.GetPing());
         return;
     }
     if (local) {
-        NetworkPropertyExtensions::SetPlayerProperty<std::int32_t>(local, PlayerPropertyType::Ping, PausedPing);
+        NetworkPropertyExtensions::SetPlayerProperty<std::int32_t>(local, PlayerPropertyType::Ping,
+                                                                   PausedPing);
         client.SendAllOutgoingCommands();
     }
     if (client.IsMasterClient()) {
@@ -124,7 +127,8 @@ void GameManager::ChangeMasterClientifAvailble() {
     std::int32_t best = HandoverPingLimit;
     for (const Net::Player* player : players) {
         if (player->isLocal()) continue;
-        const auto ping = NetworkPropertyExtensions::GetPlayerProperty<std::int32_t>(player, PlayerPropertyType::Ping);
+        const auto ping =
+            NetworkPropertyExtensions::GetPlayerProperty<std::int32_t>(player, PlayerPropertyType::Ping);
         if (ping < best) {
             candidate = player;
             best = ping;

@@ -55,8 +55,8 @@ public:
     // Players in the current room; 0 without a room.
     std::int32_t GetPlayersCount() const;
     // Plays the clip once on the source at the given pitch; nothing when either is missing.
-    void PlayAudioFun(Engine::AudioSource* audioSource, const std::shared_ptr<const Engine::AudioClip>& audioClips,
-                      float Speed);
+    void PlayAudioFun(Engine::AudioSource* audioSource,
+                      const std::shared_ptr<const Engine::AudioClip>& audioClips, float Speed);
     // Sends a chat line or game notice to every client of the room, this one included.
     void AddOneChatMessage(const ChatMessageArgs& messageArgs);
     // Receiver of "OnChatMessage". The payload must name the sender's own character (its playerId

@@ -6,7 +6,8 @@
 Net::RoomOptions GameRoomOptions::Create(Qor::Game::GameMode gameMode) {
     Net::RoomOptions options;
     options.maxPlayers = GameUtil::MaxPlayersPerRoom();
-    options.customRoomProperties.Set(RoomPropertyType::GameMode, Net::Value(static_cast<std::int32_t>(gameMode)));
+    options.customRoomProperties.Set(RoomPropertyType::GameMode,
+                                     Net::Value(static_cast<std::int32_t>(gameMode)));
     options.lobbyKeys = {RoomPropertyType::GameMode};
     for (const char* key : {RoomPropertyType::GameState, RoomPropertyType::GhostState,
                             RoomPropertyType::EnterArenaCountdown, RoomPropertyType::RoundStartCountdown,

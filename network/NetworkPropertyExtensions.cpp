@@ -16,10 +16,10 @@ void NetworkPropertyExtensions::AddPlayerProperty(const Net::Player* player, std
     SendPlayerProperty(*player, propertyName, Net::Value(held));
 }
 
-void NetworkPropertyExtensions::ReportMismatch(std::string_view owner, std::string_view key, const Net::Value& stored,
-                                               const std::string& expected) {
-    Engine::Debug::LogError(std::string(owner) + " property '" + std::string(key) + "' holds " + stored.Describe() +
-                            ", not " + expected + ": read as absent");
+void NetworkPropertyExtensions::ReportMismatch(std::string_view owner, std::string_view key,
+                                               const Net::Value& stored, const std::string& expected) {
+    Engine::Debug::LogError(std::string(owner) + " property '" + std::string(key) + "' holds " +
+                            stored.Describe() + ", not " + expected + ": read as absent");
 }
 
 void NetworkPropertyExtensions::SendRoomProperty(std::string_view propertyName, Net::Value value) {

@@ -38,13 +38,15 @@ public:
     }
 
     template <class T>
-    static void SetPlayerProperty(const Net::Player* player, std::string_view propertyName, const T& property) {
+    static void SetPlayerProperty(const Net::Player* player, std::string_view propertyName,
+                                  const T& property) {
         if (!player || GetPlayerProperty<T>(player, propertyName) == property) return;
         SendPlayerProperty(*player, propertyName, Net::MakeValue(property));
     }
 
     // Writes current + value, always (also for 0).
-    static void AddPlayerProperty(const Net::Player* player, std::string_view propertyName, std::int32_t value);
+    static void AddPlayerProperty(const Net::Player* player, std::string_view propertyName,
+                                  std::int32_t value);
 
 private:
     template <class T>
@@ -58,5 +60,6 @@ private:
     static void ReportMismatch(std::string_view owner, std::string_view key, const Net::Value& stored,
                                const std::string& expected);
     static void SendRoomProperty(std::string_view propertyName, Net::Value value);
-    static void SendPlayerProperty(const Net::Player& player, std::string_view propertyName, Net::Value value);
+    static void SendPlayerProperty(const Net::Player& player, std::string_view propertyName,
+                                   Net::Value value);
 };

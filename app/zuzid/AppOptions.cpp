@@ -13,9 +13,11 @@ std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& options) {
     cli.add_option("--frames", options.frames, "Frames a headless run steps, at 60 per second of game time")
         ->check(CLI::Range(0, 100'000'000))
         ->capture_default_str();
-    cli.add_option("--data-dir", options.dataDir, "Folder of the profile store (default $XDG_DATA_HOME/zuzid)");
-    cli.add_option("--players", options.players, "Players of a headless match (1 to 15): the room service and "
-                                                  "that many client worlds in this process, the first one yours")
+    cli.add_option("--data-dir", options.dataDir,
+                   "Folder of the profile store (default $XDG_DATA_HOME/zuzid)");
+    cli.add_option("--players", options.players,
+                   "Players of a headless match (1 to 15): the room service and "
+                   "that many client worlds in this process, the first one yours")
         ->check([](const std::string& text) -> std::string {
             int n = 0;
             try {

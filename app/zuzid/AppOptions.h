@@ -9,9 +9,9 @@
 
 struct AppOptions {
     bool headless = false;
-    std::uint64_t seed = 1;        // seed of the game's random generators
-    int frames = 600;              // frames a headless run steps (at 60 per second of game time)
-    std::string dataDir;           // empty: $XDG_DATA_HOME/zuzid
+    std::uint64_t seed = 1;  // seed of the game's random generators
+    int frames = 600;        // frames a headless run steps (at 60 per second of game time)
+    std::string dataDir;     // empty: $XDG_DATA_HOME/zuzid
     spdlog::level::level_enum logLevel = spdlog::level::info;
     // A headless match: players in the room (0: no match, just the player's world), its length in
     // game seconds at most, and where its timeline goes as JSON lines (empty: nowhere).

@@ -37,7 +37,8 @@ HeadlessMatch::HeadlessMatch(HeadlessMatchDesc desc, MatchTimeline::Sink sink)
     : desc_(std::move(desc)), timeline_(std::move(sink)) {
     service_ = std::make_unique<Server::LoopbackService>(Server::LoopbackDesc{
         .seed = desc_.seed,
-        .logger = std::make_shared<spdlog::logger>("service", std::make_shared<spdlog::sinks::null_sink_mt>())});
+        .logger =
+            std::make_shared<spdlog::logger>("service", std::make_shared<spdlog::sinks::null_sink_mt>())});
     for (int i = 0; i < desc_.players; ++i) {
         const std::string name = i == 0 ? "player" : "bot" + std::to_string(i);
         worlds_.push_back(std::make_unique<Engine::World>(
@@ -98,8 +99,7 @@ MatchEnd HeadlessMatch::Step() {
 }
 
 MatchEnd HeadlessMatch::Run() {
-    while (Step() == MatchEnd::Running) {
-    }
+    while (Step() == MatchEnd::Running) {}
     return end_;
 }
 

@@ -19,7 +19,7 @@
 struct HeadlessMatchDesc {
     int players = 4;
     std::uint64_t seed = 1;
-    float seconds = 300.0f;                  // game time after which the run stops
+    float seconds = 300.0f;                        // game time after which the run stops
     std::optional<std::filesystem::path> dataDir;  // the player's profile folder; none: in memory
 };
 

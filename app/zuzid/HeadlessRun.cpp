@@ -16,10 +16,11 @@ namespace {
 
 // The player's profile folder; empty when there is none (the profile is then kept in memory).
 std::filesystem::path PlayerDataDir(const AppOptions& options) {
-    const std::filesystem::path dataDir =
-        options.dataDir.empty() ? Engine::DataDirectoryFromEnvironment() : std::filesystem::path(options.dataDir);
+    const std::filesystem::path dataDir = options.dataDir.empty() ? Engine::DataDirectoryFromEnvironment()
+                                                                  : std::filesystem::path(options.dataDir);
     if (dataDir.empty())
-        spdlog::warn("no data directory (neither XDG_DATA_HOME nor HOME is set): the profile is kept in memory");
+        spdlog::warn(
+            "no data directory (neither XDG_DATA_HOME nor HOME is set): the profile is kept in memory");
     return dataDir;
 }
 
@@ -40,8 +41,8 @@ int RunMatch(const AppOptions& options) {
             return 1;
         }
     }
-    HeadlessMatchDesc desc{.players = options.players, .seed = options.seed,
-                           .seconds = static_cast<float>(options.seconds)};
+    HeadlessMatchDesc desc{
+        .players = options.players, .seed = options.seed, .seconds = static_cast<float>(options.seconds)};
     if (const auto dataDir = PlayerDataDir(options); !dataDir.empty()) desc.dataDir = dataDir;
     HeadlessMatch match(desc, [&](const TimelineEvent& event) {
         std::cout << event.ToText() << "\n";

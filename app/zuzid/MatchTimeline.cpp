@@ -52,7 +52,8 @@ std::string TimelineEvent::ToText() const {
     line << "frame " << frame;
     if (second) line << "  second " << *second;
     line << "  " << kind;
-    for (const auto& [key, value] : values.items()) line << "  " << key << " " << (value.is_string() ? value.get<std::string>() : value.dump());
+    for (const auto& [key, value] : values.items())
+        line << "  " << key << " " << (value.is_string() ? value.get<std::string>() : value.dump());
     return line.str();
 }
 

@@ -9,4 +9,6 @@ void RoomSceneLoader::Awake() {
     world().Local<Net::NetworkClient>().AddCallbackTarget(*this);
 }
 
-void RoomSceneLoader::OnJoinedRoom() { world().Local<Net::NetworkClient>().LoadLevel(BareMatchScene::SceneName); }
+void RoomSceneLoader::OnJoinedRoom() {
+    world().Local<Net::NetworkClient>().LoadLevel(BareMatchScene::SceneName);
+}

@@ -22,9 +22,11 @@ void BM_FullMatch15(benchmark::State& state) {
     for (auto _ : state) {
         const std::size_t before = HeapInUse();
         const auto start = std::chrono::steady_clock::now();
-        HeadlessMatch match({.players = kPlayers, .seed = 5, .seconds = kSeconds}, [](const TimelineEvent&) {});
+        HeadlessMatch match({.players = kPlayers, .seed = 5, .seconds = kSeconds},
+                            [](const TimelineEvent&) {});
         match.Run();
-        const double machine = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double machine =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         const std::size_t after = HeapInUse();
         state.counters["game_s_per_machine_s"] = kSeconds / machine;
         state.counters["heap_bytes_per_client"] =

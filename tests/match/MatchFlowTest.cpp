@@ -6,8 +6,8 @@
 #include "characters/CharacterSoul.h"
 #include "foundation/GameUtil.h"
 #include "match/TeamDivision.h"
-#include "platform/net/NetworkView.h"
 #include "match/ZuzidUrozMode.h"
+#include "platform/net/NetworkView.h"
 #include "tests/match/MatchRoom.h"
 
 namespace {
@@ -96,11 +96,31 @@ TEST(LateCharacterTest, ACharacterThatArrivesAfterTheDivisionGetsItsRole) {
     EXPECT_TRUE(std::any_of(listed.begin(), listed.end(), [&](const auto& c) { return c.Get() == copy; }));
 }
 
+TEST(LongFrameTest, ALongFrameMovesACountdownOneStepAndTheClockCatchesUp) {
+    MatchRoom room(4);
+    ASSERT_TRUE(room.JoinAll());
+    ASSERT_TRUE(room.RunUntil([&] { return room.phase(0) == GameState::EnterArenaCountdown; }, 20 * kSecond));
+    room.Step(5);
+    room.world(0).Step(3.5f);  // the master alone, one frame of three and a half seconds
+    room.Step(10);
+    EXPECT_EQ(room.In(0, [] { return Qor::Game::ZuzidUrozMode::EnterArenaCountdown(); }), 4);
+    ASSERT_TRUE(room.RunUntilDivided());
+    ZuzidUrozManager& controller = room.controller(1);
+    const std::int32_t counted = controller.SelfGameRunningTimerInt;
+    const float fraction = controller.SelfGameRunningTimerFloat;
+    room.world(1).Step(2.5f);
+    EXPECT_EQ(controller.SelfGameRunningTimerInt, counted + 1);
+    EXPECT_FLOAT_EQ(controller.SelfGameRunningTimerFloat, fraction + 1.5f);
+    room.world(1).Step(0.0f);
+    EXPECT_EQ(controller.SelfGameRunningTimerInt, counted + 2);
+}
+
 TEST(HandOverTest, ANewMasterKeepsTheNightScheduleOnItsOwnClock) {
     MatchRoom room(5, 11);
     ASSERT_TRUE(room.JoinAll());
     ASSERT_TRUE(room.RunUntilDivided());
-    ASSERT_TRUE(room.RunUntil([&] { return room.controller(1).SelfGameRunningTimerInt == 60; }, 70 * kSecond));
+    ASSERT_TRUE(
+        room.RunUntil([&] { return room.controller(1).SelfGameRunningTimerInt == 60; }, 70 * kSecond));
     room.worlds().Close(0);
     ASSERT_TRUE(room.RunUntil([&] { return room.Master() > 0; }, kSecond));
     const int master = room.Master();

@@ -16,7 +16,9 @@ using IntArrays = std::vector<std::vector<std::int32_t>>;
 using Ints = std::vector<std::int32_t>;
 
 void SendDivision(MatchRoom& room, int from, const Ints& ghosts, const IntArrays& teams, const Ints& spawn) {
-    room.In(from, [&] { room.controller(from).view->RPC("RPC_DivideTeam", Net::RpcTarget::All, ghosts, teams, spawn); });
+    room.In(from, [&] {
+        room.controller(from).view->RPC("RPC_DivideTeam", Net::RpcTarget::All, ghosts, teams, spawn);
+    });
     room.Step(10);
 }
 
@@ -55,7 +57,8 @@ TEST(DivisionMessageTest, OnlyASoundDivisionFromTheMasterIsApplied) {
     }
     SendDivision(room, 1, {1}, {{2}, {3}, {4}}, {0, 1, 2});
     for (int i = 0; i < 4; ++i) {
-        EXPECT_TRUE(room.worlds().log(i).Contains("only the master client sends it", Engine::LogLevel::Error));
+        EXPECT_TRUE(
+            room.worlds().log(i).Contains("only the master client sends it", Engine::LogLevel::Error));
         EXPECT_FALSE(room.In(i, [] { return TeamDivision::Current().divided(); }));
         EXPECT_TRUE(room.controller(i).Humans.empty());
     }
@@ -102,9 +105,9 @@ TEST_F(DividedRoomTest, ASecondDivisionIsDropped) {
 }
 
 TEST_F(DividedRoomTest, OnlyTheMastersGhostWinsAndEachPlayersOwnLossAreApplied) {
-    SendResult(human, ghost, true);     // a win from another than the master
-    SendResult(0, human, true);         // a win for a human
-    SendResult(human, other, false);    // another player's loss
+    SendResult(human, ghost, true);   // a win from another than the master
+    SendResult(0, human, true);       // a win for a human
+    SendResult(human, other, false);  // another player's loss
     for (int i = 0; i < room.size(); ++i) {
         EXPECT_EQ(room.worlds().log(i).Count("not its to send", Engine::LogLevel::Error), 3);
         EXPECT_TRUE(room.controller(i).results().empty());
@@ -124,13 +127,36 @@ TEST_F(DividedRoomTest, OnlyTheMastersGhostWinsAndEachPlayersOwnLossAreApplied) 
 
 TEST_F(DividedRoomTest, OnlyTheMasterSlowsAGhost) {
     const float speed = room.local(ghost)->MoveSpeed();
-    room.In(human, [&] { room.controller(human).view->RPC("RPC_AdjustMoveSpeed", Net::RpcTarget::All, room.actor(ghost)); });
+    room.In(human, [&] {
+        room.controller(human).view->RPC("RPC_AdjustMoveSpeed", Net::RpcTarget::All, room.actor(ghost));
+    });
     room.Step(10);
     EXPECT_EQ(room.local(ghost)->MoveSpeed(), speed);
     EXPECT_TRUE(room.worlds().log(ghost).Contains("RPC_AdjustMoveSpeed from actor", Engine::LogLevel::Error));
-    room.In(0, [&] { room.controller(0).view->RPC("RPC_AdjustMoveSpeed", Net::RpcTarget::All, room.actor(ghost)); });
+    room.In(0, [&] {
+        room.controller(0).view->RPC("RPC_AdjustMoveSpeed", Net::RpcTarget::All, room.actor(ghost));
+    });
     room.Step(10);
     EXPECT_EQ(room.local(ghost)->MoveSpeed(), GameUtil::SlowDownSpeed);
+}
+
+TEST(GhostModeTest, TheRoundStartDividesOnTheMasterOnly) {
+    MatchRoom room(2);
+    ASSERT_TRUE(room.JoinAll());
+    room.Step(10);
+    Net::PropertyTable table;
+    table.Set("b1", Net::Value(static_cast<std::int32_t>(GameState::RoundRunning)));
+    const auto feed = [&](int i) {
+        room.In(i,
+                [&] { Qor::Game::GameManager::Instance()->baseNetworkMode->OnRoomPropertiesUpdate(table); });
+        room.Step(10);
+    };
+    feed(1);
+    for (int i = 0; i < 2; ++i) EXPECT_FALSE(room.In(i, [] { return TeamDivision::Current().divided(); }));
+    feed(0);
+    for (int i = 0; i < 2; ++i) EXPECT_TRUE(room.In(i, [] { return TeamDivision::Current().divided(); }));
+    feed(0);
+    EXPECT_TRUE(room.worlds().log(0).Contains("divided already", Engine::LogLevel::Info));
 }
 
 // A listener of the daybreak event.

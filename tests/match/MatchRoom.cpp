@@ -28,7 +28,8 @@ bool MatchRoom::Join(int i, bool loadScene) {
     if (!worlds_.Connect(i)) return false;
     if (loadScene) world(i).CreateObject("LoadSceneOnJoin").AddComponent<LoadSceneOnJoin>();
     if (i == 0)
-        client(0).CreateRoom(TestSupport::ClientWorlds::kRoomName, GameRoomOptions::Create(Qor::Game::GameMode::None));
+        client(0).CreateRoom(TestSupport::ClientWorlds::kRoomName,
+                             GameRoomOptions::Create(Qor::Game::GameMode::None));
     else
         client(i).JoinRoom(TestSupport::ClientWorlds::kRoomName);
     if (!loadScene) return worlds_.RunUntil([&] { return client(i).InRoom(); });
@@ -48,14 +49,15 @@ bool MatchRoom::JoinAll() {
     });
 }
 
-
 int MatchRoom::Master() {
     for (int i = 0; i < size(); ++i)
         if (worlds_.IsOpen(i) && client(i).IsMasterClient()) return i;
     return -1;
 }
 
-ZuzidUrozManager& MatchRoom::controller(int i) { return *In(i, [] { return ZuzidUrozManager::Instance(); }); }
+ZuzidUrozManager& MatchRoom::controller(int i) {
+    return *In(i, [] { return ZuzidUrozManager::Instance(); });
+}
 
 MatchWindowRecorder& MatchRoom::window(int i) { return *world(i).FindObjectOfType<MatchWindowRecorder>(); }
 
@@ -63,9 +65,13 @@ Qor::Character::Character* MatchRoom::local(int i) {
     return In(i, [] { return Qor::Game::GameManager::Instance()->localCharacter.Get(); });
 }
 
-GameState MatchRoom::phase(int i) { return In(i, [] { return Qor::Game::ZuzidUrozMode::ModeState(); }); }
+GameState MatchRoom::phase(int i) {
+    return In(i, [] { return Qor::Game::ZuzidUrozMode::ModeState(); });
+}
 
-ZuzidUrozState MatchRoom::subPhase(int i) { return In(i, [] { return Qor::Game::ZuzidUrozMode::GhostState(); }); }
+ZuzidUrozState MatchRoom::subPhase(int i) {
+    return In(i, [] { return Qor::Game::ZuzidUrozMode::GhostState(); });
+}
 
 bool MatchRoom::RunUntilPhase(GameState state, int maxFrames) {
     return RunUntil(

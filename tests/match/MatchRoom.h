@@ -39,7 +39,9 @@ public:
     ZuzidUrozState subPhase(int i);
 
     void Step(int frames = 1) { worlds_.Step(frames); }
-    bool RunUntil(const std::function<bool()>& done, int maxFrames) { return worlds_.RunUntil(done, maxFrames); }
+    bool RunUntil(const std::function<bool()>& done, int maxFrames) {
+        return worlds_.RunUntil(done, maxFrames);
+    }
     // Runs until every open client reads this phase.
     bool RunUntilPhase(GameState state, int maxFrames = 60 * 60);
     // Runs until every open client reads the sub-phase Gamestart: the room is divided.

@@ -94,17 +94,20 @@ TEST_P(MatchRoundTest, RunsFromTheStartRuleToDaybreak) {
             entered.try_emplace(phase, room.worlds().frame());
             // Each countdown's last value arrives together with the next phase.
             if (entered.count(GameState::EnterArenaCountdown))
-                b2.Note(room.worlds().frame(), room.In(m, [] { return ZuzidUrozMode::EnterArenaCountdown(); }));
+                b2.Note(room.worlds().frame(),
+                        room.In(m, [] { return ZuzidUrozMode::EnterArenaCountdown(); }));
             if (phase == GameState::EnterArenaCountdown)
                 closedDuringCountdown = closedDuringCountdown || !room.client(m).CurrentRoom()->isOpen();
             if (entered.count(GameState::RoundStartCountdown))
-                b3.Note(room.worlds().frame(), room.In(m, [] { return ZuzidUrozMode::RoundStartCountdown(); }));
+                b3.Note(room.worlds().frame(),
+                        room.In(m, [] { return ZuzidUrozMode::RoundStartCountdown(); }));
             return phase == GameState::RoundRunning;
         },
         60 * 40));
     const std::int64_t wait = entered.at(GameState::EnterArenaCountdown) - lastJoined;
     // A full room starts at once (the echo of the same frame's write), the others 8 s after the last.
-    const std::int64_t expectedWait = c.players == GameUtil::MaxPlayersPerRoom() ? 0 : 60 * GameUtil::WaitForMorePlayersTime;
+    const std::int64_t expectedWait =
+        c.players == GameUtil::MaxPlayersPerRoom() ? 0 : 60 * GameUtil::WaitForMorePlayersTime;
     EXPECT_GE(wait, expectedWait);
     EXPECT_LE(wait, expectedWait + 6);
     EXPECT_EQ(b2.Sequence(), (std::vector<std::int32_t>{5, 4, 3, 2, 1, 0}));
@@ -137,7 +140,8 @@ TEST_P(MatchRoundTest, RunsFromTheStartRuleToDaybreak) {
     for (int t = 0; t < 3; ++t) {
         const auto& team = division->team(t);
         EXPECT_EQ(static_cast<int>(team.size()), c.s);
-        EXPECT_EQ(std::count_if(team.begin(), team.end(), [](std::int32_t id) { return id > 0; }), c.teams[t]);
+        EXPECT_EQ(std::count_if(team.begin(), team.end(), [](std::int32_t id) { return id > 0; }),
+                  c.teams[t]);
     }
     const std::vector<std::int32_t> ghosts = Ids(room.controller(m).Ghosts);
     const std::vector<std::int32_t> humans = Ids(room.controller(m).Humans);
@@ -175,8 +179,8 @@ TEST_P(MatchRoundTest, RunsFromTheStartRuleToDaybreak) {
                 auto& next = seen[static_cast<std::size_t>(i)];
                 for (; next < calls.size(); ++next)
                     if (calls[next].kind == MatchWindowRecorder::CallKind::PhaseNotice)
-                        stepAt[static_cast<std::size_t>(i)].try_emplace(calls[next].state,
-                                                                       room.controller(i).SelfGameRunningTimerInt);
+                        stepAt[static_cast<std::size_t>(i)].try_emplace(
+                            calls[next].state, room.controller(i).SelfGameRunningTimerInt);
                 all = all && stepAt[static_cast<std::size_t>(i)].count(ZuzidUrozState::DayBreak);
             }
             return all;

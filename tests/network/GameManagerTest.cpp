@@ -23,7 +23,9 @@ class ChatLog final : public Engine::Component {
 public:
     explicit ChatLog(Engine::GameObject& owner) : Component(owner) {}
     void Awake() override { EventCenter::AddListener(EGameEvent::eGameEvent_ReceiveNewChatMsg, Handler()); }
-    void OnDestroy() override { EventCenter::RemoveListener(EGameEvent::eGameEvent_ReceiveNewChatMsg, Handler()); }
+    void OnDestroy() override {
+        EventCenter::RemoveListener(EGameEvent::eGameEvent_ReceiveNewChatMsg, Handler());
+    }
     void Receive(ChatMessageArgs message) { messages.push_back(std::move(message)); }
     std::vector<ChatMessageArgs> messages;
 
@@ -52,7 +54,8 @@ protected:
     std::int32_t Actor(int i) { return worlds.client(i).LocalActorNumber(); }
     void SetPing(int i, std::int32_t ping) {
         Engine::World::Scope scope(worlds.world(i));
-        NetworkPropertyExtensions::SetPlayerProperty(worlds.client(i).LocalPlayer(), PlayerPropertyType::Ping, ping);
+        NetworkPropertyExtensions::SetPlayerProperty(worlds.client(i).LocalPlayer(), PlayerPropertyType::Ping,
+                                                     ping);
     }
     std::int32_t PingSeenBy(int observer, int player) {
         Engine::World::Scope scope(worlds.world(observer));
@@ -131,7 +134,8 @@ TEST_F(GameManagerTest, PausedMasterHandsOverToTheBestPingBelowTheLimit) {
     worlds.Step(10);
     worlds.world(0).SetPaused(true);
     worlds.Step(10);
-    for (int i = 0; i < worlds.size(); ++i) EXPECT_EQ(worlds.client(i).CurrentRoom()->masterClientId(), Actor(2));
+    for (int i = 0; i < worlds.size(); ++i)
+        EXPECT_EQ(worlds.client(i).CurrentRoom()->masterClientId(), Actor(2));
     EXPECT_EQ(PingSeenBy(2, 0), GameManager::PausedPing);
     worlds.world(0).SetPaused(false);
     worlds.Step(10);

@@ -32,10 +32,12 @@ TEST_F(PropertiesTest, AbsentRoomPlayerOrKeyReadsAsDefault) {
     Engine::World::Scope scope(worlds.world(0));
     EXPECT_EQ(Ext::GetRoomProperty<std::int32_t>(nullptr, RoomPropertyType::EnterArenaCountdown), 0);
     EXPECT_EQ(Ext::GetPlayerProperty<std::int32_t>(nullptr, PlayerPropertyType::Ping), 0);
-    Ext::SetRoomProperty<std::int32_t>(nullptr, RoomPropertyType::EnterArenaCountdown, 3);  // nothing, no crash
+    Ext::SetRoomProperty<std::int32_t>(nullptr, RoomPropertyType::EnterArenaCountdown,
+                                       3);  // nothing, no crash
     Ext::AddPlayerProperty(nullptr, PlayerPropertyType::Ping, 3);
     Join();
-    EXPECT_EQ(Ext::GetRoomProperty<ZuzidUrozState>(Room(0), RoomPropertyType::GhostState), ZuzidUrozState::None);
+    EXPECT_EQ(Ext::GetRoomProperty<ZuzidUrozState>(Room(0), RoomPropertyType::GhostState),
+              ZuzidUrozState::None);
     EXPECT_EQ(Ext::GetRoomProperty<std::int32_t>(Room(0), RoomPropertyType::EnterArenaCountdown), 0);
 }
 
@@ -43,13 +45,15 @@ TEST_F(PropertiesTest, WritesAreSentOnlyWhenTheValueReadDiffers) {
     Join();
     {
         Engine::World::Scope scope(worlds.world(0));
-        Ext::SetRoomProperty(Room(0), RoomPropertyType::GhostState, ZuzidUrozState::None);  // absent reads None
+        Ext::SetRoomProperty(Room(0), RoomPropertyType::GhostState,
+                             ZuzidUrozState::None);  // absent reads None
         Ext::SetRoomProperty(Room(0), RoomPropertyType::GameState, GameState::WaitForPersons);
     }
     worlds.Step(10);
     EXPECT_EQ(counters[1]->room.count(RoomPropertyType::GhostState), 0u);
     EXPECT_EQ(counters[1]->room[RoomPropertyType::GameState], 1);
-    EXPECT_EQ(Ext::GetRoomProperty<GameState>(Room(1), RoomPropertyType::GameState), GameState::WaitForPersons);
+    EXPECT_EQ(Ext::GetRoomProperty<GameState>(Room(1), RoomPropertyType::GameState),
+              GameState::WaitForPersons);
     {
         Engine::World::Scope scope(worlds.world(0));
         Ext::SetRoomProperty(Room(0), RoomPropertyType::GameState, GameState::WaitForPersons);
@@ -121,7 +125,8 @@ TEST_F(PropertiesTest, TheServiceRefusesAMatchKeyFromAnotherClient) {
     worlds.Step(10);
     EXPECT_TRUE(worlds.log(1).Contains("refused"));
     for (int i = 0; i < 2; ++i)
-        EXPECT_EQ(Ext::GetRoomProperty<GameState>(Room(i), RoomPropertyType::GameState), GameState::RoundRunning);
+        EXPECT_EQ(Ext::GetRoomProperty<GameState>(Room(i), RoomPropertyType::GameState),
+                  GameState::RoundRunning);
 }
 
 }  // namespace

@@ -67,8 +67,8 @@ TEST(AppOptionsTest, PlayersOutsideTheRoomSizeAreRefused) {
         EXPECT_NE(testing::internal::GetCapturedStderr().find("from 1 to 15"), std::string::npos) << bad;
     }
     AppOptions options;
-    EXPECT_FALSE(Parse({"--headless", "--players", "15", "--seed", "9", "--seconds", "30", "--events", "x.jsonl"},
-                       options));
+    EXPECT_FALSE(Parse(
+        {"--headless", "--players", "15", "--seed", "9", "--seconds", "30", "--events", "x.jsonl"}, options));
     EXPECT_EQ(options.players, 15);
     EXPECT_EQ(options.seed, 9u);
     EXPECT_EQ(options.seconds, 30.0);
