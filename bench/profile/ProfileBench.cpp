@@ -1,34 +1,24 @@
 // A profile read and a profile write on the player's file store (each write is a synced commit).
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
-
-#include <filesystem>
 
 #include "platform/core/World.h"
 #include "platform/store/PlayerPrefs.h"
 #include "profile/ZLUserDataController.h"
+#include "tests/platform/store/TempDir.h"
 
 namespace {
 
 // A player's world on a profile in a fresh temp folder, removed afterwards.
 class PlayerOnDisk {
 public:
-    PlayerOnDisk() : scope_(world_) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zz_bench_profile_XXXXXX").string();
-        if (mkdtemp(pattern.data())) dir_ = pattern;
-        opened_ = Engine::PlayerPrefs::Current().OpenFileStore(dir_);
-    }
-    ~PlayerOnDisk() {
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
+    PlayerOnDisk() : scope_(world_), opened_(Engine::PlayerPrefs::Current().OpenFileStore(dir_.path())) {}
     bool opened() const { return opened_; }
 
 private:
+    StoreTest::TempDir dir_;  // first in, last out: removed once the world has closed its store
     Engine::World world_;
     Engine::World::Scope scope_;
-    std::filesystem::path dir_;
-    bool opened_ = false;
+    bool opened_;
 };
 
 void BM_ProfileRead(benchmark::State& state) {
