@@ -8,6 +8,7 @@
 // A default-constructed handler is empty, like a null delegate.
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <memory>

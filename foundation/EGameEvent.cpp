@@ -14,6 +14,8 @@ constexpr std::array<std::string_view, 18> kNames = {
     "eGameEvent_SetGhost",           "eGameEvent_UpdatePropUI",       "eGameEvent_UpdatePickBtnUI",
     "eGameEvent_UpdateDoorBtnUI",    "eGameEvent_UpdateMonitorBtnUI", "eGameEvent_EnterDayBreak",
 };
+// Indexed by value: one name for every id up to the last.
+static_assert(kNames.size() == static_cast<std::size_t>(EGameEvent::eGameEvent_EnterDayBreak) + 1);
 }  // namespace
 
 std::string ToString(EGameEvent id) {

@@ -1,6 +1,8 @@
 // One event broadcast to 100 listening components.
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 #include "foundation/EventCenter.h"
 #include "platform/core/World.h"
 
