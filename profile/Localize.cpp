@@ -6,6 +6,8 @@ namespace {
 constexpr std::array<std::string_view, 11> kNames = {"Chinese",  "English", "Japanese",   "Spain",
                                                      "Portugal", "Korean",  "French",     "German",
                                                      "Russian",  "Italian", "Traditional"};
+// Indexed by value: one name for every language IsLocalize accepts.
+static_assert(kNames.size() == static_cast<std::size_t>(Localize::Traditional) + 1);
 }
 
 std::string_view LocalizeName(Localize language) {
