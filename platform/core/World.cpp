@@ -104,12 +104,7 @@ void World::RunTimedDestroys() {
         return true;
     });
     for (const auto& ref : due)
-        if (Object* o = ref.Get()) {
-            if (auto* go = dynamic_cast<GameObject*>(o))
-                Destroy(*go);
-            else if (auto* c = dynamic_cast<Component*>(o))
-                Destroy(*c);
-        }
+        if (Object* o = ref.Get()) RequestDestroy(*o, 0.0f);
 }
 
 // ---- objects ----
@@ -203,48 +198,34 @@ void World::RefreshActive(GameObject& object) {
     for (Transform* child : children) RefreshActive(child->gameObject());
 }
 
-void World::Destroy(GameObject& object, float delay) {
+void World::Destroy(GameObject& object, float delay) { RequestDestroy(object, delay); }
+void World::Destroy(Component& component, float delay) { RequestDestroy(component, delay); }
+void World::DestroyImmediate(GameObject& object) { DestroyNow(object); }
+void World::DestroyImmediate(Component& component) { DestroyNow(component); }
+
+void World::RequestDestroy(Object& object, float delay) {
     if (delay > 0.0f) {
         timedDestroys_.push_back({Ref<Object>(object), time_.time + delay});
         return;
     }
-    if (!stepping_) return DestroyImmediate(object);
+    if (!stepping_) return DestroyNow(object);
     if (object.destroyRequested_) return;
     object.destroyRequested_ = true;
     pendingDestroy_.emplace_back(object);
 }
 
-void World::Destroy(Component& component, float delay) {
-    if (delay > 0.0f) {
-        timedDestroys_.push_back({Ref<Object>(component), time_.time + delay});
-        return;
-    }
-    if (!stepping_) return DestroyImmediate(component);
-    if (component.destroyRequested_) return;
-    component.destroyRequested_ = true;
-    pendingDestroy_.emplace_back(component);
-}
-
-void World::DestroyImmediate(GameObject& object) {
+void World::DestroyNow(Object& object) {
     Scope scope(*this);
-    DestroyObjectNow(object);
-}
-
-void World::DestroyImmediate(Component& component) {
-    Scope scope(*this);
-    DestroyComponentNow(component);
+    if (auto* go = dynamic_cast<GameObject*>(&object))
+        DestroyObjectNow(*go);
+    else
+        DestroyComponentNow(static_cast<Component&>(object));
 }
 
 void World::FlushDestroys() {
     // Destroy callbacks may destroy more; those go in the same flush.
-    for (std::size_t i = 0; i < pendingDestroy_.size(); ++i) {
-        Object* o = pendingDestroy_[i].Get();
-        if (!o) continue;
-        if (auto* go = dynamic_cast<GameObject*>(o))
-            DestroyObjectNow(*go);
-        else
-            DestroyComponentNow(static_cast<Component&>(*o));
-    }
+    for (std::size_t i = 0; i < pendingDestroy_.size(); ++i)
+        if (Object* o = pendingDestroy_[i].Get()) DestroyNow(*o);
     pendingDestroy_.clear();
 }
 

@@ -189,6 +189,8 @@ private:
     void ReportDisabled(Component& component);
     void RunUpdates(bool late);
     void RunTimedDestroys();
+    void RequestDestroy(Object& object, float delay);
+    void DestroyNow(Object& object);
     void FlushDestroys();
     void DestroyObjectNow(GameObject& object);
     void DestroyComponentNow(Component& component);
