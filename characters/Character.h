@@ -6,8 +6,14 @@
 // and of the local player's reach: the prop, door and console within reach and the prop in the hand.
 // It also drives its minimap icons and plays the local death scene.
 //
-// Remote calls received: "AnimatorTrigger"(string) and "RPC_LoadModel"(string). Every call is checked
-// against the sender the service stamped; one that fails is dropped with one log line.
+// Remote calls received, each checked against the sender the service stamped (a call that fails is
+// dropped with one log line):
+//   "AnimatorTrigger"(string)  "Punch" from the owner, "BePunch" from another living character
+//   "RPC_LoadModel"(string)    from the owner; "User_Man", "User_Fat" and "User_Girl" are placed,
+//                              any other name gets the fallback model "User_Name"
+// Serialization: the owner writes its state as a 32-bit integer; a copy ignores a value outside 0..5.
+// The parts this character uses from other folders (props, doors, consoles, the hand, fists, the name
+// plate, the match window) are reached through the Character* interfaces of this folder.
 #pragma once
 
 #include <cstdint>
