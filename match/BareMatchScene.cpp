@@ -5,9 +5,8 @@
 
 #include "characters/Character.h"
 #include "characters/StatusProcessor.h"
-#include "match/MatchWindowRecorder.h"
+#include "match/MatchObjects.h"
 #include "match/ZuzidUrozManager.h"
-#include "network/GameManager.h"
 #include "platform/kits/movement/Walker.h"
 #include "platform/net/NetworkView.h"
 #include "platform/physics/SphereCollider.h"
@@ -65,20 +64,9 @@ void BareMatchScene::RegisterTemplates(Engine::World& world) {
 }
 
 void BareMatchScene::Build(Engine::World& world, const BareMatchSceneDesc& desc) {
-    world.BeginConstruction();
-    Engine::GameObject& manager = world.CreateObject("GameManager");
-    manager.AddComponent<Net::NetworkView>(GameManagerViewId);
-    manager.AddComponent<Qor::Game::GameManager>();
-
-    Engine::GameObject& window = world.CreateObject("GhostModeWindow");
-    window.AddComponent<MatchWindowRecorder>();
-
-    Engine::GameObject& controllerObject = world.CreateObject("ZuzidUrozManager");
-    controllerObject.AddComponent<Net::NetworkView>(ControllerViewId);
-    auto& controller = controllerObject.AddComponent<ZuzidUrozManager>();
-    controller.WaitingRooms = Spots(world, "WaitingRoom", desc.waitingRooms, {-40, 0, -40}, {10, 0, 0});
-    controller.SpawnPoints = Spots(world, "SpawnPoint", desc.spawnPoints, {0, 0, 20}, {20, 0, 0});
-    controller.GhostJailPoints = Spots(world, "GhostJail", desc.jailPoints, {-40, 0, 40}, {0, 0, 5});
-    controller.PropPoints = Spots(world, "PropPoint", desc.propPoints, {0, 0, 0}, {6, 0, 0});
-    world.EndConstruction();
+    MatchObjects::Create(
+        world, {.WaitingRooms = Spots(world, "WaitingRoom", desc.waitingRooms, {-40, 0, -40}, {10, 0, 0}),
+                .SpawnPoints = Spots(world, "SpawnPoint", desc.spawnPoints, {0, 0, 20}, {20, 0, 0}),
+                .GhostJailPoints = Spots(world, "GhostJail", desc.jailPoints, {-40, 0, 40}, {0, 0, 5}),
+                .PropPoints = Spots(world, "PropPoint", desc.propPoints, {0, 0, 0}, {6, 0, 0})});
 }

@@ -1,5 +1,5 @@
-// The smallest match scene a round runs in: the room game manager and the match controller with
-// their scene views, the match window as a recorder, and the four lists of spots laid out on a grid.
+// The smallest match scene a round runs in: the match objects (MatchObjects) and the four lists of
+// spots laid out on a grid.
 // It also registers the templates a match creates, where the world has none of its own: a bare
 // character (view, status, character) and the four props as networked objects with a trigger.
 // The headless run and the tests use it; the building's own scene replaces it in play.
@@ -19,8 +19,6 @@ struct BareMatchSceneDesc {
 class BareMatchScene {
 public:
     static constexpr const char* SceneName = "Room";
-    static constexpr std::int32_t GameManagerViewId = 1;
-    static constexpr std::int32_t ControllerViewId = 2;
     static constexpr float PropTriggerRadius = 1.0f;
 
     // Registers the scene under SceneName and the missing templates.

@@ -30,6 +30,8 @@ std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& options) {
     cli.add_option("--seconds", options.seconds, "Game seconds after which a headless match stops")
         ->check(CLI::Range(0.0, 100'000.0))
         ->capture_default_str();
+    cli.add_flag("--bare-scene", options.bareScene,
+                 "Play a headless match on a bare grid of spots, not in the building");
     cli.add_option("--events", options.events, "File that receives the match timeline as JSON lines");
     const std::map<std::string, spdlog::level::level_enum> levels{
         {"trace", spdlog::level::trace}, {"debug", spdlog::level::debug}, {"info", spdlog::level::info},

@@ -16,6 +16,7 @@ struct AppOptions {
     // A headless match: players in the room (0: no match, just the player's world), its length in
     // game seconds at most, and where its timeline goes as JSON lines (empty: nowhere).
     int players = 0;
+    bool bareScene = false;  // the match on a bare grid of spots instead of the building
     double seconds = 300.0;
     std::string events;
 };

@@ -7,8 +7,11 @@
 #include <spdlog/spdlog.h>
 
 #include "RoomSceneLoader.h"
+#include "content/CharacterTemplates.h"
+#include "content/RoomScene.h"
 #include "foundation/GameUtil.h"
 #include "match/BareMatchScene.h"
+#include "match/MatchObjects.h"
 #include "match/ZuzidUrozManager.h"
 #include "match/ZuzidUrozMode.h"
 #include "network/GameRoomOptions.h"
@@ -55,7 +58,7 @@ HeadlessMatch::~HeadlessMatch() {
 void HeadlessMatch::SetUpWorld(Engine::World& world, int index) {
     Engine::World::Scope scope(world);
     if (index == 0 && desc_.dataDir) world.Local<Engine::PlayerPrefs>().OpenFileStore(*desc_.dataDir);
-    BareMatchScene::Register(world);
+    RegisterScene(world);
     world.CreateObject().AddComponent<RoomSceneLoader>();
     Net::NetworkClient& client = world.Local<Net::NetworkClient>();
     client.settings().appVersion = GameUtil::GameVersion;
@@ -64,6 +67,21 @@ void HeadlessMatch::SetUpWorld(Engine::World& world, int index) {
     // A profile read for the first time draws its nickname from the world's generator; the match
     // starts its draws from the seed all the same, so a run depends on its arguments alone.
     world.random().Seed(desc_.seed + static_cast<std::uint64_t>(index));
+}
+
+void HeadlessMatch::RegisterScene(Engine::World& world) const {
+    if (desc_.scene == MatchScene::Bare) {
+        BareMatchScene::Register(world);
+        return;
+    }
+    RegisterCharacterTemplates(world);
+    BareMatchScene::RegisterTemplates(world);  // the props, while the world has none of its own
+    RegisterRoomScene(world);
+    AddGhostSoundZones(world);
+    world.Local<RoomScene>().AddHook([](Engine::World& w, Building& building) {
+        MatchObjects::Create(
+            w, {building.WaitingRooms, building.SpawnPoints, building.GhostJailPoints, building.PropPoints});
+    });
 }
 
 void HeadlessMatch::StartJoining(int i) {

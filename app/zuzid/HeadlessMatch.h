@@ -16,8 +16,11 @@
 #include "platform/core/World.h"
 #include "server/loopback/LoopbackService.h"
 
+enum class MatchScene { Building, Bare };
+
 struct HeadlessMatchDesc {
     int players = 4;
+    MatchScene scene = MatchScene::Bare;  // the building from its data file, or the bare grid of spots
     std::uint64_t seed = 1;
     float seconds = 300.0f;                        // game time after which the run stops
     std::optional<std::filesystem::path> dataDir;  // the player's profile folder; none: in memory
@@ -47,6 +50,7 @@ public:
 
 private:
     void SetUpWorld(Engine::World& world, int index);
+    void RegisterScene(Engine::World& world) const;
     void StartJoining(int i);
     MatchEnd CheckEnd();
 

@@ -41,8 +41,10 @@ int RunMatch(const AppOptions& options) {
             return 1;
         }
     }
-    HeadlessMatchDesc desc{
-        .players = options.players, .seed = options.seed, .seconds = static_cast<float>(options.seconds)};
+    HeadlessMatchDesc desc{.players = options.players,
+                           .scene = options.bareScene ? MatchScene::Bare : MatchScene::Building,
+                           .seed = options.seed,
+                           .seconds = static_cast<float>(options.seconds)};
     if (const auto dataDir = PlayerDataDir(options); !dataDir.empty()) desc.dataDir = dataDir;
     HeadlessMatch match(desc, [&](const TimelineEvent& event) {
         std::cout << event.ToText() << "\n";

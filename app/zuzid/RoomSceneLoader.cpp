@@ -1,6 +1,5 @@
 #include "RoomSceneLoader.h"
 
-#include "match/BareMatchScene.h"
 #include "platform/net/NetworkClient.h"
 
 void RoomSceneLoader::Awake() {
@@ -9,6 +8,4 @@ void RoomSceneLoader::Awake() {
     world().Local<Net::NetworkClient>().AddCallbackTarget(*this);
 }
 
-void RoomSceneLoader::OnJoinedRoom() {
-    world().Local<Net::NetworkClient>().LoadLevel(BareMatchScene::SceneName);
-}
+void RoomSceneLoader::OnJoinedRoom() { world().Local<Net::NetworkClient>().LoadLevel("Room"); }
