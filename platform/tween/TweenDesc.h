@@ -57,14 +57,4 @@ auto BindProperty(T& owner, Get get, Set set) {
     };
 }
 
-// The alpha channel of a colour property, for opacity tweens of things that only expose a colour.
-inline TweenAccess<float> AlphaOf(TweenAccess<Color> color) {
-    return {color.owner, [get = color.get] { return get().a; },
-            [get = color.get, set = color.set](const float& a) {
-                Color c = get();
-                c.a = a;
-                set(c);
-            }};
-}
-
 }  // namespace Engine
