@@ -28,7 +28,6 @@ public:
                 const ContactRules& rules);
     // The collider goes away now: its pairs end at once, and a pending enter of it is dropped.
     void Forget(const ColliderProxy& collider);
-    std::size_t pairCount() const { return touching_.size(); }
 
 private:
     struct Pair {
