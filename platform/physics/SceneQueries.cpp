@@ -16,6 +16,8 @@ namespace {
 
 constexpr float kFarthest = 100000.0f;  // an endless ray stops here
 
+bool AllFinite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
 bool Passes(const ColliderProxy& proxy, const QueryFilter& filter) {
     return MaskHas(filter.mask, proxy.layer) && (filter.triggers || !proxy.trigger);
 }
@@ -86,6 +88,8 @@ std::vector<Collider*> OverlapShape(PhysicsScene& scene, const b2Shape& shape, c
 
 std::optional<RaycastHit> CastRay(PhysicsScene& scene, const Vector3& origin, const Vector3& direction,
                                   float maxDistance, const QueryFilter& filter) {
+    // Box2D aborts on a ray that is not finite; an origin may come from a remote player's position.
+    if (!AllFinite(origin)) return std::nullopt;
     const float length = glm::length(direction);
     if (!(length > 0.0f) || !std::isfinite(length) || !(maxDistance > 0.0f)) return std::nullopt;
     const Vector3 dir = direction / length;

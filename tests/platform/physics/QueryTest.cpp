@@ -1,3 +1,6 @@
+#include <limits>
+#include <utility>
+
 #include "PhysicsFixture.h"
 
 namespace Engine::Testing {
@@ -141,6 +144,20 @@ TEST_F(Queries, RaysPassOverLowWallsAndMissVerticalPaths) {
     EXPECT_FALSE(physics().Raycast({3, 5, 0}, {0, -1, 0}).has_value());
     EXPECT_FALSE(physics().Raycast({0, 1, 0}, {0, 0, 0}).has_value());
     EXPECT_FALSE(physics().Raycast({0, 1, 0}, {1, 0, 0}, -1.0f).has_value());
+}
+
+// A position read from another player's copy may be anything; the ray then meets nothing.
+TEST_F(Queries, RaysFromOrAlongPointsThatAreNotFiniteMeetNothing) {
+    Wall("wall", {3, 1, 0}, {1, 2, 4});
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::pair<Vector3, Vector3> rays[] = {
+        {{nan, 1, 0}, {1, 0, 0}}, {{inf, 1, 0}, {-1, 0, 0}}, {{0, nan, 0}, {1, 0, 0}},
+        {{0, 1, -inf}, {1, 0, 0}}, {{0, 1, 0}, {nan, 0, 0}}, {{0, 1, 0}, {inf, 0, 0}},
+    };
+    for (const auto& [origin, direction] : rays)
+        EXPECT_FALSE(physics().Raycast(origin, direction).has_value()) << origin.x << " " << direction.x;
+    EXPECT_TRUE(physics().Raycast({0, 1, 0}, {1, 0, 0}).has_value());
 }
 
 TEST_F(Queries, CapsulesLyingDownAreRoundedBars) {
