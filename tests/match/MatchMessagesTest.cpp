@@ -159,6 +159,15 @@ TEST(GhostModeTest, TheRoundStartDividesOnTheMasterOnly) {
     EXPECT_TRUE(room.worlds().log(0).Contains("divided already", Engine::LogLevel::Info));
 }
 
+TEST_F(DividedRoomTest, ALateStartWaitStartsNoCountdown) {
+    // The wait's end arriving after the round began, or on a client that is not master, does nothing.
+    room.In(0, [&] { room.controller(0).WaitForMorePlayers(); });
+    room.In(1, [&] { room.controller(1).DoEnterArenaCountdown(); });
+    room.Step(10);
+    for (int i = 0; i < room.size(); ++i) EXPECT_EQ(room.phase(i), GameState::RoundRunning);
+    EXPECT_FALSE(room.worlds().log(1).Contains("refused"));  // nothing was even sent
+}
+
 // A listener of the daybreak event.
 class DaybreakCount final : public Engine::Component {
 public:
