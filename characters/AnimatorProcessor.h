@@ -3,6 +3,10 @@
 
 #include "platform/core/Ref.h"
 
+namespace Engine {
+class Animator;
+}
+
 namespace Qor::Character {
 
 class Character;
@@ -23,6 +27,8 @@ public:
     void Attack();
 
 private:
+    // The character's animator; null once the character is gone or has none.
+    Engine::Animator* animator() const;
     void SetMotion(bool move, bool jump, bool dead);
     Engine::Ref<Character> character;
 };

@@ -1,7 +1,6 @@
 #include "characters/Character.h"
 
 #include <algorithm>
-#include <array>
 
 #include "characters/AnimatorProcessor.h"
 #include "characters/CharacterAudio.h"
@@ -45,8 +44,7 @@ struct CharacterRegistry {
     std::vector<Character*> characters;
 };
 
-// The human models a character may wear; any other name gets the fallback model.
-constexpr std::array<const char*, 3> kHumanModels{"User_Man", "User_Fat", "User_Girl"};
+// The model placed for a name that is not one of HumanSoul::RandomModel.
 constexpr const char* kFallbackModel = "User_Name";
 constexpr std::uint32_t kGhostLayerBit = 0x1000;  // layer 12
 constexpr float kDeadIconSize = 18.0f;
@@ -54,7 +52,8 @@ constexpr float kGhostIconTime = 3.0f;
 constexpr const char* kHideGhostMapItem = "HideGhostMapItem";
 
 bool IsHumanModel(const std::string& name) {
-    return std::find(kHumanModels.begin(), kHumanModels.end(), name) != kHumanModels.end();
+    const auto& models = HumanSoul::RandomModel;
+    return std::find(models.begin(), models.end(), name) != models.end();
 }
 
 bool IsStateValue(std::int32_t value) {

@@ -1,6 +1,7 @@
 #include "characters/CharacterAudio.h"
 
 #include "characters/Character.h"
+#include "characters/HumanSoul.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/World.h"
@@ -11,6 +12,9 @@ namespace Qor::Character {
 namespace {
 constexpr float kAudibleSpeed = 0.05f;
 }
+
+static_assert(std::tuple_size_v<decltype(CharacterAudio::BeAttackClip)> == HumanSoul::RandomModel.size(),
+              "one hurt sound per human model");
 
 CharacterAudio::CharacterAudio(Engine::GameObject& owner) : Component(owner) {}
 
@@ -70,9 +74,9 @@ void CharacterAudio::PlaySingleClip(PlayerAudioType type) {
             break;
         case PlayerAudioType::Camera: clip = CameraShootClip; break;
         case PlayerAudioType::BeAttack: {
-            static constexpr std::array<const char*, 3> kModels{"User_Man", "User_Fat", "User_Girl"};
-            for (std::size_t i = 0; i < kModels.size(); ++i)
-                if (character && character->skinName == kModels[i]) nowBeAttackClip = BeAttackClip[i];
+            const auto& models = HumanSoul::RandomModel;
+            for (std::size_t i = 0; i < models.size(); ++i)
+                if (character && character->skinName == models[i]) nowBeAttackClip = BeAttackClip[i];
             clip = nowBeAttackClip;
             break;
         }

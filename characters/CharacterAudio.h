@@ -47,7 +47,7 @@ public:
     Clip PunchClip;
     Clip GhostPunchClip;
     Clip CameraShootClip;
-    std::array<Clip, 3> BeAttackClip;  // for "User_Man", "User_Fat", "User_Girl"
+    std::array<Clip, 3> BeAttackClip;  // for the models of HumanSoul::RandomModel, in that order
     Clip nowBeAttackClip;
 
 private:

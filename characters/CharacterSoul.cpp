@@ -23,7 +23,7 @@ void CharacterSoul::PlaceInLocalView() {
     if (!character || character->IsMine() || !TeamDivision::Current().divided()) return;
     const Character* local = Character::Local();
     if (!local || !local->Soul) return;
-    const auto* localHuman = dynamic_cast<const HumanSoul*>(local->Soul.get());
+    const HumanSoul* localHuman = HumanSoul::Of(local);
     const auto* thisHuman = dynamic_cast<const HumanSoul*>(this);
     const bool teammate = localHuman ? thisHuman && thisHuman->TeamId == localHuman->TeamId : !thisHuman;
     if (teammate) {

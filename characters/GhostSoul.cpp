@@ -21,11 +21,7 @@ namespace Qor::Character {
 using Quorvel::Client::Game::Common::EGameEvent;
 using Quorvel::Client::Game::Common::EventCenter;
 
-namespace {
-
-GhostSoul* GhostOf(Character* c) { return c ? dynamic_cast<GhostSoul*>(c->Soul.get()) : nullptr; }
-
-}  // namespace
+GhostSoul* GhostSoul::Of(const Character* c) { return c ? dynamic_cast<GhostSoul*>(c->Soul.get()) : nullptr; }
 
 void GhostSoul::Setup() {
     if (!character) return;
@@ -35,7 +31,7 @@ void GhostSoul::Setup() {
         const Engine::Ref<Character> self(c);
         VisiableTimer =
             &ClockTimer::GetTimer(c.transform(), "VisiableLocker", VisibleTime, false, nullptr, [self] {
-                if (GhostSoul* ghost = GhostOf(self.Get()); ghost && ghost->isVisable)
+                if (GhostSoul* ghost = Of(self.Get()); ghost && ghost->isVisable)
                     ghost->TransformState(false, -1.0f);
             });
     }

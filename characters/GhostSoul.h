@@ -24,6 +24,9 @@ public:
 
     explicit GhostSoul(Character& Owner) : CharacterSoul(Owner) {}
 
+    // The ghost role of c; null without a character or for a human.
+    static GhostSoul* Of(const Character* c);
+
     bool isHuman() const override { return false; }
     // The model swap and the owner's view run once per character, however often the role is set up.
     void Setup() override;

@@ -13,6 +13,8 @@
 
 namespace Qor::Character {
 
+HumanSoul* HumanSoul::Of(const Character* c) { return c ? dynamic_cast<HumanSoul*>(c->Soul.get()) : nullptr; }
+
 void HumanSoul::Setup() {
     if (!character) return;
     if (!hasSetup) PersonalSetup();
@@ -41,7 +43,7 @@ void HumanSoul::SetUpTeam() {
         manager->IsGhost = false;
     }
     for (Character* other : Character::Characters()) {
-        const auto* human = dynamic_cast<const HumanSoul*>(other->Soul.get());
+        const HumanSoul* human = Of(other);
         if (human && human->TeamId == TeamId) {
             if (other != character.Get()) other->ShowTeamMapItem();
             if (manager) manager->TeamMates.emplace_back(other);

@@ -18,15 +18,20 @@ public:
 
     explicit HumanSoul(Character& Owner) : CharacterSoul(Owner) {}
 
+    // The human role of c; null without a character or for a ghost.
+    static HumanSoul* Of(const Character* c);
+
     bool isHuman() const override { return true; }
     void Setup() override;
     void CheckDamage(Character& cha) override;
     // Marks the set-up done; on the owner, picks one of RandomModel for everyone to show.
     void PersonalSetup();
 
+    // The human models a character may wear, in the order of CharacterAudio's hurt sounds.
+    static constexpr std::array<const char*, 3> RandomModel{"User_Man", "User_Fat", "User_Girl"};
+
     std::int32_t TeamId = 0;
     bool hasSetup = false;
-    std::array<const char*, 3> RandomModel{"User_Man", "User_Fat", "User_Girl"};
 
 private:
     // The owner's list of teammates, their icons and the name plates of everyone else.

@@ -31,8 +31,6 @@ namespace {
 
 constexpr std::int32_t kDeathNoticeColor = 2;
 
-GhostSoul* GhostOf(Character& c) { return dynamic_cast<GhostSoul*>(c.Soul.get()); }
-
 // A visibility time from the wire: not finite, or longer than the default, means the default.
 float SaneVisibleTime(float time) {
     return std::isfinite(time) && time <= GhostSoul::VisibleTime ? time : -1.0f;
@@ -52,14 +50,7 @@ void StatusProcessor::Awake() {
         [self] {
             if (self) self->EndFaint();
         });
-    BeHitTimer = &ClockTimer::GetTimer(
-        transform(), "BeHitTimer", HitTime, false,
-        [self] {
-            if (self) self->IsHit = true;
-        },
-        [self] {
-            if (self) self->IsHit = false;
-        });
+    BeHitTimer = &FlagTimer("BeHitTimer", HitTime, &StatusProcessor::IsHit);
 
     auto* view = GetComponent<Net::NetworkView>();
     if (!view) return;
@@ -157,16 +148,20 @@ void StatusProcessor::Die(Character& victim) {
 
 // ---- faint and invulnerability --------------------------------------------------------------------
 
-ClockTimer& StatusProcessor::InvulnerableTimer() {
+ClockTimer& StatusProcessor::FlagTimer(const char* name, float time, bool StatusProcessor::*flag) {
     const Engine::Ref<StatusProcessor> self(this);
     return ClockTimer::GetTimer(
-        transform(), "Invisiavle", InvulnerableTime, false,
-        [self] {
-            if (self) self->IsInvisiable = true;
+        transform(), name, time, false,
+        [self, flag] {
+            if (self) (*self).*flag = true;
         },
-        [self] {
-            if (self) self->IsInvisiable = false;
+        [self, flag] {
+            if (self) (*self).*flag = false;
         });
+}
+
+ClockTimer& StatusProcessor::InvulnerableTimer() {
+    return FlagTimer("Invisiavle", InvulnerableTime, &StatusProcessor::IsInvisiable);
 }
 
 void StatusProcessor::FaintForSomeTime() {
@@ -215,8 +210,8 @@ void StatusProcessor::RPC_PlayerDead(const Net::MessageInfo& info) {
 
 void StatusProcessor::CheckTeamOut(Character& dead) {
     const Character* local = Character::Local();
-    const auto* localHuman = local ? dynamic_cast<const HumanSoul*>(local->Soul.get()) : nullptr;
-    const auto* deadHuman = dynamic_cast<const HumanSoul*>(dead.Soul.get());
+    const HumanSoul* localHuman = HumanSoul::Of(local);
+    const HumanSoul* deadHuman = HumanSoul::Of(&dead);
     if (!localHuman || !deadHuman || localHuman->TeamId != deadHuman->TeamId) return;
     dead.ShowHumanDeadMapItem();
     ZuzidUrozManager* manager = ZuzidUrozManager::Instance();
@@ -237,7 +232,7 @@ void StatusProcessor::CheckTeamOut(Character& dead) {
 void StatusProcessor::RPC_Transparent(bool Visiable, float TrueTimer, const Net::MessageInfo& info) {
     Character* c = character.Get();
     if (!c || !c->SentByOwnerOrLivingHuman(info, "RPC_Transparent")) return;
-    GhostSoul* ghost = GhostOf(*c);
+    GhostSoul* ghost = GhostSoul::Of(c);
     if (!ghost) {
         world().log().Warning("RPC_Transparent for character " + std::to_string(c->ID()) +
                               ", no ghost: dropped");
@@ -251,7 +246,7 @@ void StatusProcessor::RPC_Transparent(bool Visiable, float TrueTimer, const Net:
 void StatusProcessor::RPC_Disple(const Net::MessageInfo& info) {
     Character* c = character.Get();
     if (!c || !c->SentByOwnerOrLivingHuman(info, "RPC_Disple")) return;
-    if (!GhostOf(*c)) {
+    if (!GhostSoul::Of(c)) {
         world().log().Warning("RPC_Disple for character " + std::to_string(c->ID()) + ", no ghost: dropped");
         return;
     }

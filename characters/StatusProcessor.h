@@ -76,6 +76,8 @@ private:
     void AbsorbWithCross(Character& victim);
     void BeginFaint();
     void EndFaint();
+    // The countdown `name` on the character's object; `flag` is true while it runs.
+    ClockTimer& FlagTimer(const char* name, float time, bool StatusProcessor::*flag);
     ClockTimer& InvulnerableTimer();
     // The parent of the camera under the camera root: what tips over in a faint.
     Engine::Transform* CameraPivot() const;

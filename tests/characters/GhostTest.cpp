@@ -27,7 +27,7 @@ using Qor::Character::SkinTransparentControl;
 
 namespace {
 
-GhostSoul& Ghost(Character* c) { return *dynamic_cast<GhostSoul*>(c->Soul.get()); }
+GhostSoul& Ghost(Character* c) { return *GhostSoul::Of(c); }
 
 // What world w shows of client g's ghost: the alpha of its shroud and whether its eyes are on.
 struct Look {
