@@ -39,7 +39,7 @@ bool CharacterRoom::Join(int i) {
     else
         worlds_.client(i).JoinRoom(TestSupport::ClientWorlds::kRoomName);
     if (!RunUntil([&] { return local(i) != nullptr; })) return false;
-    window_.resize(static_cast<std::size_t>(size()), nullptr);
+    window_.resize(static_cast<std::size_t>(size()));
     window_[static_cast<std::size_t>(i)] =
         &world(i).CreateObject("CharacterWindow").AddComponent<WindowRecorder>();
     return true;
@@ -62,11 +62,7 @@ bool CharacterRoom::AllPresent() {
 
 Character* CharacterRoom::copy(int w, int owner) {
     const std::int32_t id = actor(owner);
-    return In(w, [id] {
-        for (Character* c : Character::Characters())
-            if (c->ID() == id) return c;
-        return static_cast<Character*>(nullptr);
-    });
+    return In(w, [id] { return Character::Find(id); });
 }
 
 ZuzidUrozManager& CharacterRoom::controller(int i) {

@@ -66,5 +66,5 @@ public:
 
 private:
     TestSupport::ClientWorlds worlds_;
-    std::vector<WindowRecorder*> window_;
+    std::vector<Engine::Ref<WindowRecorder>> window_;
 };
