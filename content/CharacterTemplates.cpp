@@ -56,14 +56,14 @@ constexpr Vector3 kFollowOffset{0.0f, kEyeHeight, 0.0f};
 
 // ---- sounds ---------------------------------------------------------------------------------------
 
-struct SoundSpec {
+struct SoundDesc {
     const char* path;
     float seconds;
     float pitch;  // Hz of the tone under the noise
     float noise;  // 0..1 share of noise
 };
 
-constexpr SoundSpec kSounds[] = {
+constexpr SoundDesc kSounds[] = {
     {"Sounds/Footstep1", 0.12f, 90.0f, 0.8f},           {"Sounds/Footstep2", 0.12f, 110.0f, 0.8f},
     {"Sounds/Footstep3", 0.12f, 70.0f, 0.8f},           {"Sounds/Punch", 0.15f, 160.0f, 0.6f},
     {"Sounds/GhostPunch", 0.3f, 60.0f, 0.5f},           {"Sounds/CameraShoot", 0.2f, 1800.0f, 0.7f},
@@ -73,28 +73,28 @@ constexpr SoundSpec kSounds[] = {
 };
 
 // A short made-up sound: a decaying tone with some noise from a fixed generator.
-std::shared_ptr<Engine::AudioClip> MakeSound(const SoundSpec& spec) {
+std::shared_ptr<Engine::AudioClip> MakeSound(const SoundDesc& desc) {
     constexpr int kRate = 22050;
-    const int count = static_cast<int>(spec.seconds * kRate);
+    const int count = static_cast<int>(desc.seconds * kRate);
     std::vector<float> samples(static_cast<std::size_t>(count));
     std::uint32_t state = 0x9E3779B9u;
     for (int i = 0; i < count; ++i) {
         state = state * 1664525u + 1013904223u;
         const float noise = static_cast<float>(state >> 8) / 8388608.0f - 1.0f;
         const float t = static_cast<float>(i) / kRate;
-        const float tone = std::sin(2.0f * 3.14159265f * spec.pitch * t);
-        const float envelope = std::exp(-4.0f * t / spec.seconds);
+        const float tone = std::sin(2.0f * 3.14159265f * desc.pitch * t);
+        const float envelope = std::exp(-4.0f * t / desc.seconds);
         samples[static_cast<std::size_t>(i)] =
-            0.5f * envelope * (spec.noise * noise + (1.0f - spec.noise) * tone);
+            0.5f * envelope * (desc.noise * noise + (1.0f - desc.noise) * tone);
     }
-    std::string name(spec.path);
+    std::string name(desc.path);
     return std::make_shared<Engine::AudioClip>(name.substr(name.find('/') + 1), kRate, 1, std::move(samples));
 }
 
 CharacterAudio::Clip Sound(World& w, const char* path) { return w.resources().Load<Engine::AudioClip>(path); }
 
 void RegisterSounds(World& w) {
-    for (const SoundSpec& spec : kSounds) w.resources().Add(spec.path, MakeSound(spec));
+    for (const SoundDesc& desc : kSounds) w.resources().Add(desc.path, MakeSound(desc));
     auto mixer = Engine::AudioMixer::Create("InGameMixer");
     mixer->AddGroup("GhostSound");
     w.resources().Add(CharacterTemplates::kMixer, mixer);
@@ -135,7 +135,7 @@ std::shared_ptr<const Engine::AnimatorController> MakeController(const char* nam
 
 // ---- model parts ----------------------------------------------------------------------------------
 
-struct PartSpec {
+struct PartDesc {
     const char* name;
     Engine::Mesh mesh;
     Vector3 position;
@@ -144,14 +144,14 @@ struct PartSpec {
 };
 
 // A visible part that game code can fade or hide.
-GameObject& AddPart(World& w, GameObject& model, const PartSpec& spec, const Color& color, int layer) {
-    GameObject& part = w.CreateObject(spec.name, &model.transform());
-    part.transform().SetLocalPosition(spec.position);
-    part.SetTag(spec.tag);
+GameObject& AddPart(World& w, GameObject& model, const PartDesc& desc, const Color& color, int layer) {
+    GameObject& part = w.CreateObject(desc.name, &model.transform());
+    part.transform().SetLocalPosition(desc.position);
+    part.SetTag(desc.tag);
     part.SetLayer(layer);
-    part.AddComponent<Engine::SkinnedMeshRenderer>(spec.mesh,
-                                                   std::make_shared<Engine::Material>(spec.name, color));
-    part.AddComponent<SkinTransparentControl>().NeedHide = spec.needHide;
+    part.AddComponent<Engine::SkinnedMeshRenderer>(desc.mesh,
+                                                   std::make_shared<Engine::Material>(desc.name, color));
+    part.AddComponent<SkinTransparentControl>().NeedHide = desc.needHide;
     return part;
 }
 
@@ -168,17 +168,16 @@ void AddHandCamera(World& w, GameObject& model, int handLayer) {
 // ---- human models ---------------------------------------------------------------------------------
 
 struct HumanLook {
-    const char* path;
-    const char* name;
+    const char* name;  // also the template's path under "Prefabs/"
     Color body;
     float width;  // body radius
 };
 
 constexpr HumanLook kHumans[] = {
-    {"Prefabs/User_Man", "User_Man", {0.25f, 0.32f, 0.45f, 1.0f}, 0.28f},
-    {"Prefabs/User_Fat", "User_Fat", {0.42f, 0.30f, 0.22f, 1.0f}, 0.38f},
-    {"Prefabs/User_Girl", "User_Girl", {0.55f, 0.25f, 0.35f, 1.0f}, 0.24f},
-    {"Prefabs/User_Name", "User_Name", {0.40f, 0.40f, 0.40f, 1.0f}, 0.28f},
+    {"User_Man", {0.25f, 0.32f, 0.45f, 1.0f}, 0.28f},
+    {"User_Fat", {0.42f, 0.30f, 0.22f, 1.0f}, 0.38f},
+    {"User_Girl", {0.55f, 0.25f, 0.35f, 1.0f}, 0.24f},
+    {"User_Name", {0.40f, 0.40f, 0.40f, 1.0f}, 0.28f},
 };
 
 GameObject& BuildHuman(World& w, const HumanLook& look) {
@@ -344,8 +343,9 @@ void RegisterCharacterTemplates(World& world) {
     const auto human = MakeController("HumanAnimator");
     const auto ghost = MakeController("GhostAnimator");
     for (const HumanLook& look : kHumans)
-        resources.Add(look.path, std::make_shared<Engine::Template>(
-                                     [&look](World& w) -> GameObject& { return BuildHuman(w, look); }));
+        resources.Add(std::string("Prefabs/") + look.name,
+                      std::make_shared<Engine::Template>(
+                          [&look](World& w) -> GameObject& { return BuildHuman(w, look); }));
     resources.Add(CharacterTemplates::kGhostModel,
                   std::make_shared<Engine::Template>(
                       [ghost](World& w) -> GameObject& { return BuildGhost(w, ghost); }));
