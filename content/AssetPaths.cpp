@@ -7,8 +7,4 @@ std::filesystem::path AssetsDirectory() {
     return ZZ_SOURCE_ASSETS_DIR;
 }
 
-std::filesystem::path BuildingDataFile() { return BuildingDataFile(AssetsDirectory()); }
-
-std::filesystem::path BuildingDataFile(const std::filesystem::path& assetsDirectory) {
-    return assetsDirectory / "building" / "room.json";
-}
+std::filesystem::path BuildingDataFile() { return AssetsDirectory() / "building" / "room.json"; }

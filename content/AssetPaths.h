@@ -5,6 +5,5 @@
 #include <filesystem>
 
 std::filesystem::path AssetsDirectory();
-// The building's data file under a given assets folder (default: AssetsDirectory()).
+// The building's data file under AssetsDirectory().
 std::filesystem::path BuildingDataFile();
-std::filesystem::path BuildingDataFile(const std::filesystem::path& assetsDirectory);

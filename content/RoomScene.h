@@ -33,7 +33,6 @@ public:
     void AddHook(Hook hook);
     // Default: BuildingDataFile(). Takes effect at the next build.
     void SetBuildingFile(std::filesystem::path file);
-    const std::filesystem::path& buildingFile() const { return file_; }
 
     // The building of the last build (an empty one when it failed).
     const Building& building() const { return building_; }

@@ -28,7 +28,7 @@ Span AxisSpan(const LayoutWall& w) {
 float CrossCoordinate(const LayoutWall& w) { return AlongX(w) ? w.from.z : w.from.x; }
 
 void CheckStraight(const LayoutWall& w) {
-    const bool alongX = std::abs(w.from.z - w.to.z) < kEpsilon;
+    const bool alongX = AlongX(w);
     const bool alongZ = std::abs(w.from.x - w.to.x) < kEpsilon;
     if (alongX == alongZ)  // both: no length; neither: slanted
         throw BuildingDataError(BuildingError::WallNotStraight, "wall '" + w.name + "'");
