@@ -286,6 +286,10 @@ void CheckInside(const BuildingLayout& b) {
     auto inside = [&](const FloorPoint& p, const std::string& what) {
         Expect(b.bounds.Contains(p), BuildingError::OutsideBuilding, what);
     };
+    auto rect = [&](const FloorRect& r, const std::string& what) {
+        inside(r.min, what);
+        inside(r.max, what);
+    };
     auto spots = [&](const std::vector<LayoutSpot>& list, const char* name) {
         for (std::size_t i = 0; i < list.size(); ++i)
             inside(list[i].at, Item(std::string("spots.") + name, i));
@@ -295,22 +299,20 @@ void CheckInside(const BuildingLayout& b) {
     spots(b.ghostJailPoints, "GhostJailPoints");
     spots(b.propPoints, "PropPoints");
     spots(b.windChimePoints, "WindChimePoints");
-    for (const LayoutArea& a : b.areas) {
-        inside(a.rect.min, "area '" + a.name + "'");
-        inside(a.rect.max, "area '" + a.name + "'");
-    }
+    for (const LayoutArea& a : b.areas) rect(a.rect, "area '" + a.name + "'");
     for (const LayoutWall& w : b.walls) {
         inside(w.from, "wall '" + w.name + "'");
         inside(w.to, "wall '" + w.name + "'");
     }
-    for (const LayoutCamera& c : b.cameras) inside({c.position.x, c.position.z}, "camera '" + c.name + "'");
+    for (const LayoutCamera& c : b.cameras) {
+        inside({c.position.x, c.position.z}, "camera '" + c.name + "'");
+        rect(c.watched, "the area camera '" + c.name + "' watches");
+    }
     for (const LayoutConsole& c : b.consoles) inside(c.at, "console '" + c.name + "'");
     for (const LayoutLamp& l : b.lamps) inside({l.position.x, l.position.z}, "lamp '" + l.name + "'");
     for (const LayoutFigure& f : b.figures) inside(f.at, "figure '" + f.name + "'");
-    for (const LayoutBlock& f : b.furniture) {
-        inside(f.rect.min, "furniture '" + f.name + "'");
-        inside(f.rect.max, "furniture '" + f.name + "'");
-    }
+    for (const LayoutBlock& f : b.furniture) rect(f.rect, "furniture '" + f.name + "'");
+    for (const LayoutSoundZone& z : b.soundZones) rect(z.rect, "sound zone '" + z.name + "'");
 }
 
 void CheckNames(const BuildingLayout& b) {

@@ -122,6 +122,16 @@ TEST(BuildingLayoutReader, RefusesBrokenDataWithAClearError) {
              j["furniture"][0]["min"] = {-31, 0.8};
          },
          BuildingError::OutsideBuilding, "Shelf_Library1"},
+        {"sound zone beyond the outline",
+         [](json& j) {
+             j["soundZones"][0]["max"] = {-14, 25};
+         },
+         BuildingError::OutsideBuilding, "GhostSound_Library"},
+        {"camera watching outside",
+         [](json& j) {
+             j["cameras"][0]["watches"]["min"] = {-35, -4};
+         },
+         BuildingError::OutsideBuilding, "Camera_Library"},
         {"not an object",
          [](json& j) {
              j = json::array({1, 2});
