@@ -1,6 +1,7 @@
 // A trigger zone that plays its own sound while a ghost is inside: the sound starts half a second
 // after a ghost enters and stops half a second after the last one leaves. A ghost that vanishes
-// inside (it left the match) is dropped at the next full check, every six seconds.
+// inside (it left the match) leaves the list within a second; the sound stops at the next full check,
+// every six seconds.
 #pragma once
 
 #include <vector>
