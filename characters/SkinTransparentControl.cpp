@@ -16,7 +16,7 @@ SkinTransparentControl::SkinTransparentControl(Engine::GameObject& owner) : Comp
 void SkinTransparentControl::Awake() {
     Engine::Renderer* renderer = GetComponent<Engine::Renderer>();
     if (!renderer) return;
-    renderer->material();
+    renderer->material();  // gives the renderer its own copy, so the fade touches this part only
     material = renderer->sharedMaterial();
     if (material && material->HasProperty(kColor)) {
         color = material->GetColor(kColor);
