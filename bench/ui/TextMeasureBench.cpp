@@ -6,7 +6,7 @@
 
 #include "platform/ui/Font.h"
 #include "platform/ui/TextLayout.h"
-#include "platform/ui/Utf8.h"
+#include "platform/text/Utf8.h"
 
 namespace Engine {
 namespace {

@@ -43,7 +43,4 @@ private:
     std::string error_;
 };
 
-// True when the bytes are well-formed UTF-8 (no overlong forms, no surrogates, at most U+10FFFF).
-bool IsValidUtf8(std::string_view text);
-
 }  // namespace Engine

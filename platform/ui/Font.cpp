@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/core/EngineLog.h"
-#include "platform/ui/Utf8.h"
+#include "platform/text/Utf8.h"
 
 namespace Engine {
 

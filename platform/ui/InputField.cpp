@@ -4,7 +4,7 @@
 
 #include "platform/core/World.h"
 #include "platform/ui/EventSystem.h"
-#include "platform/ui/Utf8.h"
+#include "platform/text/Utf8.h"
 
 namespace Engine {
 

@@ -4,7 +4,7 @@
 
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiDrawList.h"
-#include "platform/ui/Utf8.h"
+#include "platform/text/Utf8.h"
 
 namespace Engine {
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "network/NetworkObjectSerialize.h"
+#include "platform/text/Utf8.h"
 
 namespace Qor::Game {
 namespace {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/core/World.h"
-#include "platform/ui/Utf8.h"
+#include "platform/text/Utf8.h"
 
 namespace Engine {
 namespace {

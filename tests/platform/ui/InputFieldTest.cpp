@@ -6,7 +6,7 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiQuery.h"
-#include "platform/ui/Utf8.h"
+#include "platform/text/Utf8.h"
 
 namespace Engine {
 namespace {

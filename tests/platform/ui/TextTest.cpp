@@ -5,7 +5,7 @@
 #include "platform/ui/LayoutRebuilder.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiDrawList.h"
-#include "platform/ui/Utf8.h"
+#include "platform/text/Utf8.h"
 
 namespace Engine {
 namespace {
