@@ -5,7 +5,9 @@ add_library(zz_options INTERFACE)
 target_compile_options(zz_options INTERFACE -Wall -Wextra -Wno-missing-field-initializers -ffp-contract=off)
 target_compile_definitions(zz_options INTERFACE ZZ_VERSION="${PROJECT_VERSION}")
 if(ZZ_WERROR)
-  target_compile_options(zz_options INTERFACE -Werror)
+  # GCC 12 reports maybe-uninitialized falsely through std::variant and std::optional at -O2;
+  # it stays a warning so a real case is still seen.
+  target_compile_options(zz_options INTERFACE -Werror -Wno-error=maybe-uninitialized)
 endif()
 if(ZZ_SANITIZE)
   target_compile_options(zz_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer

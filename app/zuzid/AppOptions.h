@@ -7,6 +7,9 @@
 
 #include <spdlog/common.h>
 
+// Players of the match a plain `zuzid` plays: the player and seven bots.
+inline constexpr int kDefaultMatchPlayers = 8;
+
 struct AppOptions {
     bool headless = false;
     std::uint64_t seed = 1;  // seed of the game's random generators
