@@ -9,21 +9,13 @@
 #include "content/CharacterTemplates.h"
 #include "content/GameLayers.h"
 #include "match/BareMatchScene.h"
-#include "network/GameRoomOptions.h"
 #include "platform/kits/touch/VirtualInput.h"
-#include "platform/net/MatchmakingCallbacks.h"
 #include "tests/support/ClientWorlds.h"
+#include "tests/support/match/GameRoomEntry.h"
 
 namespace {
 
 constexpr int kPlayers = 15;
-
-class LoadSceneOnJoin final : public Engine::Component, public Net::MatchmakingCallbacks {
-public:
-    explicit LoadSceneOnJoin(Engine::GameObject& owner) : Component(owner) {}
-    void Awake() override { world().Local<Net::NetworkClient>().AddCallbackTarget(*this); }
-    void OnJoinedRoom() override { world().Local<Net::NetworkClient>().LoadLevel(BareMatchScene::SceneName); }
-};
 
 bool FullRoom(TestSupport::ClientWorlds& worlds) {
     for (int i = 0; i < worlds.size(); ++i) {
@@ -34,14 +26,7 @@ bool FullRoom(TestSupport::ClientWorlds& worlds) {
         BareMatchScene::Register(w);
     }
     if (!worlds.ConnectAll()) return false;
-    for (int i = 0; i < worlds.size(); ++i) {
-        worlds.world(i).CreateObject("LoadSceneOnJoin").AddComponent<LoadSceneOnJoin>();
-        if (i == 0)
-            worlds.client(0).CreateRoom(TestSupport::ClientWorlds::kRoomName,
-                                        GameRoomOptions::Create(Qor::Game::GameMode::None));
-        else
-            worlds.client(i).JoinRoom(TestSupport::ClientWorlds::kRoomName);
-    }
+    for (int i = 0; i < worlds.size(); ++i) TestSupport::GameRoomEntry::Enter(worlds, i);
     return worlds.RunUntil([&] {
         for (int i = 0; i < worlds.size(); ++i) {
             Engine::World::Scope scope(worlds.world(i));

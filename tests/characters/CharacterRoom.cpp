@@ -3,22 +3,9 @@
 #include "content/CharacterTemplates.h"
 #include "content/GameLayers.h"
 #include "match/BareMatchScene.h"
-#include "network/GameRoomOptions.h"
-#include "platform/net/MatchmakingCallbacks.h"
+#include "tests/support/match/GameRoomEntry.h"
 
 using Qor::Character::Character;
-
-namespace {
-
-// Loads the match scene when its client enters the room, as the lobby does.
-class LoadSceneOnJoin final : public Engine::Component, public Net::MatchmakingCallbacks {
-public:
-    explicit LoadSceneOnJoin(Engine::GameObject& owner) : Component(owner) {}
-    void Awake() override { world().Local<Net::NetworkClient>().AddCallbackTarget(*this); }
-    void OnJoinedRoom() override { world().Local<Net::NetworkClient>().LoadLevel(BareMatchScene::SceneName); }
-};
-
-}  // namespace
 
 CharacterRoom::CharacterRoom(int clients, std::uint64_t seed) : worlds_({.clients = clients, .seed = seed}) {
     for (int i = 0; i < clients; ++i) {
@@ -32,12 +19,7 @@ CharacterRoom::CharacterRoom(int clients, std::uint64_t seed) : worlds_({.client
 
 bool CharacterRoom::Join(int i) {
     if (!worlds_.Connect(i)) return false;
-    world(i).CreateObject("LoadSceneOnJoin").AddComponent<LoadSceneOnJoin>();
-    if (i == 0)
-        worlds_.client(0).CreateRoom(TestSupport::ClientWorlds::kRoomName,
-                                     GameRoomOptions::Create(Qor::Game::GameMode::None));
-    else
-        worlds_.client(i).JoinRoom(TestSupport::ClientWorlds::kRoomName);
+    TestSupport::GameRoomEntry::Enter(worlds_, i);
     if (!RunUntil([&] { return local(i) != nullptr; })) return false;
     window_.resize(static_cast<std::size_t>(size()));
     window_[static_cast<std::size_t>(i)] =

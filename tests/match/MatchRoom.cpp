@@ -3,21 +3,7 @@
 #include "characters/Character.h"
 #include "match/ZuzidUrozMode.h"
 #include "network/GameManager.h"
-#include "network/GameRoomOptions.h"
-#include "platform/net/MatchmakingCallbacks.h"
-
-namespace {
-
-// Loads the match scene when its client enters the room, as the lobby does: what the room holds
-// then arrives once the scene is in place.
-class LoadSceneOnJoin final : public Engine::Component, public Net::MatchmakingCallbacks {
-public:
-    explicit LoadSceneOnJoin(Engine::GameObject& owner) : Component(owner) {}
-    void Awake() override { world().Local<Net::NetworkClient>().AddCallbackTarget(*this); }
-    void OnJoinedRoom() override { world().Local<Net::NetworkClient>().LoadLevel(BareMatchScene::SceneName); }
-};
-
-}  // namespace
+#include "tests/support/match/GameRoomEntry.h"
 
 MatchRoom::MatchRoom(int clients, std::uint64_t seed, BareMatchSceneDesc scene)
     : worlds_({.clients = clients, .seed = seed}) {
@@ -26,22 +12,14 @@ MatchRoom::MatchRoom(int clients, std::uint64_t seed, BareMatchSceneDesc scene)
 
 bool MatchRoom::Join(int i, bool loadScene) {
     if (!worlds_.Connect(i)) return false;
-    if (loadScene) world(i).CreateObject("LoadSceneOnJoin").AddComponent<LoadSceneOnJoin>();
-    if (i == 0)
-        client(0).CreateRoom(TestSupport::ClientWorlds::kRoomName,
-                             GameRoomOptions::Create(Qor::Game::GameMode::None));
-    else
-        client(i).JoinRoom(TestSupport::ClientWorlds::kRoomName);
+    TestSupport::GameRoomEntry::Enter(worlds_, i, loadScene);
     if (!loadScene) return worlds_.RunUntil([&] { return client(i).InRoom(); });
     return worlds_.RunUntil([&] { return In(i, [] { return ZuzidUrozManager::Instance() != nullptr; }); });
 }
 
 bool MatchRoom::JoinAll() {
     if (!worlds_.ConnectAll() || !Join(0)) return false;
-    for (int i = 1; i < size(); ++i) {
-        world(i).CreateObject("LoadSceneOnJoin").AddComponent<LoadSceneOnJoin>();
-        client(i).JoinRoom(TestSupport::ClientWorlds::kRoomName);
-    }
+    for (int i = 1; i < size(); ++i) TestSupport::GameRoomEntry::Enter(worlds_, i);
     return worlds_.RunUntil([&] {
         for (int i = 0; i < size(); ++i)
             if (!In(i, [] { return ZuzidUrozManager::Instance() != nullptr; })) return false;
