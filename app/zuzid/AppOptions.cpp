@@ -5,6 +5,16 @@
 #include <map>
 #include <string>
 
+std::optional<std::pair<std::string, std::uint16_t>> ParseServerAddress(const std::string& text) {
+    const auto colon = text.rfind(':');
+    if (colon == std::string::npos || colon == 0 || colon + 1 == text.size()) return std::nullopt;
+    const std::string portText = text.substr(colon + 1);
+    if (portText.size() > 5 || portText.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+    const int port = std::stoi(portText);
+    if (port < 1 || port > 65535) return std::nullopt;
+    return std::pair{text.substr(0, colon), static_cast<std::uint16_t>(port)};
+}
+
 std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& options) {
     CLI::App cli{"ZuzidUroz: an online multiplayer horror game", "zuzid"};
     cli.set_version_flag("--version", std::string("zuzid ") + ZZ_VERSION);
@@ -33,6 +43,11 @@ std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& options) {
     cli.add_flag("--bare-scene", options.bareScene,
                  "Play a headless match on a bare grid of spots, not in the building");
     cli.add_option("--events", options.events, "File that receives the match timeline as JSON lines");
+    cli.add_option("--server", options.server,
+                   "Room server to play on, as HOST:PORT (zuzid-server); the match then runs in real time")
+        ->check([](const std::string& text) -> std::string {
+            return ParseServerAddress(text) ? std::string() : "--server must be HOST:PORT, not " + text;
+        });
     const std::map<std::string, spdlog::level::level_enum> levels{
         {"trace", spdlog::level::trace}, {"debug", spdlog::level::debug}, {"info", spdlog::level::info},
         {"warn", spdlog::level::warn},   {"error", spdlog::level::err},   {"off", spdlog::level::off}};

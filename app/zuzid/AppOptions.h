@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include <spdlog/common.h>
 
@@ -22,7 +23,12 @@ struct AppOptions {
     bool bareScene = false;  // the match on a bare grid of spots instead of the building
     double seconds = 300.0;
     std::string events;
+    // "HOST:PORT" of a room server to play on (zuzid-server); empty: the room service in memory.
+    std::string server;
 };
+
+// Host and port of a "HOST:PORT" text; nothing when it is not one (port 1 to 65535).
+std::optional<std::pair<std::string, std::uint16_t>> ParseServerAddress(const std::string& text);
 
 // Parses argv. Returns the exit code when the program must stop now (--help, --version, a bad
 // argument); the message has then been printed.

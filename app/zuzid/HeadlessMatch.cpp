@@ -1,7 +1,9 @@
 #include "HeadlessMatch.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include <spdlog/sinks/null_sink.h>
 #include <spdlog/spdlog.h>
@@ -38,10 +40,11 @@ const char* MatchEndName(MatchEnd end) {
 
 HeadlessMatch::HeadlessMatch(HeadlessMatchDesc desc, MatchTimeline::Sink sink)
     : desc_(std::move(desc)), timeline_(std::move(sink)) {
-    service_ = std::make_unique<Server::LoopbackService>(Server::LoopbackDesc{
-        .seed = desc_.seed,
-        .logger =
-            std::make_shared<spdlog::logger>("service", std::make_shared<spdlog::sinks::null_sink_mt>())});
+    if (!desc_.server)
+        service_ = std::make_unique<Server::LoopbackService>(Server::LoopbackDesc{
+            .seed = desc_.seed,
+            .logger =
+                std::make_shared<spdlog::logger>("service", std::make_shared<spdlog::sinks::null_sink_mt>())});
     for (int i = 0; i < desc_.players; ++i) {
         const std::string name = i == 0 ? "player" : "bot" + std::to_string(i);
         worlds_.push_back(std::make_unique<Engine::World>(
@@ -62,7 +65,10 @@ void HeadlessMatch::SetUpWorld(Engine::World& world, int index) {
     world.CreateObject().AddComponent<RoomSceneLoader>();
     Net::NetworkClient& client = world.Local<Net::NetworkClient>();
     client.settings().appVersion = GameUtil::GameVersion;
-    client.SetTransport(service_->CreateLink());
+    if (service_)
+        client.SetTransport(service_->CreateLink());
+    else
+        client.SetTransport(std::make_unique<Net::EnetClientTransport>(*desc_.server));
     client.SetNickName(ZLUserDataController::GetNickName());
     // A profile read for the first time draws its nickname from the world's generator; the match
     // starts its draws from the seed all the same, so a run depends on its arguments alone.
@@ -108,7 +114,7 @@ MatchEnd HeadlessMatch::Step() {
         if (frame_ >= 1 + static_cast<std::int64_t>(i) * kFramesBetweenJoins && frame_ % 30 == 1 &&
             !world(i).Local<Net::NetworkClient>().InRoom())
             StartJoining(i);
-    service_->AdvanceTo(Server::Time(std::llround(static_cast<double>(frame_) * kFrameTime * 1e6)));
+    if (service_) service_->AdvanceTo(Server::Time(std::llround(static_cast<double>(frame_) * kFrameTime * 1e6)));
     for (auto& w : worlds_) w->Step(kFrameTime);
     timeline_.Observe(player(), frame_);
     end_ = CheckEnd();
@@ -117,7 +123,14 @@ MatchEnd HeadlessMatch::Step() {
 }
 
 MatchEnd HeadlessMatch::Run() {
-    while (Step() == MatchEnd::Running) {}
+    if (!desc_.server) {
+        while (Step() == MatchEnd::Running) {}
+        return end_;
+    }
+    // A real server keeps real time, so the frames do too.
+    const auto start = std::chrono::steady_clock::now();
+    while (Step() == MatchEnd::Running)
+        std::this_thread::sleep_until(start + std::chrono::duration<double>(static_cast<double>(frame_) * kFrameTime));
     return end_;
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "MatchTimeline.h"
+#include "platform/net/transport/EnetClientTransport.h"
 #include "platform/core/World.h"
 #include "server/loopback/LoopbackService.h"
 
@@ -24,6 +25,8 @@ struct HeadlessMatchDesc {
     std::uint64_t seed = 1;
     float seconds = 300.0f;                        // game time after which the run stops
     std::optional<std::filesystem::path> dataDir;  // the player's profile folder; none: in memory
+    // A room server over UDP instead of the service in memory; frames then keep to real time.
+    std::optional<Net::EnetClientDesc> server;
 };
 
 enum class MatchEnd { Running, EveryPlayerHasAResult, RoundOver, TimeLimit };
@@ -55,7 +58,7 @@ private:
     MatchEnd CheckEnd();
 
     HeadlessMatchDesc desc_;
-    std::unique_ptr<Server::LoopbackService> service_;
+    std::unique_ptr<Server::LoopbackService> service_;  // null when playing on a room server
     std::vector<std::unique_ptr<Engine::World>> worlds_;
     MatchTimeline timeline_;
     std::int64_t frame_ = 0;

@@ -46,6 +46,8 @@ int RunMatch(const AppOptions& options) {
                            .seed = options.seed,
                            .seconds = static_cast<float>(options.seconds)};
     if (const auto dataDir = PlayerDataDir(options); !dataDir.empty()) desc.dataDir = dataDir;
+    if (const auto address = ParseServerAddress(options.server))
+        desc.server = Net::EnetClientDesc{.host = address->first, .port = address->second};
     HeadlessMatch match(desc, [&](const TimelineEvent& event) {
         std::cout << event.ToText() << "\n";
         if (events.is_open()) events << event.ToJson().dump() << "\n";

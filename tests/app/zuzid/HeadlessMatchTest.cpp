@@ -78,4 +78,31 @@ TEST(AppOptionsTest, PlayersOutsideTheRoomSizeAreRefused) {
     EXPECT_EQ(plain.players, 0);  // one world, as before
 }
 
+TEST(AppOptionsTest, ServerAddressIsHostAndPort) {
+    struct Case {
+        const char* text;
+        bool valid;
+        const char* host;
+        std::uint16_t port;
+    };
+    const Case cases[] = {
+        {"127.0.0.1:5055", true, "127.0.0.1", 5055}, {"game.example:1", true, "game.example", 1},
+        {"[::1]:65535", true, "[::1]", 65535},       {"localhost", false, "", 0},
+        {":5055", false, "", 0},                     {"host:", false, "", 0},
+        {"host:0", false, "", 0},                    {"host:65536", false, "", 0},
+        {"host:-1", false, "", 0},                   {"host:99999999999", false, "", 0},
+    };
+    for (const Case& c : cases) {
+        const auto address = ParseServerAddress(c.text);
+        ASSERT_EQ(address.has_value(), c.valid) << c.text;
+        if (!c.valid) continue;
+        EXPECT_EQ(address->first, c.host) << c.text;
+        EXPECT_EQ(address->second, c.port) << c.text;
+    }
+    AppOptions options;
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(Parse({"--headless", "--server", "nowhere"}, options).has_value());
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("HOST:PORT"), std::string::npos);
+}
+
 }  // namespace
