@@ -1,6 +1,7 @@
 #include "platform/net/NetworkTransform.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/World.h"
 #include "platform/net/NetworkClient.h"
@@ -14,6 +15,13 @@ namespace {
 float AngleBetween(const Engine::Quaternion& a, const Engine::Quaternion& b) {
     const float d = std::min(1.0f, std::abs(glm::dot(a, b)));
     return 2.0f * std::acos(d);
+}
+
+// A pose from another client is taken only when every number is finite and the rotation has a length.
+bool Usable(const Engine::Vector3& position, const Engine::Quaternion& rotation) {
+    const float length = glm::length(rotation);
+    return std::isfinite(position.x) && std::isfinite(position.y) && std::isfinite(position.z) &&
+           std::isfinite(length) && length > 0.0f;
 }
 
 }  // namespace
@@ -35,6 +43,7 @@ void NetworkTransform::OnSerializeView(SerializeStream& stream, const MessageInf
     Engine::Vector3 position;
     Engine::Quaternion rotation;
     if (!stream.ReceiveNext(position) || !stream.ReceiveNext(rotation)) return;
+    if (!Usable(position, rotation)) return;
     targetPosition_ = position;
     targetRotation_ = glm::normalize(rotation);
     const float distance = glm::length(targetPosition_ - t.position());

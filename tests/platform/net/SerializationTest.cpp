@@ -1,3 +1,5 @@
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "NetTestKit.h"
@@ -164,6 +166,44 @@ TEST(NetworkTransformFollowing, CopiesFollowTheOwner) {
     mine.transform().SetPosition({50, 0, 50});
     ASSERT_TRUE(worlds.RunUntil([&] { return copy.transform().position().z > 0.0f; }));
     EXPECT_NEAR(copy.transform().position().z, 50.0f, 1e-3f);
+}
+
+TEST(NetworkTransformFollowing, UnusablePosesAreIgnored) {
+    ClientWorlds worlds({.clients = 2});
+    const char* kMover = "Test/Mover";
+    worlds.AddTemplate(kMover, [](Engine::World& w) -> Engine::GameObject& {
+        Engine::GameObject& go = w.CreateObject("Mover");
+        go.AddComponent<Net::NetworkView>();
+        go.AddComponent<Net::NetworkTransform>();
+        return go;
+    });
+    ASSERT_TRUE(worlds.JoinOneRoom());
+    worlds.client(0).Instantiate(kMover, {1, 2, 3}, Engine::kIdentityRotation);
+    ASSERT_TRUE(worlds.RunUntil([&] { return worlds.world(1).Find("Mover") != nullptr; }));
+    worlds.Step(30);
+    Engine::GameObject& copy = *worlds.world(1).Find("Mover");
+    auto& follower = *copy.GetComponent<Net::NetworkTransform>();
+
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::vector<float> identity{0, 0, 0, 1};
+    const struct {
+        std::vector<float> position;
+        std::vector<float> rotation;
+    } cases[] = {
+        {{nan, 0, 0}, identity},
+        {{0, inf, 0}, identity},
+        {{100, 0, 0}, {0, 0, 0, 0}},
+        {{100, 0, 0}, {nan, 0, 0, 1}},
+        {{100, 0, 0}, {0, -inf, 0, 1}},
+    };
+    for (const auto& c : cases) {
+        auto stream = Net::SerializeStream::ForReading({Net::Value(c.position), Net::Value(c.rotation)});
+        follower.OnSerializeView(stream, {});
+        worlds.Step();
+        EXPECT_EQ(copy.transform().position(), Engine::Vector3(1, 2, 3));
+        EXPECT_EQ(copy.transform().rotation(), Engine::kIdentityRotation);
+    }
 }
 
 }  // namespace
