@@ -12,8 +12,9 @@ namespace Engine {
 ScrollList::ScrollList(GameObject& owner) : Component(owner) {
     RectTransform& self = RectTransform::Of(owner);
     self.SetClipsChildren(true);
-    content_ = &RectTransform::Create(world(), "Content", &self);
-    content_->Stretch();
+    RectTransform& content = RectTransform::Create(world(), "Content", &self);
+    content.Stretch();
+    content_ = Ref<RectTransform>(content);
 }
 
 float ScrollList::ViewportHeight() const { return RectTransform::Of(gameObject()).rect().height; }
@@ -65,8 +66,9 @@ GameObject* ScrollList::Bind(int index) {
         pool_.pop_back();
     }
     if (!cell) {
-        if (!template_) return nullptr;
-        cell = &world().Instantiate(*template_, Vector3(0.0f), kIdentityRotation, &content_->transform());
+        RectTransform* content = content_.Get();
+        if (!template_ || !content) return nullptr;
+        cell = &world().Instantiate(*template_, Vector3(0.0f), kIdentityRotation, &content->transform());
         ++cellCount_;
     }
     cell->SetActive(true);

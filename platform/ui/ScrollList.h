@@ -27,7 +27,8 @@ public:
 
     // The template each cell is built from (its root should carry a RectTransform and a ScrollCell).
     void SetCellTemplate(std::shared_ptr<const Template> cell) { template_ = std::move(cell); }
-    RectTransform& content() const { return *content_; }
+    // Valid while the content object lives; a list whose content was destroyed shows no cells.
+    RectTransform& content() const { return *content_.Get(); }
 
     int totalCount() const { return totalCount_; }
     // Changes how many items there are. Cells past the new end go at once; the list fills up again
@@ -66,7 +67,7 @@ private:
     float ViewportHeight() const;
 
     std::shared_ptr<const Template> template_;
-    RectTransform* content_;
+    Ref<RectTransform> content_;
     int totalCount_ = 0;
     int anchor_ = 0;
     float anchorOffset_ = 0.0f;

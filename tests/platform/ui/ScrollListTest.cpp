@@ -92,6 +92,16 @@ TEST_F(Scrolling, AsksOnlyTheCellsThatComeIntoView) {
     EXPECT_LE(list->cellObjectCount(), 5u);  // cells are recycled, not made per item
 }
 
+TEST_F(Scrolling, ADestroyedContentLeavesTheListEmpty) {
+    list->SetTotalCount(20);
+    list->RefillCells(0);
+    world.DestroyImmediate(list->content().gameObject());
+    list->RefillCells(5);
+    list->ScrollBy(40);
+    Step();
+    EXPECT_TRUE(Visible().empty());
+}
+
 TEST_F(Scrolling, StopsAtBothEnds) {
     list->SetTotalCount(10);  // 300 units of items in a 100 unit view
     list->RefillCells(0);
