@@ -78,30 +78,28 @@ float Font::Advance(char32_t cp, float size, FontStyle style) const {
     return SyntheticAdvance(cp, size);
 }
 
-// Both sums take the primary face's glyphs straight from its table; the rest through Advance.
-float Font::MeasureWidth(std::string_view utf8, float size, FontStyle style) const {
+// The primary face's glyphs come straight from its table; the rest through Advance.
+template <class F>
+void Font::EachAdvance(std::string_view utf8, float size, FontStyle style, F&& add) const {
     const FontFace* primary = Primary(style);
     const float scale = primary ? primary->Scale(size) : 0.0f;
-    float width = 0.0f;
     for (std::size_t pos = 0; pos < utf8.size();) {
         const auto byte = static_cast<unsigned char>(utf8[pos]);
         const char32_t cp = byte < 0x80 ? utf8[pos++] : DecodeUtf8At(utf8, pos);
         const std::optional<int> units = primary && cp >= 0x20 ? primary->AdvanceUnits(cp) : std::nullopt;
-        width += units ? static_cast<float>(*units) * scale : Advance(cp, size, style);
+        add(units ? static_cast<float>(*units) * scale : Advance(cp, size, style));
     }
+}
+
+float Font::MeasureWidth(std::string_view utf8, float size, FontStyle style) const {
+    float width = 0.0f;
+    EachAdvance(utf8, size, style, [&width](float advance) { width += advance; });
     return width;
 }
 
 int Font::MeasureWholeWidth(std::string_view utf8, float size, FontStyle style) const {
-    const FontFace* primary = Primary(style);
-    const float scale = primary ? primary->Scale(size) : 0.0f;
     long width = 0;
-    for (std::size_t pos = 0; pos < utf8.size();) {
-        const auto byte = static_cast<unsigned char>(utf8[pos]);
-        const char32_t cp = byte < 0x80 ? utf8[pos++] : DecodeUtf8At(utf8, pos);
-        const std::optional<int> units = primary && cp >= 0x20 ? primary->AdvanceUnits(cp) : std::nullopt;
-        width += std::lround(units ? static_cast<float>(*units) * scale : Advance(cp, size, style));
-    }
+    EachAdvance(utf8, size, style, [&width](float advance) { width += std::lround(advance); });
     return static_cast<int>(width);
 }
 

@@ -57,6 +57,9 @@ public:
 
 private:
     const FontFace* Primary(FontStyle style) const;
+    // Calls add(advance) for every character of the text, in order.
+    template <class F>
+    void EachAdvance(std::string_view utf8, float size, FontStyle style, F&& add) const;
 
     FontDesc desc_;
     std::shared_ptr<const FontFace> regular_;
