@@ -50,7 +50,7 @@ int RunMatch(const AppOptions& options) {
         desc.server = Net::EnetClientDesc{.host = address->first, .port = address->second};
     HeadlessMatch match(desc, [&](const TimelineEvent& event) {
         std::cout << event.ToText() << "\n";
-        if (events.is_open()) events << event.ToJson().dump() << "\n";
+        if (events.is_open()) events << event.ToJsonLine() << "\n";
     });
     {
         Engine::World::Scope scope(match.player());

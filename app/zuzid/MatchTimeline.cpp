@@ -47,6 +47,10 @@ nlohmann::ordered_json TimelineEvent::ToJson() const {
     return out;
 }
 
+std::string TimelineEvent::ToJsonLine() const {
+    return ToJson().dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
 std::string TimelineEvent::ToText() const {
     std::ostringstream line;
     line << "frame " << frame;

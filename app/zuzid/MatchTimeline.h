@@ -24,6 +24,9 @@ struct TimelineEvent {
     nlohmann::ordered_json values = nlohmann::ordered_json::object();
 
     nlohmann::ordered_json ToJson() const;
+    // ToJson as one line of text; bytes that are not UTF-8 (a nickname read from a profile file)
+    // become U+FFFD instead of throwing out of the run.
+    std::string ToJsonLine() const;
     std::string ToText() const;
 };
 

@@ -52,6 +52,15 @@ TEST(HeadlessMatchTest, ALonePlayerWaitsUntilTheTimeLimit) {
     EXPECT_EQ(lines.back(), R"({"frame":1200,"kind":"end","reason":"the time limit"})");
 }
 
+// A nickname from a profile file may hold any bytes; the JSON line must still come out.
+TEST(TimelineEventTest, BytesThatAreNotUtf8StillMakeAJsonLine) {
+    const TimelineEvent event{.frame = 3, .kind = "join", .values = {{"actor", 1}, {"nickname", "Zed\xff"}}};
+    EXPECT_EQ(event.ToJsonLine(),
+              "{\"frame\":3,\"kind\":\"join\",\"actor\":1,\"nickname\":\"Zed\xEF\xBF\xBD\"}");
+    const TimelineEvent plain{.frame = 1200, .kind = "end", .values = {{"reason", "the time limit"}}};
+    EXPECT_EQ(plain.ToJsonLine(), plain.ToJson().dump());
+}
+
 std::optional<int> Parse(std::vector<std::string> args, AppOptions& options) {
     std::vector<char*> argv;
     args.insert(args.begin(), "zuzid");
