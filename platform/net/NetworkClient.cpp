@@ -660,6 +660,10 @@ void NetworkClient::OnJoinedRoom(const Wire::JoinedRoom& m) {
     for (const Wire::MasterKey& k : m.master_keys()) room.masterKeys_[k.key()] = FromWireType(k.type());
     room.properties_ = FromWire(m.properties(), skipped);
     for (const Wire::PlayerInfo& p : m.players()) {
+        if (p.actor() <= 0) {
+            log().Warning(fmt::format("network: player numbered {} in the room entry left out", p.actor()));
+            continue;
+        }
         int skippedHere = 0;
         Player player(p.actor(), p.nickname(), p.actor() == m.actor());
         player.properties_ = FromWire(p.properties(), skippedHere);

@@ -106,4 +106,62 @@ TEST(Connection, ARoomRequestLostToARateLimitCountsAsFailed) {
     EXPECT_TRUE(worlds.client(0).IsConnectedAndReady());
 }
 
+// A service played by the test: it hands the client whatever batches the test gives it.
+class ScriptedService final : public Net::ClientTransport {
+public:
+    void Deliver(const Net::Wire::ServerMessage& m) {
+        Net::Wire::ServerBatch batch;
+        batch.set_sequence(++sequence_);
+        *batch.add_messages() = m;
+        packets_.push_back({Net::Delivery::Reliable, Net::Wire::Encode(batch)});
+    }
+    void Connect() override { state_ = Net::TransportState::Connected; }
+    void Disconnect() override { state_ = Net::TransportState::Disconnected; }
+    bool Send(std::span<const std::uint8_t>, Net::Delivery) override { return true; }
+    void Flush() override {}
+    void Poll(std::vector<Net::ReceivedPacket>& received) override {
+        for (auto& p : packets_) received.push_back(std::move(p));
+        packets_.clear();
+    }
+    Net::TransportState State() const override { return state_; }
+    Net::DisconnectCause Cause() const override { return Net::DisconnectCause::None; }
+
+private:
+    Net::TransportState state_ = Net::TransportState::Disconnected;
+    std::vector<Net::ReceivedPacket> packets_;
+    std::uint32_t sequence_ = 0;
+};
+
+TEST(Connection, ARoomEntryListingPlayersNumberedZeroOrBelowLeavesThemOut) {
+    Engine::World world;
+    TestSupport::LogCapture log;
+    log.Attach(world.log(), true);
+    Net::NetworkClient& client = world.Local<Net::NetworkClient>();
+    auto owned = std::make_unique<ScriptedService>();
+    ScriptedService& service = *owned;
+    client.SetTransport(std::move(owned));
+    ASSERT_TRUE(client.ConnectUsingSettings());
+    world.Step(0.1f);
+    Net::Wire::ServerMessage welcome;
+    welcome.mutable_welcome()->set_protocol_version(Net::Wire::kProtocolVersion);
+    service.Deliver(welcome);
+    world.Step(0.1f);
+    ASSERT_TRUE(client.JoinRoom("Hall"));
+
+    Net::Wire::ServerMessage entry;
+    Net::Wire::JoinedRoom& joined = *entry.mutable_joined_room();
+    joined.set_room_name("Hall");
+    joined.set_actor(2);
+    joined.set_master_actor(1);
+    for (std::int32_t actor : {1, 0, -3, 2}) joined.add_players()->set_actor(actor);
+    service.Deliver(entry);
+    world.Step(0.1f);
+
+    ASSERT_TRUE(client.InRoom());
+    std::vector<std::int32_t> actors;
+    for (const Net::Player* p : client.PlayerList()) actors.push_back(p->actorNumber());
+    EXPECT_EQ(actors, (std::vector<std::int32_t>{1, 2}));
+    EXPECT_TRUE(log.Contains("player numbered -3 in the room entry left out"));
+}
+
 }  // namespace
