@@ -6,6 +6,19 @@
 
 namespace Engine {
 
+namespace {
+
+// Zero (or not a number) takes the source out, so it no longer counts.
+void SetOrRemove(std::map<std::string, float, std::less<>>& values, std::string_view source, float value) {
+    if (value == 0.0f || std::isnan(value)) {
+        if (auto it = values.find(source); it != values.end()) values.erase(it);
+        return;
+    }
+    values.insert_or_assign(std::string(source), value);
+}
+
+}  // namespace
+
 VirtualInput::Axis& VirtualInput::AxisNamed(std::string_view name) {
     auto it = axes_.find(name);
     if (it == axes_.end()) it = axes_.emplace(std::string(name), Axis{}).first;
@@ -46,12 +59,7 @@ bool VirtualInput::GetButtonUp(std::string_view name) const {
 }
 
 void VirtualInput::SetAxisLevel(std::string_view source, std::string_view axis, float value) {
-    auto& levels = AxisNamed(axis).levels;
-    if (value == 0.0f || std::isnan(value)) {
-        if (auto it = levels.find(source); it != levels.end()) levels.erase(it);
-        return;
-    }
-    levels.insert_or_assign(std::string(source), value);
+    SetOrRemove(AxisNamed(axis).levels, source, value);
 }
 
 void VirtualInput::AddAxisMotion(std::string_view axis, float amount) {
@@ -59,12 +67,7 @@ void VirtualInput::AddAxisMotion(std::string_view axis, float amount) {
 }
 
 void VirtualInput::SetAxisRate(std::string_view source, std::string_view axis, float perSecond) {
-    auto& rates = AxisNamed(axis).rates;
-    if (perSecond == 0.0f || std::isnan(perSecond)) {
-        if (auto it = rates.find(source); it != rates.end()) rates.erase(it);
-        return;
-    }
-    rates.insert_or_assign(std::string(source), perSecond);
+    SetOrRemove(AxisNamed(axis).rates, source, perSecond);
 }
 
 void VirtualInput::ClearSource(std::string_view source) {
