@@ -12,6 +12,12 @@ TouchJoystick::TouchJoystick(GameObject& owner) : Component(owner) { RectTransfo
 
 std::string TouchJoystick::Source() const { return "joystick:" + std::to_string(slot()); }
 
+float TouchJoystick::Reach() const {
+    if (radius > 0.0f) return radius;
+    const UiRect r = RectTransform::Of(gameObject()).rect();
+    return 0.5f * std::min(r.width, r.height);
+}
+
 void TouchJoystick::SetHandle(RectTransform* handle) { handle_ = Ref<RectTransform>(handle); }
 
 void TouchJoystick::OnPointerDown(const PointerEvent& e) {
@@ -32,10 +38,9 @@ void TouchJoystick::OnPointerUp(const PointerEvent& e, bool) {
 
 void TouchJoystick::Track(Vector2 screenPoint) {
     const RectTransform& rt = RectTransform::Of(gameObject());
-    const UiRect r = rt.rect();
-    const float reach = radius > 0.0f ? radius : 0.5f * std::min(r.width, r.height);
+    const float reach = Reach();
     if (reach <= 0.0f) return;
-    Vector2 v = (rt.ScreenToLocal(screenPoint) - r.center()) / reach;
+    Vector2 v = (rt.ScreenToLocal(screenPoint) - rt.rect().center()) / reach;
     const float length = glm::length(v);
     if (length > 1.0f) v /= length;
     if (length < deadZone) v = Vector2(0.0f);
@@ -47,11 +52,7 @@ void TouchJoystick::Apply(Vector2 v) {
     VirtualInput& input = world().Local<VirtualInput>();
     input.SetAxisLevel(Source(), horizontalAxis, v.x);
     input.SetAxisLevel(Source(), verticalAxis, v.y);
-    if (RectTransform* handle = handle_.Get()) {
-        const UiRect r = RectTransform::Of(gameObject()).rect();
-        const float reach = radius > 0.0f ? radius : 0.5f * std::min(r.width, r.height);
-        handle->SetAnchoredPosition(v * reach);
-    }
+    if (RectTransform* handle = handle_.Get()) handle->SetAnchoredPosition(v * Reach());
 }
 
 void TouchJoystick::SetAxesEnabled(bool enabled) {

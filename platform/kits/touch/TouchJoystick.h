@@ -45,6 +45,8 @@ private:
     void Apply(Vector2 value);
     void SetAxesEnabled(bool enabled);
     std::string Source() const;
+    // Canvas units from the centre to full tilt, radius or the rectangle's half side.
+    float Reach() const;
 
     Ref<RectTransform> handle_;
     Vector2 value_{0.0f};
