@@ -46,7 +46,9 @@ void ProtoModel<Engine::Vector3>::Write(Engine::ProtoWriter& w, const Engine::Ve
 
 bool ProtoModel<Engine::Vector3>::Read(Engine::ProtoReader& r, Engine::Vector3& v) {
     v = Engine::Vector3(0.0f);
-    return ReadFloats(r, [&v](int field) -> float* { return field >= 1 && field <= 3 ? &v[field - 1] : nullptr; });
+    return ReadFloats(r, [&v](int field) -> float* {
+        return field >= 1 && field <= 3 ? &v[field - 1] : nullptr;
+    });
 }
 
 void ProtoModel<Engine::Color>::Write(Engine::ProtoWriter& w, const Engine::Color& c) {
@@ -59,7 +61,9 @@ void ProtoModel<Engine::Color>::Write(Engine::ProtoWriter& w, const Engine::Colo
 bool ProtoModel<Engine::Color>::Read(Engine::ProtoReader& r, Engine::Color& c) {
     c = {0.0f, 0.0f, 0.0f, 0.0f};
     float* fields[] = {&c.r, &c.g, &c.b, &c.a};
-    return ReadFloats(r, [&fields](int field) -> float* { return field >= 1 && field <= 4 ? fields[field - 1] : nullptr; });
+    return ReadFloats(r, [&fields](int field) -> float* {
+        return field >= 1 && field <= 4 ? fields[field - 1] : nullptr;
+    });
 }
 
 }  // namespace Qor::Game

@@ -5,17 +5,20 @@
 
 namespace {
 
-const Qor::Game::ChatMessageArgs kMessage(7, "Player512", "Player512 Use Candle", true, 1);
+using Qor::Game::ChatMessageArgs;
+using Qor::Game::NetworkObjectSerialize;
+
+const ChatMessageArgs kMessage(7, "Player512", "Player512 Use Candle", true, 1);
 
 void BM_ChatEncode(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(Qor::Game::NetworkObjectSerialize::SerializeBinary(kMessage));
+    for (auto _ : state) benchmark::DoNotOptimize(NetworkObjectSerialize::SerializeBinary(kMessage));
 }
 BENCHMARK(BM_ChatEncode);
 
 void BM_ChatDecode(benchmark::State& state) {
-    const auto bytes = Qor::Game::NetworkObjectSerialize::SerializeBinary(kMessage);
+    const auto bytes = NetworkObjectSerialize::SerializeBinary(kMessage);
     for (auto _ : state)
-        benchmark::DoNotOptimize(Qor::Game::NetworkObjectSerialize::DeserializeBinary<Qor::Game::ChatMessageArgs>(bytes));
+        benchmark::DoNotOptimize(NetworkObjectSerialize::DeserializeBinary<ChatMessageArgs>(bytes));
 }
 BENCHMARK(BM_ChatDecode);
 

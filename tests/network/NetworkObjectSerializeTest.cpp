@@ -8,6 +8,11 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
+template <class T>
+std::optional<T> RoundTrip(const T& value) {
+    return NetworkObjectSerialize::DeserializeBinary<T>(NetworkObjectSerialize::SerializeBinary(value));
+}
+
 TEST(ChatPayload, BytesAreExactlyTheWireFormat) {
     struct Case {
         const char* what;
@@ -20,8 +25,8 @@ TEST(ChatPayload, BytesAreExactlyTheWireFormat) {
         {"empty texts and zeros are written", ChatMessageArgs(0, "", "", false, 0),
          {0x0A, 0x00, 0x12, 0x00, 0x18, 0x00, 0x20, 0x00, 0x28, 0x00}},
         {"negative id is a ten-byte varint", ChatMessageArgs(-1, "", "", true, 2),
-         {0x0A, 0x00, 0x12, 0x00, 0x18, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01, 0x20, 0x01, 0x28,
-          0x02}},
+         {0x0A, 0x00, 0x12, 0x00, 0x18, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01, 0x20,
+          0x01, 0x28, 0x02}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(NetworkObjectSerialize::SerializeBinary(c.message), c.bytes) << c.what;
@@ -31,7 +36,7 @@ TEST(ChatPayload, BytesAreExactlyTheWireFormat) {
 
 TEST(ChatPayload, RoundTripKeepsEveryField) {
     const ChatMessageArgs m(12, "Zoë 鬼", "{0} Use Candle", true, 1);
-    EXPECT_EQ(NetworkObjectSerialize::DeserializeBinary<ChatMessageArgs>(NetworkObjectSerialize::SerializeBinary(m)), m);
+    EXPECT_EQ(RoundTrip(m), m);
 }
 
 TEST(ChatPayload, ReadsFollowTheFormatRules) {
@@ -58,11 +63,12 @@ TEST(ChatPayload, UnreadableBytesAreRefused) {
         {"length past the end", lengthPastEnd},
         {"a required field missing", missingColor},
         {"empty", {}},
-        {"varint over ten bytes", {0x0A, 0x00, 0x12, 0x00, 0x18, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
-                                   0xFF, 0x01, 0x20, 0x00, 0x28, 0x00}},
+        {"varint over ten bytes",
+         {0x0A, 0x00, 0x12, 0x00, 0x18, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01,
+          0x20, 0x00, 0x28, 0x00}},
         {"invalid UTF-8", {0x0A, 0x02, 0xC3, 0x28, 0x12, 0x00, 0x18, 0x00, 0x20, 0x00, 0x28, 0x00}},
-        {"wrong wire type for a known field", {0x0D, 0x00, 0x00, 0x00, 0x00, 0x12, 0x00, 0x18, 0x00, 0x20, 0x00,
-                                               0x28, 0x00}},
+        {"wrong wire type for a known field",
+         {0x0D, 0x00, 0x00, 0x00, 0x00, 0x12, 0x00, 0x18, 0x00, 0x20, 0x00, 0x28, 0x00}},
         {"group wire type", {0x0B, 0x0C}},
         {"huge length", {0x0A, 0xFF, 0xFF, 0xFF, 0xFF, 0x0F}},
     };
@@ -75,11 +81,11 @@ TEST(ChatPayload, UnreadableBytesAreRefused) {
 
 TEST(ChatPayload, EngineValueTypesRoundTrip) {
     const Engine::Vector3 v(1.5f, -2.0f, 3.25f);
-    const auto back = NetworkObjectSerialize::DeserializeBinary<Engine::Vector3>(NetworkObjectSerialize::SerializeBinary(v));
+    const auto back = RoundTrip(v);
     ASSERT_TRUE(back.has_value());
     EXPECT_EQ(*back, v);
     const Engine::Color c{0.1f, 0.2f, 0.3f, 0.4f};
-    EXPECT_EQ(NetworkObjectSerialize::DeserializeBinary<Engine::Color>(NetworkObjectSerialize::SerializeBinary(c)), c);
+    EXPECT_EQ(RoundTrip(c), c);
 }
 
 TEST(Utf8, AcceptsWellFormedAndRefusesTheRest) {
