@@ -9,7 +9,8 @@ std::optional<std::pair<std::string, std::uint16_t>> ParseServerAddress(const st
     const auto colon = text.rfind(':');
     if (colon == std::string::npos || colon == 0 || colon + 1 == text.size()) return std::nullopt;
     const std::string portText = text.substr(colon + 1);
-    if (portText.size() > 5 || portText.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+    if (portText.size() > 5 || portText.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
     const int port = std::stoi(portText);
     if (port < 1 || port > 65535) return std::nullopt;
     return std::pair{text.substr(0, colon), static_cast<std::uint16_t>(port)};

@@ -40,11 +40,12 @@ const char* MatchEndName(MatchEnd end) {
 
 HeadlessMatch::HeadlessMatch(HeadlessMatchDesc desc, MatchTimeline::Sink sink)
     : desc_(std::move(desc)), timeline_(std::move(sink)) {
-    if (!desc_.server)
-        service_ = std::make_unique<Server::LoopbackService>(Server::LoopbackDesc{
-            .seed = desc_.seed,
-            .logger =
-                std::make_shared<spdlog::logger>("service", std::make_shared<spdlog::sinks::null_sink_mt>())});
+    if (!desc_.server) {
+        auto quiet =
+            std::make_shared<spdlog::logger>("service", std::make_shared<spdlog::sinks::null_sink_mt>());
+        service_ = std::make_unique<Server::LoopbackService>(
+            Server::LoopbackDesc{.seed = desc_.seed, .logger = std::move(quiet)});
+    }
     for (int i = 0; i < desc_.players; ++i) {
         const std::string name = i == 0 ? "player" : "bot" + std::to_string(i);
         worlds_.push_back(std::make_unique<Engine::World>(
@@ -110,11 +111,13 @@ MatchEnd HeadlessMatch::Step() {
     if (end_ != MatchEnd::Running) return end_;
     ++frame_;
     // Each world asks for its room at its own second: the player at once, a bot each second after.
-    for (int i = 0; i < size(); ++i)
-        if (frame_ >= 1 + static_cast<std::int64_t>(i) * kFramesBetweenJoins && frame_ % 30 == 1 &&
-            !world(i).Local<Net::NetworkClient>().InRoom())
-            StartJoining(i);
-    if (service_) service_->AdvanceTo(Server::Time(std::llround(static_cast<double>(frame_) * kFrameTime * 1e6)));
+    for (int i = 0; i < size(); ++i) {
+        const bool due = frame_ >= 1 + static_cast<std::int64_t>(i) * kFramesBetweenJoins &&
+                         frame_ % kFramesBetweenTries == 1;
+        if (due && !world(i).Local<Net::NetworkClient>().InRoom()) StartJoining(i);
+    }
+    if (service_)
+        service_->AdvanceTo(Server::Time(std::llround(static_cast<double>(frame_) * kFrameTime * 1e6)));
     for (auto& w : worlds_) w->Step(kFrameTime);
     timeline_.Observe(player(), frame_);
     end_ = CheckEnd();
@@ -129,8 +132,10 @@ MatchEnd HeadlessMatch::Run() {
     }
     // A real server keeps real time, so the frames do too.
     const auto start = std::chrono::steady_clock::now();
-    while (Step() == MatchEnd::Running)
-        std::this_thread::sleep_until(start + std::chrono::duration<double>(static_cast<double>(frame_) * kFrameTime));
+    while (Step() == MatchEnd::Running) {
+        const std::chrono::duration<double> due(static_cast<double>(frame_) * kFrameTime);
+        std::this_thread::sleep_until(start + due);
+    }
     return end_;
 }
 

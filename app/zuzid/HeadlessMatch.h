@@ -37,6 +37,7 @@ class HeadlessMatch {
 public:
     static constexpr float kFrameTime = 1.0f / 60.0f;
     static constexpr int kFramesBetweenJoins = 60;
+    static constexpr int kFramesBetweenTries = 30;  // a world not in a room yet asks again this often
 
     HeadlessMatch(HeadlessMatchDesc desc, MatchTimeline::Sink sink);
     ~HeadlessMatch();

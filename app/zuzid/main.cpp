@@ -12,8 +12,8 @@ int main(int argc, char** argv) {
     spdlog::set_level(options.logLevel);
     if (!options.headless) {
         // The window front end is not built yet: its place is taken by the match it will show.
-        spdlog::info("the game window will open here; until the window front end lands, zuzid plays its default "
-                     "match headless: the player and bots on the embedded room service");
+        spdlog::info("the game window will open here; until the window front end lands, zuzid plays its "
+                     "default match headless: the player and bots on the embedded room service");
         if (options.players == 0) options.players = kDefaultMatchPlayers;
     }
     return RunHeadless(options);
