@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <set>
 
-#include "foundation/GameUtil.h"
-
 int TeamDivision::GhostCountFor(int players) { return std::max(1, players / 4); }
 
 std::optional<std::string> TeamDivision::Check(const std::vector<std::int32_t>& ghostIds,

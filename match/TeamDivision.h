@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/GameUtil.h"
 #include "platform/core/World.h"
 
 class TeamDivision {
@@ -55,6 +56,6 @@ public:
 private:
     bool divided_ = false;
     std::vector<std::int32_t> ghostIds_;
-    std::array<std::vector<std::int32_t>, 3> teams_;
-    std::array<std::int32_t, 3> spawn_{};
+    std::array<std::vector<std::int32_t>, GameUtil::TeamCount> teams_;
+    std::array<std::int32_t, GameUtil::TeamCount> spawn_{};
 };

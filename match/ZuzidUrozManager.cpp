@@ -36,6 +36,11 @@ Character* LocalCharacter() {
 
 bool IsAlive(const Engine::Ref<Character>& character) { return character && !character->IsDead(); }
 
+bool IsMasterActor(std::int32_t actor) {
+    const Net::Player* master = Client().MasterClient();
+    return master && master->actorNumber() == actor;
+}
+
 template <class T>
 T TakeAt(std::vector<T>& items, int index) {
     T item = items[static_cast<std::size_t>(index)];
@@ -371,8 +376,7 @@ void ZuzidUrozManager::MoveLocalHumanToTeamSpot() {
 }
 
 bool ZuzidUrozManager::FromMaster(const Net::MessageInfo& info, const char* call) const {
-    const Net::Player* master = Client().MasterClient();
-    if (master && master->actorNumber() == info.senderActor) return true;
+    if (IsMasterActor(info.senderActor)) return true;
     world().log().Error(std::string(call) + " from actor " + std::to_string(info.senderActor) +
                         " dropped: only the master client sends it");
     return false;
@@ -409,9 +413,7 @@ void ZuzidUrozManager::InformGameResult(std::int32_t Id, bool Win) {
 
 void ZuzidUrozManager::RPC_InformGameResult(std::int32_t Id, bool Win, const Net::MessageInfo& info) {
     const auto role = TeamDivision::Current().RoleOf(Id);
-    const Net::Player* master = Client().MasterClient();
-    const bool ghostWinFromMaster =
-        Win && master && master->actorNumber() == info.senderActor && role && role->isGhost;
+    const bool ghostWinFromMaster = Win && IsMasterActor(info.senderActor) && role && role->isGhost;
     const bool ownLoss = !Win && info.senderActor == Id;
     if (!ghostWinFromMaster && !ownLoss) {
         world().log().Error("RPC_InformGameResult(" + std::to_string(Id) + ", " + (Win ? "win" : "loss") +

@@ -81,7 +81,7 @@ void GameManager::AddOneChatMessage(const ChatMessageArgs& messageArgs) {
 }
 
 void GameManager::OnChatMessage(Net::Bytes parameters, const Net::MessageInfo& info) {
-    world().log().Error("OnChatMessage");
+    world().log().Error("OnChatMessage");  // a marker line for every chat call
     std::string error;
     auto message = NetworkObjectSerialize::DeserializeBinary<ChatMessageArgs>(parameters, &error);
     if (!message) {

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "characters/Character.h"
+#include "foundation/GameUtil.h"
 #include "match/TeamDivision.h"
 #include "match/ZuzidUrozManager.h"
 #include "match/ZuzidUrozMode.h"
@@ -119,7 +120,7 @@ void MatchTimeline::ObserveMatch(std::int64_t frame) {
         divided_ = true;
         nlohmann::ordered_json teams = nlohmann::ordered_json::array();
         nlohmann::ordered_json spawn = nlohmann::ordered_json::array();
-        for (int t = 0; t < 3; ++t) {
+        for (int t = 0; t < GameUtil::TeamCount; ++t) {
             teams.push_back(division.team(t));
             spawn.push_back(division.teamSpawnPoint(t));
         }
