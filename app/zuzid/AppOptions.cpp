@@ -34,9 +34,9 @@ std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& options) {
             try {
                 n = std::stoi(text);
             } catch (const std::exception&) {
-                return "--players must be a whole number from 1 to 15";
+                return "must be a whole number from 1 to 15";
             }
-            return n >= 1 && n <= 15 ? std::string() : "--players must be from 1 to 15, not " + text;
+            return n >= 1 && n <= 15 ? std::string() : "must be from 1 to 15, not " + text;
         });
     cli.add_option("--seconds", options.seconds, "Game seconds after which a headless match stops")
         ->check(CLI::Range(0.0, 100'000.0))

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "network/NetworkObjectSerialize.h"
-#include "platform/text/Utf8.h"
 
 namespace Qor::Game {
 namespace {
@@ -86,16 +85,6 @@ TEST(ChatPayload, EngineValueTypesRoundTrip) {
     EXPECT_EQ(*back, v);
     const Engine::Color c{0.1f, 0.2f, 0.3f, 0.4f};
     EXPECT_EQ(RoundTrip(c), c);
-}
-
-TEST(Utf8, AcceptsWellFormedAndRefusesTheRest) {
-    EXPECT_TRUE(Engine::IsValidUtf8("plain ascii"));
-    EXPECT_TRUE(Engine::IsValidUtf8("\xE4\xBD\xA0\xE5\xA5\xBD"));      // 你好
-    EXPECT_TRUE(Engine::IsValidUtf8("\xF0\x9F\x91\xBB"));              // a four-byte emoji
-    EXPECT_FALSE(Engine::IsValidUtf8("\xC0\xAF"));                     // overlong
-    EXPECT_FALSE(Engine::IsValidUtf8("\xED\xA0\x80"));                 // surrogate
-    EXPECT_FALSE(Engine::IsValidUtf8("\xF4\x90\x80\x80"));             // above U+10FFFF
-    EXPECT_FALSE(Engine::IsValidUtf8("\xE4\xBD"));                     // cut short
 }
 
 }  // namespace

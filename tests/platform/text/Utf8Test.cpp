@@ -43,5 +43,16 @@ TEST(Utf8, EncodingRefusesWhatIsNotACharacter) {
     EXPECT_EQ(EncodeUtf8(std::u32string{0xD800, 0x110000}), "\xEF\xBF\xBD\xEF\xBF\xBD");
 }
 
+TEST(Utf8, ValidityCheckAcceptsWellFormedAndRefusesTheRest) {
+    EXPECT_TRUE(IsValidUtf8("plain ascii"));
+    EXPECT_TRUE(IsValidUtf8("\xE4\xBD\xA0\xE5\xA5\xBD"));      // 你好
+    EXPECT_TRUE(IsValidUtf8("\xF0\x9F\x91\xBB"));              // a four-byte emoji
+    EXPECT_FALSE(IsValidUtf8("\xC0\xAF"));                     // overlong
+    EXPECT_FALSE(IsValidUtf8("\xED\xA0\x80"));                 // surrogate
+    EXPECT_FALSE(IsValidUtf8("\xF4\x90\x80\x80"));             // above U+10FFFF
+    EXPECT_FALSE(IsValidUtf8("\xE4\xBD"));                     // cut short
+}
+
 }  // namespace
+
 }  // namespace Engine
