@@ -132,16 +132,25 @@ TEST_F(Serialization, AStreamOfTheWrongShapeIsDroppedWithALogLine) {
     EXPECT_TRUE(worlds->log(0).Contains("state of view 2001 did not match what its observers read"));
 }
 
-TEST(NetworkTransformFollowing, CopiesFollowTheOwner) {
-    ClientWorlds worlds({.clients = 2});
-    const char* kMover = "Test/Mover";
-    worlds.AddTemplate(kMover, [](Engine::World& w) -> Engine::GameObject& {
-        Engine::GameObject& go = w.CreateObject("Mover");
-        go.AddComponent<Net::NetworkView>();
-        go.AddComponent<Net::NetworkTransform>();
-        return go;
-    });
-    ASSERT_TRUE(worlds.JoinOneRoom());
+// Two clients in one room and a template whose copies follow their owner's transform.
+class NetworkTransformFollowing : public testing::Test {
+protected:
+    static constexpr const char* kMover = "Test/Mover";
+
+    void SetUp() override {
+        worlds.AddTemplate(kMover, [](Engine::World& w) -> Engine::GameObject& {
+            Engine::GameObject& go = w.CreateObject("Mover");
+            go.AddComponent<Net::NetworkView>();
+            go.AddComponent<Net::NetworkTransform>();
+            return go;
+        });
+        ASSERT_TRUE(worlds.JoinOneRoom());
+    }
+
+    ClientWorlds worlds{{.clients = 2}};
+};
+
+TEST_F(NetworkTransformFollowing, CopiesFollowTheOwner) {
     Engine::GameObject& mine = *worlds.client(0).Instantiate(kMover, {0, 0, 0}, Engine::kIdentityRotation);
     ASSERT_TRUE(worlds.RunUntil([&] { return worlds.world(1).Find("Mover") != nullptr; }));
     Engine::GameObject& copy = *worlds.world(1).Find("Mover");
@@ -168,16 +177,7 @@ TEST(NetworkTransformFollowing, CopiesFollowTheOwner) {
     EXPECT_NEAR(copy.transform().position().z, 50.0f, 1e-3f);
 }
 
-TEST(NetworkTransformFollowing, UnusablePosesAreIgnored) {
-    ClientWorlds worlds({.clients = 2});
-    const char* kMover = "Test/Mover";
-    worlds.AddTemplate(kMover, [](Engine::World& w) -> Engine::GameObject& {
-        Engine::GameObject& go = w.CreateObject("Mover");
-        go.AddComponent<Net::NetworkView>();
-        go.AddComponent<Net::NetworkTransform>();
-        return go;
-    });
-    ASSERT_TRUE(worlds.JoinOneRoom());
+TEST_F(NetworkTransformFollowing, UnusablePosesAreIgnored) {
     worlds.client(0).Instantiate(kMover, {1, 2, 3}, Engine::kIdentityRotation);
     ASSERT_TRUE(worlds.RunUntil([&] { return worlds.world(1).Find("Mover") != nullptr; }));
     worlds.Step(30);
