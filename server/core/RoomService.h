@@ -87,8 +87,11 @@ private:
     Refusal OnStateUpdate(Peer& peer, Net::Wire::StateUpdate& update);
 
     Refusal CheckRoomOptions(const Net::Wire::RoomOptions& options) const;
-    // Refuses growing what `room` keeps from `before` to `after` bytes past the room's budget.
-    Refusal CheckRoomBytes(const Room& room, std::size_t before, std::size_t after) const;
+    // Refuses growing the bytes every player's additions share to `roomAfter`, or what `peer` has put
+    // into its room to `shareAfter`, past their budgets; shrinking is always allowed.
+    Refusal CheckBytes(const Peer& peer, std::size_t roomAfter, std::size_t shareAfter) const;
+    // What `peer` has put into its room, its player properties included.
+    static std::size_t ShareBytes(const Peer& peer);
     void Enter(Peer& peer, Room& room);
     // Takes the player out of its room: its objects go, the others are told, a new master is named.
     void LeaveRoom(Peer& peer);
