@@ -63,6 +63,12 @@ void RoomService::Disconnect(PeerId id, Time now) {
     peers_.erase(found);
 }
 
+bool RoomService::IsWelcomed(PeerId id) const {
+    const auto found = peers_.find(id);
+    return found != peers_.end() &&
+           (found->second->phase == PeerPhase::Lobby || found->second->phase == PeerPhase::InRoom);
+}
+
 void RoomService::Receive(PeerId id, std::span<const std::uint8_t> packet, Channel channel, Time now) {
     Advance(now);
     const auto found = peers_.find(id);

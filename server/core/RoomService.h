@@ -53,6 +53,8 @@ public:
     void FlushUrgent(Time now, Outbox& out);
 
     std::size_t PeerCount() const { return peers_.size(); }
+    // The connection said a Hello the service accepted (and has not been closed since).
+    bool IsWelcomed(PeerId peer) const;
     std::size_t RoomCount() const { return rooms_.Count(); }
     const Room* FindRoom(const std::string& appVersion, const std::string& name) const {
         return rooms_.Find(appVersion, name);
