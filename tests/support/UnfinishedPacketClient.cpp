@@ -39,6 +39,9 @@ UnfinishedPacketClient::UnfinishedPacketClient(const std::string& server, std::u
 }
 
 UnfinishedPacketClient::~UnfinishedPacketClient() {
+    if (state_ == State::Connected) {
+        enet_peer_disconnect_now(peer_, 0);
+    }
     if (host_ != nullptr) {
         enet_host_destroy(host_);
     }
