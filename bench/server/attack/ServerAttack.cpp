@@ -2,8 +2,9 @@
 // printing what each attack cost the server:
 //   hold:  clients that say Hello, then send packets without their last fragment and stay;
 //          the server's resident memory (from /proc) before, at its peak and at the end;
-//   flood: connection requests from one socket of another address that are never completed;
-//          how many the server answered, and how long newcomers took to be welcomed meanwhile.
+//   flood: connection requests that are never completed, from one socket per address 127.0.0.2,
+//          127.0.0.3, ...; how many the server answered, and how long newcomers from 127.0.0.1
+//          took to be welcomed meanwhile.
 //
 //   zuzid-attack --server build/release/app/server/zuzid-server [options] [-- server options]
 #include "tests/support/ConnectFlood.h"
@@ -40,7 +41,7 @@ struct Options {
     double holdSeconds = 5;
     int floodRequests = 5000;
     double floodSeconds = 2;
-    std::string floodFrom = "127.0.0.2";
+    int floodAddresses = 1;
     int newcomers = 8;
     std::vector<std::string> serverArgs;
 };
@@ -122,11 +123,28 @@ void Hold(const Options& options, pid_t server) {
 }
 
 void Flood(const Options& options, pid_t server) {
-    ConnectFlood flood(options.floodFrom);
-    if (!flood.IsOpen()) {
-        fmt::print("flood: cannot bind a socket to {}\n", options.floodFrom);
-        return;
+    std::vector<std::unique_ptr<ConnectFlood>> floods;
+    for (int i = 0; i < options.floodAddresses; ++i) {
+        floods.push_back(std::make_unique<ConnectFlood>("127.0.0." + std::to_string(2 + i)));
+        if (!floods.back()->IsOpen()) {
+            fmt::print("flood: cannot bind a socket to 127.0.0.{}\n", 2 + i);
+            return;
+        }
     }
+    // Request n goes out from address n % addresses; reading the answers keeps the sockets'
+    // buffers from overflowing.
+    const auto send = [&](int from, int to) {
+        for (int n = from; n < to; ++n) {
+            floods[static_cast<std::size_t>(n) % floods.size()]->Send("127.0.0.1", options.port, 1);
+        }
+    };
+    const auto answered = [&] {
+        std::size_t count = 0;
+        for (auto& flood : floods) {
+            count += flood->Answered();
+        }
+        return count;
+    };
     std::vector<std::unique_ptr<UnfinishedPacketClient>> newcomers;
     std::vector<Clock::time_point> started;
     std::vector<double> welcomeMs;
@@ -137,8 +155,9 @@ void Flood(const Options& options, pid_t server) {
     while (Clock::now() - start < span) {
         const double done = std::chrono::duration<double>(Clock::now() - start) / span;
         const int due = std::min(options.floodRequests, static_cast<int>(done * options.floodRequests) + 1);
-        flood.Send("127.0.0.1", options.port, due - sent);
+        send(sent, due);
         sent = due;
+        answered();
         // Newcomers arrive evenly spread over the flood, from 127.0.0.1.
         if (static_cast<int>(newcomers.size()) < options.newcomers &&
             done * options.newcomers >= static_cast<double>(newcomers.size()) + 0.5) {
@@ -155,7 +174,7 @@ void Flood(const Options& options, pid_t server) {
         peak = std::max(peak, RssMiB(server));
         std::this_thread::sleep_for(1ms);
     }
-    flood.Send("127.0.0.1", options.port, options.floodRequests - sent);
+    send(sent, options.floodRequests);
     // Newcomers of the last moments get one more second.
     const auto end = Clock::now() + 1s;
     while (Clock::now() < end) {
@@ -165,13 +184,15 @@ void Flood(const Options& options, pid_t server) {
                 welcomeMs[i] = std::chrono::duration<double, std::milli>(Clock::now() - started[i]).count();
             }
         }
+        answered();
         std::this_thread::sleep_for(1ms);
     }
     const auto welcomed =
         std::count_if(welcomeMs.begin(), welcomeMs.end(), [](double ms) { return ms >= 0; });
     const double slowest = welcomed > 0 ? *std::max_element(welcomeMs.begin(), welcomeMs.end()) : 0;
-    fmt::print("flood: {} connection requests from {} in {} s; the server answered {}; peak RSS {:.1f} MiB\n",
-               options.floodRequests, options.floodFrom, options.floodSeconds, flood.Answered(), peak);
+    fmt::print("flood: {} connection requests from {} addresses in {} s; the server answered {}; "
+               "peak RSS {:.1f} MiB\n",
+               options.floodRequests, options.floodAddresses, options.floodSeconds, answered(), peak);
     fmt::print("  newcomers from 127.0.0.1 during the flood: {} of {} welcomed, the slowest in {:.1f} ms "
                "(connect, Hello, Welcome)\n",
                welcomed, newcomers.size(), slowest);
@@ -195,8 +216,9 @@ int main(int argc, char** argv) {
         ->capture_default_str();
     app.add_option("--flood-seconds", options.floodSeconds, "how long the flood lasts")
         ->capture_default_str();
-    app.add_option("--flood-from", options.floodFrom, "local address the flood is sent from")
-        ->capture_default_str();
+    app.add_option("--flood-addresses", options.floodAddresses, "addresses the flood comes from (1 to 250)")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 250));
     app.add_option("--newcomers", options.newcomers, "clients that connect during the flood")
         ->capture_default_str();
     app.add_option("server-args", options.serverArgs, "options for the server, after --");
