@@ -17,6 +17,7 @@ Room::Room(std::string appVersion, std::string name, const Net::Wire::RoomOption
       visible_(!options.has_visible() || options.visible()),
       lobbyKeys_(options.lobby_keys().begin(), options.lobby_keys().end()),
       masterKeys_(options.master_keys().begin(), options.master_keys().end()) {
+    // The first properties count for actor 0, the room itself: no player's share.
     SetProperties(0, options.properties());
 }
 
