@@ -25,9 +25,10 @@ bool SentByAnotherLiving(const Net::MessageInfo& info) {
 }  // namespace
 
 Net::CallRefusal TriggerSender(const Net::MessageInfo& info, const std::string& trigger) {
-    if (trigger == "Punch") return SentByOwner(info) ? Net::CallRefusal::None : Net::CallRefusal::NotController;
-    if (trigger == "BePunch") return SentByAnotherLiving(info) ? Net::CallRefusal::None : Net::CallRefusal::NotAllowed;
-    return Net::CallRefusal::BadValue;
+    using Net::CallRefusal;
+    if (trigger == "Punch") return SentByOwner(info) ? CallRefusal::None : CallRefusal::NotController;
+    if (trigger == "BePunch") return SentByAnotherLiving(info) ? CallRefusal::None : CallRefusal::NotAllowed;
+    return CallRefusal::BadValue;
 }
 
 Net::CallRefusal DamageSender(const Net::MessageInfo& info, const std::int32_t&, const bool&) {

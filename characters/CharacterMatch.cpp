@@ -4,6 +4,8 @@
 
 namespace Qor::Character {
 
-CharacterMatch* CharacterMatch::Find() { return Engine::World::Current().FindObjectOfType<CharacterMatch>(true); }
+CharacterMatch* CharacterMatch::Find() {
+    return Engine::World::Current().FindObjectOfType<CharacterMatch>(true);
+}
 
 }  // namespace Qor::Character

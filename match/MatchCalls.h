@@ -18,6 +18,7 @@ inline constexpr Net::RemoteCall<std::vector<std::int32_t>, std::vector<std::vec
 // (player ID, win): the first result of each player counts
 inline constexpr Net::RemoteCall<std::int32_t, bool> InformGameResult{"RPC_InformGameResult", &ResultSender};
 // (ghost's ID): the ghost is slowed at daybreak
-inline constexpr Net::RemoteCall<std::int32_t> AdjustMoveSpeed{"RPC_AdjustMoveSpeed", Net::Sender::MasterClient};
+inline constexpr Net::RemoteCall<std::int32_t> AdjustMoveSpeed{"RPC_AdjustMoveSpeed",
+                                                               Net::Sender::MasterClient};
 
 }  // namespace MatchCalls

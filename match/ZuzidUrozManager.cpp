@@ -77,7 +77,8 @@ void ZuzidUrozManager::OnDestroy() {
 
 void ZuzidUrozManager::Initialize() {
     Engine::Slot<ZuzidUrozManager>() = this;
-    if (GameManager* manager = GameManager::Instance()) manager->Initinalize(Qor::Game::GameMode::Normal, std::make_unique<ZuzidUrozMode>());
+    if (GameManager* manager = GameManager::Instance())
+        manager->Initinalize(Qor::Game::GameMode::Normal, std::make_unique<ZuzidUrozMode>());
     InitPlayer();
     if (CurState() != GameState::WaitForPersons) SetCurState(GameState::WaitForPersons);
     view = GetComponent<Net::NetworkView>();
@@ -218,7 +219,8 @@ void ZuzidUrozManager::UpdateGameTimer() {
             if (SelfGameRunningTimerInt > GameUtil::DaybreakTime) {
                 SetGhostState(ZuzidUrozState::DayBreak);
                 for (const auto& ghost : Ghosts)
-                    if (ghost && view) view->Send(MatchCalls::AdjustMoveSpeed, Net::RpcTarget::All, ghost->ID());
+                    if (ghost && view)
+                        view->Send(MatchCalls::AdjustMoveSpeed, Net::RpcTarget::All, ghost->ID());
             }
             break;
         default: break;

@@ -484,8 +484,8 @@ bool NetworkClient::IsController(const NetworkView& view) const {
 
 void NetworkClient::RefuseCall(std::string_view call, std::int32_t viewId, std::int32_t sender,
                                CallRefusal reason, std::string_view detail) {
-    log().Warning(fmt::format("network: remote call \"{}\" on view {} from actor {} refused: {}{}{}", call, viewId,
-                              sender, ToString(reason), detail.empty() ? "" : " - ", detail));
+    log().Warning(fmt::format("network: remote call \"{}\" on view {} from actor {} refused: {}{}{}", call,
+                              viewId, sender, ToString(reason), detail.empty() ? "" : " - ", detail));
     refusals_.Add({std::string(call), viewId, sender, reason, std::string(detail)});
 }
 

@@ -105,7 +105,8 @@ private:
     template <class A, class B>
     static constexpr bool SendsAs() {
         if constexpr (std::is_same_v<A, std::string>)
-            return std::is_same_v<std::decay_t<B>, std::string> || std::is_convertible_v<const B&, const char*>;
+            return std::is_same_v<std::decay_t<B>, std::string> ||
+                   std::is_convertible_v<const B&, const char*>;
         else
             return std::is_same_v<std::decay_t<B>, A>;
     }

@@ -72,7 +72,8 @@ private:
     static constexpr bool Receives() {
         if constexpr (LastIsInfo<P...>())
             return std::is_same_v<std::tuple<std::remove_cvref_t<P>...>,
-                                  decltype(std::tuple_cat(std::declval<Declared>(), std::tuple<MessageInfo>{}))>;
+                                  decltype(std::tuple_cat(std::declval<Declared>(),
+                                                          std::tuple<MessageInfo>{}))>;
         else
             return std::is_same_v<std::tuple<std::remove_cvref_t<P>...>, Declared>;
     }

@@ -69,7 +69,8 @@ bool CharacterRoom::Divide(const std::vector<int>& ghosts, const std::vector<std
     const std::vector<std::int32_t> spawn{0, 1, 2};
     const int master = Master();
     In(master, [&] {
-        controller(master).view->Send(MatchCalls::DivideTeam, Net::RpcTarget::All, ghostIds, playerIds, spawn);
+        controller(master).view->Send(MatchCalls::DivideTeam, Net::RpcTarget::All, ghostIds, playerIds,
+                                      spawn);
     });
     return RunUntil([&] {
         for (int w = 0; w < size(); ++w)

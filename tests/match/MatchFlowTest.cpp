@@ -145,7 +145,8 @@ TEST(RoundEndTest, NoHumanAliveEndsTheRoundWithEveryGhostsWin) {
     for (int i = 0; i < room.size(); ++i)
         if (!room.controller(i).IsGhost)
             room.In(i, [&] {
-                room.local(i)->networkView->Send(Qor::Character::CharacterCalls::PlayerDead, Net::RpcTarget::All);
+                room.local(i)->networkView->Send(Qor::Character::CharacterCalls::PlayerDead,
+                                                 Net::RpcTarget::All);
             });
     ASSERT_TRUE(room.RunUntilPhase(GameState::RoundOver, 3 * kSecond));
     room.Step(10);

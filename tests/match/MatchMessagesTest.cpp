@@ -143,7 +143,8 @@ TEST_F(DividedRoomTest, OnlyTheMastersGhostWinsAndEachPlayersOwnLossAreApplied) 
 TEST_F(DividedRoomTest, OnlyTheMasterSlowsAGhost) {
     const float speed = room.local(ghost)->MoveSpeed();
     room.In(human, [&] {
-        room.controller(human).view->Send(MatchCalls::AdjustMoveSpeed, Net::RpcTarget::All, room.actor(ghost));
+        room.controller(human).view->Send(MatchCalls::AdjustMoveSpeed, Net::RpcTarget::All,
+                                          room.actor(ghost));
     });
     room.Step(10);
     EXPECT_EQ(room.local(ghost)->MoveSpeed(), speed);

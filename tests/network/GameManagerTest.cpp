@@ -49,7 +49,8 @@ protected:
             managers.push_back(&object.AddComponent<GameManager>());
             chats.push_back(&object.AddComponent<ChatLog>());
             w.EndConstruction();
-            managers.back()->Initinalize(Qor::Game::GameMode::Normal, std::make_unique<Qor::Game::ZuzidUrozMode>());
+            managers.back()->Initinalize(Qor::Game::GameMode::Normal,
+                                         std::make_unique<Qor::Game::ZuzidUrozMode>());
         }
     }
     std::int32_t Actor(int i) { return worlds.client(i).LocalActorNumber(); }
@@ -109,7 +110,8 @@ TEST_F(GameManagerTest, AMessageInAnotherPlayersNameIsDropped) {
     worlds.Step(10);
     for (int i = 0; i < worlds.size(); ++i) {
         EXPECT_TRUE(chats[static_cast<std::size_t>(i)]->messages.empty());
-        const Net::RefusedCall* refused = worlds.client(i).refusals().Last(Qor::Game::GameCalls::ChatMessage.name);
+        const Net::RefusedCall* refused =
+            worlds.client(i).refusals().Last(Qor::Game::GameCalls::ChatMessage.name);
         ASSERT_NE(refused, nullptr);
         EXPECT_EQ(refused->reason, Net::CallRefusal::NotAllowed);
         EXPECT_EQ(refused->sender, Actor(1));
@@ -122,7 +124,8 @@ TEST_F(GameManagerTest, AnUnreadablePayloadIsDropped) {
         Engine::World::Scope scope(worlds.world(1));
         managers[1]->gameNetworkView->Send(Qor::Game::GameCalls::ChatMessage, Net::RpcTarget::All,
                                            Net::Bytes{0x0A, 0x05, 0x41});
-        managers[1]->gameNetworkView->Send(Qor::Game::GameCalls::ChatMessage, Net::RpcTarget::All, Net::Bytes{});
+        managers[1]->gameNetworkView->Send(Qor::Game::GameCalls::ChatMessage, Net::RpcTarget::All,
+                                           Net::Bytes{});
     }
     worlds.Step(10);
     for (int i = 0; i < worlds.size(); ++i) {
