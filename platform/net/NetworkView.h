@@ -106,7 +106,7 @@ private:
     static constexpr bool SendsAs() {
         if constexpr (std::is_same_v<A, std::string>)
             return std::is_same_v<std::decay_t<B>, std::string> ||
-                   std::is_convertible_v<const B&, const char*>;
+                   (std::is_convertible_v<const B&, const char*> && !std::is_null_pointer_v<B>);
         else
             return std::is_same_v<std::decay_t<B>, A>;
     }
