@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "AppOptions.h"
@@ -85,6 +88,33 @@ TEST(AppOptionsTest, PlayersOutsideTheRoomSizeAreRefused) {
     AppOptions plain;
     EXPECT_FALSE(Parse({"--headless"}, plain));
     EXPECT_EQ(plain.players, 0);  // one world, as before
+}
+
+// Each value is refused with a message that names the option, and the run does not start.
+TEST(AppOptionsTest, LooseValuesAreRefused) {
+    const std::vector<std::pair<const char*, const char*>> cases = {
+        {"--seconds", "nan"},      {"--seconds", "inf"},   {"--seconds", "-1"},
+        {"--seconds", ""},         {"--seconds", "1e400"}, {"--seconds", "100001"},
+        {"--seed", "-1"},          {"--seed", ""},         {"--seed", "18446744073709551616"},
+        {"--seed", "0x10"},        {"--seed", "1.5"},      {"--frames", "-1"},
+        {"--frames", ""},          {"--frames", "3abc"},   {"--frames", "100000001"},
+        {"--players", "3abc"},     {"--players", ""},      {"--data-dir", ""},
+        {"--events", ""},          {"--server", ""},
+    };
+    for (const auto& [option, value] : cases) {
+        AppOptions options;
+        testing::internal::CaptureStderr();
+        const std::optional<int> exit = Parse({"--headless", option, value}, options);
+        const std::string message = testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(exit.has_value()) << option << " " << value;
+        EXPECT_NE(*exit, 0) << option << " " << value;
+        EXPECT_NE(message.find(option), std::string::npos) << message;
+    }
+    AppOptions options;
+    EXPECT_FALSE(Parse({"--seed", "18446744073709551615", "--seconds", "0.5", "--frames", "0"}, options));
+    EXPECT_EQ(options.seed, std::numeric_limits<std::uint64_t>::max());
+    EXPECT_EQ(options.seconds, 0.5);
+    EXPECT_EQ(options.frames, 0);
 }
 
 TEST(AppOptionsTest, ServerAddressIsHostAndPort) {
