@@ -10,6 +10,7 @@
 #include "platform/os/DeviceLanguage.h"
 #include "platform/store/DataDirectory.h"
 #include "platform/store/PlayerPrefs.h"
+#include "platform/text/TerminalText.h"
 #include "profile/ZLUserDataController.h"
 
 namespace {
@@ -30,6 +31,11 @@ void SetUpPlayerWorld(Engine::World& world, const AppOptions& options) {
     const std::filesystem::path dataDir = PlayerDataDir(options);
     world.app().persistentDataPath = dataDir.string();
     if (!dataDir.empty()) world.Local<Engine::PlayerPrefs>().OpenFileStore(dataDir);
+}
+
+// The current world's nickname; it comes from the profile file, which anything may have written.
+void PrintNickName() {
+    std::cout << "nickname: " << Engine::EscapeForTerminal(ZLUserDataController::GetNickName()) << "\n";
 }
 
 int RunMatch(const AppOptions& options) {
@@ -55,7 +61,7 @@ int RunMatch(const AppOptions& options) {
     {
         Engine::World::Scope scope(match.player());
         match.player().app().systemLanguage = Engine::SystemLanguageFromEnvironment();
-        std::cout << "nickname: " << ZLUserDataController::GetNickName() << "\n";
+        PrintNickName();
     }
     const MatchEnd end = match.Run();
     std::cout << "the run ended after " << match.frame() << " frames: " << MatchEndName(end) << "\n";
@@ -69,7 +75,7 @@ int RunHeadless(const AppOptions& options) {
     Engine::World world({.name = "player", .seed = options.seed});
     Engine::World::Scope scope(world);
     SetUpPlayerWorld(world, options);
-    std::cout << "nickname: " << ZLUserDataController::GetNickName() << "\n";
+    PrintNickName();
     for (int i = 0; i < options.frames; ++i) world.Step(1.0f / 60.0f);
     std::cout << "stepped " << world.time().frameCount << " frames\n";
     return 0;

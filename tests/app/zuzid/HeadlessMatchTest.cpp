@@ -64,6 +64,19 @@ TEST(TimelineEventTest, BytesThatAreNotUtf8StillMakeAJsonLine) {
     EXPECT_EQ(plain.ToJsonLine(), plain.ToJson().dump());
 }
 
+// A nickname is text from another player: on the terminal it must not start lines of its own,
+// colour the screen or print raw bytes.
+TEST(TimelineEventTest, NicknamesArePrintedEscaped) {
+    const char raw[] = "Eve\n\x1b[31mframe 9  death  actor 1\rend\0\xC2\x9B\xFF";
+    const std::string forged(raw, sizeof raw - 1);
+    const TimelineEvent event{.frame = 3, .kind = "join", .values = {{"actor", 2}, {"nickname", forged}}};
+    EXPECT_EQ(event.ToText(),
+              "frame 3  join  actor 2  nickname Eve\\n\\x1b[31mframe 9  death  actor 1\\rend\\x00\\u009b"
+              "\xEF\xBF\xBD");
+    const TimelineEvent teams{.frame = 4, .kind = "division", .values = {{"teams", {"a\nb"}}}};
+    EXPECT_EQ(teams.ToText(), "frame 4  division  teams [\"a\\\\nb\"]");
+}
+
 std::optional<int> Parse(std::vector<std::string> args, AppOptions& options) {
     std::vector<char*> argv;
     args.insert(args.begin(), "zuzid");
