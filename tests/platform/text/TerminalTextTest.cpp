@@ -28,8 +28,8 @@ TEST(TerminalText, ControlsAndBrokenBytesAreShownNotObeyed) {
 }
 
 TEST(TerminalText, PrintableTextOfAnyScriptIsUnchanged) {
-    for (const char* text : {"", "Player42", "Zoë & \"Ana\" <x>", "\xE4\xB8\xAD\xE6\x96\x87 \xF0\x9F\x98\x80",
-                             "\xC2\xA0nbsp \xEF\xBF\xBD"})
+    for (const char* text : {"", "Player42", "Zoë & \"Ana\" <x>",
+                             "\xE4\xB8\xAD\xE6\x96\x87 \xF0\x9F\x98\x80", "\xC2\xA0nbsp \xEF\xBF\xBD"})
         EXPECT_EQ(EscapeForTerminal(text), text);
 }
 
