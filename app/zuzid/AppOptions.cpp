@@ -47,6 +47,14 @@ std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& options) {
         ->check([](const std::string& text) -> std::string {
             return ParseServerAddress(text) ? std::string() : "--server must be HOST:PORT, not " + text;
         });
+    cli.add_option("--server-attempts", options.serverAttempts,
+                   "Failed attempts in a row to reach the --server after which the run stops")
+        ->check(Engine::WholeNumberIn(1, 1000))
+        ->capture_default_str();
+    cli.add_option("--server-timeout-ms", options.serverTimeoutMs,
+                   "How long each attempt to reach the --server waits for an answer")
+        ->check(Engine::WholeNumberIn(100, 60'000))
+        ->capture_default_str();
     const std::map<std::string, spdlog::level::level_enum> levels{
         {"trace", spdlog::level::trace}, {"debug", spdlog::level::debug}, {"info", spdlog::level::info},
         {"warn", spdlog::level::warn},   {"error", spdlog::level::err},   {"off", spdlog::level::off}};

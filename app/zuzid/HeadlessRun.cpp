@@ -52,8 +52,11 @@ int RunMatch(const AppOptions& options) {
                            .seed = options.seed,
                            .seconds = static_cast<float>(options.seconds)};
     if (const auto dataDir = PlayerDataDir(options); !dataDir.empty()) desc.dataDir = dataDir;
-    if (const auto address = ParseServerAddress(options.server))
+    if (const auto address = ParseServerAddress(options.server)) {
         desc.server = Net::EnetClientDesc{.host = address->first, .port = address->second};
+        desc.server->connectTimeoutMs = static_cast<std::uint32_t>(options.serverTimeoutMs);
+    }
+    desc.serverAttempts = options.serverAttempts;
     HeadlessMatch match(desc, [&](const TimelineEvent& event) {
         std::cout << event.ToText() << "\n";
         if (events.is_open()) events << event.ToJsonLine() << "\n";
@@ -65,7 +68,7 @@ int RunMatch(const AppOptions& options) {
     }
     const MatchEnd end = match.Run();
     std::cout << "the run ended after " << match.frame() << " frames: " << MatchEndName(end) << "\n";
-    return 0;
+    return end == MatchEnd::ServerUnreachable ? 1 : 0;
 }
 
 }  // namespace

@@ -112,7 +112,8 @@ TEST(AppOptionsTest, LooseValuesAreRefused) {
         {"--seed", "0x10"},        {"--seed", "1.5"},      {"--frames", "-1"},
         {"--frames", ""},          {"--frames", "3abc"},   {"--frames", "100000001"},
         {"--players", "3abc"},     {"--players", ""},      {"--data-dir", ""},
-        {"--events", ""},          {"--server", ""},
+        {"--events", ""},          {"--server", ""},       {"--server-attempts", "0"},
+        {"--server-timeout-ms", "50"},
     };
     for (const auto& [option, value] : cases) {
         AppOptions options;
