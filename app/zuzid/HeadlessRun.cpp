@@ -33,9 +33,20 @@ void SetUpPlayerWorld(Engine::World& world, const AppOptions& options) {
     if (!dataDir.empty()) world.Local<Engine::PlayerPrefs>().OpenFileStore(dataDir);
 }
 
-// The current world's nickname; it comes from the profile file, which anything may have written.
-void PrintNickName() {
+// The current world's nickname (from the profile file, which anything may have written), and a
+// plain line when what the run earns will not be kept.
+void PrintProfile() {
     std::cout << "nickname: " << Engine::EscapeForTerminal(ZLUserDataController::GetNickName()) << "\n";
+    switch (Engine::PlayerPrefs::Current().fileAccess()) {
+        case Engine::FileAccess::ReadWrite: break;
+        case Engine::FileAccess::ReadOnly:
+            std::cout << "profile: read from a file that cannot be written; "
+                         "progress of this run will not be saved\n";
+            break;
+        case Engine::FileAccess::None:
+            std::cout << "profile: kept in memory only; progress of this run will not be saved\n";
+            break;
+    }
 }
 
 int RunMatch(const AppOptions& options) {
@@ -64,7 +75,7 @@ int RunMatch(const AppOptions& options) {
     {
         Engine::World::Scope scope(match.player());
         match.player().app().systemLanguage = Engine::SystemLanguageFromEnvironment();
-        PrintNickName();
+        PrintProfile();
     }
     const MatchEnd end = match.Run();
     std::cout << "the run ended after " << match.frame() << " frames: " << MatchEndName(end) << "\n";
@@ -78,7 +89,7 @@ int RunHeadless(const AppOptions& options) {
     Engine::World world({.name = "player", .seed = options.seed});
     Engine::World::Scope scope(world);
     SetUpPlayerWorld(world, options);
-    PrintNickName();
+    PrintProfile();
     for (int i = 0; i < options.frames; ++i) world.Step(1.0f / 60.0f);
     std::cout << "stepped " << world.time().frameCount << " frames\n";
     return 0;
