@@ -25,6 +25,8 @@ struct AppOptions {
     std::string events;
     // "HOST:PORT" of a room server to play on (zuzid-server); empty: the room service in memory.
     std::string server;
+    int serverAttempts = 5;       // failed attempts in a row to reach it before the run stops
+    int serverTimeoutMs = 5000;   // how long one attempt waits for its answer
 };
 
 // Host and port of a "HOST:PORT" text; nothing when it is not one (port 1 to 65535).

@@ -34,6 +34,7 @@ const char* MatchEndName(MatchEnd end) {
         case MatchEnd::EveryPlayerHasAResult: return "every player holds a result";
         case MatchEnd::RoundOver: return "the round is over";
         case MatchEnd::TimeLimit: return "the time limit";
+        case MatchEnd::ServerUnreachable: return "the room server could not be reached";
     }
     return "unknown";
 }
@@ -66,10 +67,16 @@ void HeadlessMatch::SetUpWorld(Engine::World& world, int index) {
     world.CreateObject().AddComponent<RoomSceneLoader>();
     Net::NetworkClient& client = world.Local<Net::NetworkClient>();
     client.settings().appVersion = GameUtil::GameVersion;
-    if (service_)
+    if (service_) {
         client.SetTransport(service_->CreateLink());
-    else
+    } else {
         client.SetTransport(std::make_unique<Net::EnetClientTransport>(*desc_.server));
+        if (index == 0)
+            serverWatch_ = world.CreateObject().AddComponent<ServerConnectionWatch>(ServerConnectionWatchDesc{
+                .address = desc_.server->host + ":" + std::to_string(desc_.server->port),
+                .attempts = desc_.serverAttempts,
+                .answerTimeoutMs = static_cast<int>(desc_.server->connectTimeoutMs)});
+    }
     client.SetNickName(ZLUserDataController::GetNickName());
     // A profile read for the first time draws its nickname from the world's generator; the match
     // starts its draws from the seed all the same, so a run depends on its arguments alone.
@@ -142,6 +149,7 @@ MatchEnd HeadlessMatch::Run() {
 MatchEnd HeadlessMatch::CheckEnd() {
     Engine::World::Scope scope(player());
     const Net::NetworkClient& client = player().Local<Net::NetworkClient>();
+    if (serverWatch_ && serverWatch_->gaveUp()) return MatchEnd::ServerUnreachable;
     if (Qor::Game::ZuzidUrozMode::ModeState() == GameState::RoundOver) return MatchEnd::RoundOver;
     const ZuzidUrozManager* controller = ZuzidUrozManager::Instance();
     const auto players = client.PlayerList();

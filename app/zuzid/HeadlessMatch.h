@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "MatchTimeline.h"
+#include "ServerConnectionWatch.h"
 #include "platform/net/transport/EnetClientTransport.h"
 #include "platform/core/World.h"
 #include "server/loopback/LoopbackService.h"
@@ -27,9 +28,11 @@ struct HeadlessMatchDesc {
     std::optional<std::filesystem::path> dataDir;  // the player's profile folder; none: in memory
     // A room server over UDP instead of the service in memory; frames then keep to real time.
     std::optional<Net::EnetClientDesc> server;
+    // Failed attempts in a row to reach the room server after which the run ends.
+    int serverAttempts = 5;
 };
 
-enum class MatchEnd { Running, EveryPlayerHasAResult, RoundOver, TimeLimit };
+enum class MatchEnd { Running, EveryPlayerHasAResult, RoundOver, TimeLimit, ServerUnreachable };
 
 const char* MatchEndName(MatchEnd end);
 
@@ -61,6 +64,7 @@ private:
     HeadlessMatchDesc desc_;
     std::unique_ptr<Server::LoopbackService> service_;  // null when playing on a room server
     std::vector<std::unique_ptr<Engine::World>> worlds_;
+    Engine::Ref<ServerConnectionWatch> serverWatch_;  // the player's link to a room server, if any
     MatchTimeline timeline_;
     std::int64_t frame_ = 0;
     MatchEnd end_ = MatchEnd::Running;

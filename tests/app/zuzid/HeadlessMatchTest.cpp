@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "AppOptions.h"
@@ -61,6 +64,19 @@ TEST(TimelineEventTest, BytesThatAreNotUtf8StillMakeAJsonLine) {
     EXPECT_EQ(plain.ToJsonLine(), plain.ToJson().dump());
 }
 
+// A nickname is text from another player: on the terminal it must not start lines of its own,
+// colour the screen or print raw bytes.
+TEST(TimelineEventTest, NicknamesArePrintedEscaped) {
+    const char raw[] = "Eve\n\x1b[31mframe 9  death  actor 1\rend\0\xC2\x9B\xFF";
+    const std::string forged(raw, sizeof raw - 1);
+    const TimelineEvent event{.frame = 3, .kind = "join", .values = {{"actor", 2}, {"nickname", forged}}};
+    EXPECT_EQ(event.ToText(),
+              "frame 3  join  actor 2  nickname Eve\\n\\x1b[31mframe 9  death  actor 1\\rend\\x00\\u009b"
+              "\xEF\xBF\xBD");
+    const TimelineEvent teams{.frame = 4, .kind = "division", .values = {{"teams", {"a\nb"}}}};
+    EXPECT_EQ(teams.ToText(), "frame 4  division  teams [\"a\\\\nb\"]");
+}
+
 std::optional<int> Parse(std::vector<std::string> args, AppOptions& options) {
     std::vector<char*> argv;
     args.insert(args.begin(), "zuzid");
@@ -85,6 +101,34 @@ TEST(AppOptionsTest, PlayersOutsideTheRoomSizeAreRefused) {
     AppOptions plain;
     EXPECT_FALSE(Parse({"--headless"}, plain));
     EXPECT_EQ(plain.players, 0);  // one world, as before
+}
+
+// Each value is refused with a message that names the option, and the run does not start.
+TEST(AppOptionsTest, LooseValuesAreRefused) {
+    const std::vector<std::pair<const char*, const char*>> cases = {
+        {"--seconds", "nan"},      {"--seconds", "inf"},   {"--seconds", "-1"},
+        {"--seconds", ""},         {"--seconds", "1e400"}, {"--seconds", "100001"},
+        {"--seed", "-1"},          {"--seed", ""},         {"--seed", "18446744073709551616"},
+        {"--seed", "0x10"},        {"--seed", "1.5"},      {"--frames", "-1"},
+        {"--frames", ""},          {"--frames", "3abc"},   {"--frames", "100000001"},
+        {"--players", "3abc"},     {"--players", ""},      {"--data-dir", ""},
+        {"--events", ""},          {"--server", ""},       {"--server-attempts", "0"},
+        {"--server-timeout-ms", "50"},
+    };
+    for (const auto& [option, value] : cases) {
+        AppOptions options;
+        testing::internal::CaptureStderr();
+        const std::optional<int> exit = Parse({"--headless", option, value}, options);
+        const std::string message = testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(exit.has_value()) << option << " " << value;
+        EXPECT_NE(*exit, 0) << option << " " << value;
+        EXPECT_NE(message.find(option), std::string::npos) << message;
+    }
+    AppOptions options;
+    EXPECT_FALSE(Parse({"--seed", "18446744073709551615", "--seconds", "0.5", "--frames", "0"}, options));
+    EXPECT_EQ(options.seed, std::numeric_limits<std::uint64_t>::max());
+    EXPECT_EQ(options.seconds, 0.5);
+    EXPECT_EQ(options.frames, 0);
 }
 
 TEST(AppOptionsTest, ServerAddressIsHostAndPort) {

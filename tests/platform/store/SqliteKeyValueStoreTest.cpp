@@ -13,6 +13,7 @@
 
 #include "platform/store/SqliteKeyValueStore.h"
 #include "tests/platform/store/LogCapture.h"
+#include "tests/platform/store/RestrictedChild.h"
 #include "tests/platform/store/TempDir.h"
 
 namespace {
@@ -82,13 +83,48 @@ TEST_F(SqliteStoreTest, ValuesSurviveReopeningAndAHealthyFileIsNeverMoved) {
     EXPECT_TRUE(capture.lines.empty());
 }
 
-TEST_F(SqliteStoreTest, AnEmptyFileIsUsedAsANewStore) {
+// The game never leaves an empty file: one means the profile was lost, and the player is told.
+TEST_F(SqliteStoreTest, AnEmptyFileIsReportedAndKeptAside) {
     WriteFile(file, "");
     auto store = Open();
     ASSERT_NE(store, nullptr);
     store->Set("k", 1);
+    EXPECT_EQ(DirectoryListing(), (std::vector<std::string>{"profile.db", "profile.db.damaged-1"}));
+    EXPECT_EQ(ReadFile(Aside(1)), "");
+    ASSERT_EQ(capture.Count(LogLevel::Warning), 1);
+    EXPECT_NE(capture.lines[0].text.find("empty"), std::string::npos) << capture.lines[0].text;
+}
+
+TEST_F(SqliteStoreTest, ReadingAStoreThatCannotBeWrittenChangesNothing) {
+    {
+        auto store = Open();
+        ASSERT_NE(store, nullptr);
+        store->Set("ZL_NickName", "Ghostly"s);
+        store->Set("LocalCoin", 30);
+    }
+    {
+        RawConnection other(file);
+        ASSERT_EQ(other.Exec("PRAGMA user_version = 99"), SQLITE_OK);
+    }
+    const std::string before = ReadFile(file);
+    const auto entries = SqliteKeyValueStore::ReadAll({.path = file}, log);
+    ASSERT_TRUE(entries.has_value());
+    EXPECT_EQ(*entries, (Engine::StoredEntries{{"LocalCoin", 30}, {"ZL_NickName", "Ghostly"s}}));
+    EXPECT_EQ(ReadFile(file), before);
     EXPECT_EQ(DirectoryListing(), std::vector<std::string>{"profile.db"});
-    EXPECT_EQ(capture.Count(LogLevel::Warning), 0);
+
+    WriteFile(file, "not a database at all, and long enough to be read as a header by SQLite ......");
+    EXPECT_EQ(SqliteKeyValueStore::ReadAll({.path = file}, log), std::nullopt);
+    EXPECT_EQ(capture.Count(LogLevel::Warning), 1);
+    EXPECT_EQ(DirectoryListing(), std::vector<std::string>{"profile.db"});
+}
+
+// A store that could not be created (a full disk) leaves no empty file behind.
+TEST_F(SqliteStoreTest, AStoreThatCannotBeCreatedLeavesNoFile) {
+    const auto result = StoreTest::RunOnFullDisk([&] { return Open() == nullptr && !fs::exists(file); });
+    if (result == StoreTest::ChildResult::CannotRestrict) GTEST_SKIP() << "cannot limit file sizes";
+    EXPECT_EQ(result, StoreTest::ChildResult::Passed);
+    EXPECT_EQ(DirectoryListing(), std::vector<std::string>{});
 }
 
 TEST_F(SqliteStoreTest, AFileThatIsNotADatabaseIsKeptAsideAndAFreshStoreStarts) {
