@@ -43,8 +43,8 @@ HeadlessMatch::HeadlessMatch(HeadlessMatchDesc desc, MatchTimeline::Sink sink)
     if (!desc_.server) {
         auto quiet =
             std::make_shared<spdlog::logger>("service", std::make_shared<spdlog::sinks::null_sink_mt>());
-        service_ = std::make_unique<Server::LoopbackService>(
-            Server::LoopbackDesc{.seed = desc_.seed, .logger = std::move(quiet)});
+        service_ = std::make_unique<Server::LoopbackService>(Server::LoopbackDesc{
+            .seed = desc_.seed, .conditions = desc_.conditions, .logger = std::move(quiet)});
     }
     for (int i = 0; i < desc_.players; ++i) {
         const std::string name = i == 0 ? "player" : "bot" + std::to_string(i);
@@ -71,9 +71,9 @@ void HeadlessMatch::SetUpWorld(Engine::World& world, int index) {
     else
         client.SetTransport(std::make_unique<Net::EnetClientTransport>(*desc_.server));
     client.SetNickName(ZLUserDataController::GetNickName());
-    // A profile read for the first time draws its nickname from the world's generator; the match
-    // starts its draws from the seed all the same, so a run depends on its arguments alone.
-    world.random().Seed(desc_.seed + static_cast<std::uint64_t>(index));
+    // A profile read for the first time draws its nickname from the world's cosmetic stream; both
+    // streams start from the seed all the same, so a run depends on its arguments alone.
+    world.SeedRandom(desc_.seed + static_cast<std::uint64_t>(index));
 }
 
 void HeadlessMatch::RegisterScene(Engine::World& world) const {

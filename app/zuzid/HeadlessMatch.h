@@ -25,6 +25,7 @@ struct HeadlessMatchDesc {
     std::uint64_t seed = 1;
     float seconds = 300.0f;                        // game time after which the run stops
     std::optional<std::filesystem::path> dataDir;  // the player's profile folder; none: in memory
+    Server::LinkConditions conditions{};           // delay, jitter and loss of every link in memory
     // A room server over UDP instead of the service in memory; frames then keep to real time.
     std::optional<Net::EnetClientDesc> server;
 };
