@@ -109,6 +109,13 @@ void HeadlessMatch::StartJoining(int i) {
 
 MatchEnd HeadlessMatch::Step() {
     if (end_ != MatchEnd::Running) return end_;
+    StepWorlds();
+    end_ = CheckEnd();
+    if (end_ != MatchEnd::Running) timeline_.Emit(frame_, "end", {{"reason", MatchEndName(end_)}});
+    return end_;
+}
+
+void HeadlessMatch::StepWorlds() {
     ++frame_;
     // Each world asks for its room at its own second: the player at once, a bot each second after.
     for (int i = 0; i < size(); ++i) {
@@ -120,9 +127,6 @@ MatchEnd HeadlessMatch::Step() {
         service_->AdvanceTo(Server::Time(std::llround(static_cast<double>(frame_) * kFrameTime * 1e6)));
     for (auto& w : worlds_) w->Step(kFrameTime);
     timeline_.Observe(player(), frame_);
-    end_ = CheckEnd();
-    if (end_ != MatchEnd::Running) timeline_.Emit(frame_, "end", {{"reason", MatchEndName(end_)}});
-    return end_;
 }
 
 MatchEnd HeadlessMatch::Run() {

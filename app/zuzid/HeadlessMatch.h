@@ -45,6 +45,8 @@ public:
 
     // One frame of every world; the end once one is reached (also reported as an "end" event).
     MatchEnd Step();
+    // One frame of every world, even after the end: the other worlds may still be reading it.
+    void StepWorlds();
     // Steps until the end.
     MatchEnd Run();
 
