@@ -9,7 +9,7 @@
 #include "platform/store/PlayerPrefs.h"
 #include "profile/IDFA.h"
 #include "profile/ZLUserDataController.h"
-#include "tests/platform/store/TempDir.h"
+#include "tests/support/common/TempDir.h"
 
 namespace {
 
@@ -194,7 +194,7 @@ TEST(ZLUserDataControllerTest, TheStoredLanguageWinsOverTheDeviceOnLaterRuns) {
         {"Dutch", Localize::English},
     };
     for (const auto& [device, expected] : devices) {
-        StoreTest::TempDir dir;
+        TestSupport::TempDir dir("zz_profile");
         {
             GameRun first(dir.path(), device);
             EXPECT_EQ(ZLUserDataController::GetLocalLanguage(), expected) << device;

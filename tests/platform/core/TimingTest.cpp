@@ -122,13 +122,13 @@ Routine Throws() {
 }
 
 TEST_F(Fixture, RoutineThatStopsItselfOrThrowsEndsCleanly) {
-    LogCapture log(world);
+    TestSupport::LogCapture log(world.log());
     int count = 0;
     host.StartCoroutine(StopsItself(host, count));
     world.CreateObject("other").AddComponent<Host>().StartCoroutine(Throws());
     for (int i = 0; i < 3; ++i) world.Step(kDt);
     EXPECT_EQ(count, 2);
-    EXPECT_TRUE(log.Contains("routine failed"));
+    EXPECT_TRUE(log.Contains("routine failed", LogLevel::Info));
     EXPECT_EQ(world.routines().count(), 0u);
 }
 

@@ -6,8 +6,8 @@
 
 #include "platform/core/World.h"
 #include "platform/store/PlayerPrefs.h"
-#include "tests/platform/store/LogCapture.h"
-#include "tests/platform/store/TempDir.h"
+#include "tests/support/common/LogCapture.h"
+#include "tests/support/common/TempDir.h"
 #include "tests/platform/store/Unprivileged.h"
 
 namespace {
@@ -15,7 +15,7 @@ namespace {
 using Engine::LogLevel;
 using Engine::PlayerPrefs;
 using Engine::World;
-using StoreTest::ReadFile;
+using TestSupport::ReadFile;
 namespace fs = std::filesystem;
 
 class PlayerPrefsTest : public ::testing::Test {
@@ -28,7 +28,7 @@ protected:
         return world;
     }
 
-    StoreTest::TempDir dir;
+    TestSupport::TempDir dir{"zz_store"};
     fs::path dataDir = dir / "share" / "zuzid";
 };
 
@@ -70,14 +70,14 @@ TEST_F(PlayerPrefsTest, BotWorldsStayInMemoryAndNeverTouchThePlayersFile) {
 }
 
 TEST_F(PlayerPrefsTest, AFolderThatCannotBeMadeRunsInMemoryWithAWarning) {
-    StoreTest::WriteFile(dir / "file", "a file, not a folder");
+    TestSupport::WriteFile(dir / "file", "a file, not a folder");
     for (const fs::path& place : {dir / "file" / "zuzid", fs::path()}) {
         SCOPED_TRACE(place.string());
         World world;
-        StoreTest::LogCapture capture(world.log());
+        TestSupport::LogCapture capture(world.log());
         PlayerPrefs& prefs = world.Local<PlayerPrefs>();
         EXPECT_FALSE(prefs.OpenFileStore(place));
-        EXPECT_GE(capture.Count(LogLevel::Warning), 1);
+        EXPECT_GE(static_cast<int>(capture.TextsAt(LogLevel::Warning).size()), 1);
         prefs.SetInt("k", 4);
         EXPECT_EQ(prefs.GetInt("k"), 4);
     }
@@ -89,9 +89,9 @@ bool OpensInMemoryAndLeavesTheFolderAlone(const fs::path& dataDir) {
     const bool hadFile = fs::exists(file);
     const std::string before = hadFile ? ReadFile(file) : "";
     World world;
-    StoreTest::LogCapture capture(world.log());
+    TestSupport::LogCapture capture(world.log());
     PlayerPrefs& prefs = world.Local<PlayerPrefs>();
-    if (prefs.OpenFileStore(dataDir) || capture.Count(LogLevel::Warning) == 0) return false;
+    if (prefs.OpenFileStore(dataDir) || capture.TextsAt(LogLevel::Warning).empty()) return false;
     prefs.SetInt("k", 4);
     if (prefs.GetInt("k") != 4) return false;
     std::size_t entries = 0;
