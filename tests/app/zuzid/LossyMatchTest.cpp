@@ -55,7 +55,7 @@ Ending EndingOf(Engine::World& world) {
     return e;
 }
 
-// The world whose own character is a ghost, or -1.
+// The world whose own character is a ghost, or -1 before the division reached any ghost.
 int GhostWorld(HeadlessMatch& match) {
     for (int w = 0; w < match.size(); ++w) {
         Engine::World::Scope scope(match.world(w));
@@ -87,13 +87,8 @@ TEST(LossyMatchTest, AFullRoomEndsTheSameOnEveryClientDespiteLossAndDelay) {
                         [](const TimelineEvent&) {});
     // The blows need no reach here (the ghost may still be in its jail): what counts is that every
     // client agrees on what they did.
-    const auto started = [&] {
-        Engine::World::Scope scope(match.player());
-        return Qor::Game::ZuzidUrozMode::GhostState() == ZuzidUrozState::Gamestart;
-    };
-    while (!started()) ASSERT_EQ(match.Step(), MatchEnd::Running);
-    const int ghost = GhostWorld(match);
-    ASSERT_GE(ghost, 0);
+    int ghost = -1;  // the first world whose own character became a ghost
+    while ((ghost = GhostWorld(match)) < 0) ASSERT_EQ(match.Step(), MatchEnd::Running);
     // One blow a second: every human dies and the round ends with the ghosts' win.
     MatchEnd end = MatchEnd::Running;
     while (end == MatchEnd::Running) {
