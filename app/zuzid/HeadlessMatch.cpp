@@ -44,8 +44,8 @@ HeadlessMatch::HeadlessMatch(HeadlessMatchDesc desc, MatchTimeline::Sink sink)
     if (!desc_.server) {
         auto quiet =
             std::make_shared<spdlog::logger>("service", std::make_shared<spdlog::sinks::null_sink_mt>());
-        service_ = std::make_unique<Server::LoopbackService>(
-            Server::LoopbackDesc{.seed = desc_.seed, .logger = std::move(quiet)});
+        service_ = std::make_unique<Server::LoopbackService>(Server::LoopbackDesc{
+            .seed = desc_.seed, .conditions = desc_.conditions, .logger = std::move(quiet)});
     }
     for (int i = 0; i < desc_.players; ++i) {
         const std::string name = i == 0 ? "player" : "bot" + std::to_string(i);
@@ -78,9 +78,9 @@ void HeadlessMatch::SetUpWorld(Engine::World& world, int index) {
                 .answerTimeoutMs = static_cast<int>(desc_.server->connectTimeoutMs)});
     }
     client.SetNickName(ZLUserDataController::GetNickName());
-    // A profile read for the first time draws its nickname from the world's generator; the match
-    // starts its draws from the seed all the same, so a run depends on its arguments alone.
-    world.random().Seed(desc_.seed + static_cast<std::uint64_t>(index));
+    // A profile read for the first time draws its nickname from the world's cosmetic stream; both
+    // streams start from the seed all the same, so a run depends on its arguments alone.
+    world.SeedRandom(desc_.seed + static_cast<std::uint64_t>(index));
 }
 
 void HeadlessMatch::RegisterScene(Engine::World& world) const {
@@ -116,6 +116,13 @@ void HeadlessMatch::StartJoining(int i) {
 
 MatchEnd HeadlessMatch::Step() {
     if (end_ != MatchEnd::Running) return end_;
+    StepWorlds();
+    end_ = CheckEnd();
+    if (end_ != MatchEnd::Running) timeline_.Emit(frame_, "end", {{"reason", MatchEndName(end_)}});
+    return end_;
+}
+
+void HeadlessMatch::StepWorlds() {
     ++frame_;
     // Each world asks for its room at its own second: the player at once, a bot each second after.
     for (int i = 0; i < size(); ++i) {
@@ -127,9 +134,6 @@ MatchEnd HeadlessMatch::Step() {
         service_->AdvanceTo(Server::Time(std::llround(static_cast<double>(frame_) * kFrameTime * 1e6)));
     for (auto& w : worlds_) w->Step(kFrameTime);
     timeline_.Observe(player(), frame_);
-    end_ = CheckEnd();
-    if (end_ != MatchEnd::Running) timeline_.Emit(frame_, "end", {{"reason", MatchEndName(end_)}});
-    return end_;
 }
 
 MatchEnd HeadlessMatch::Run() {

@@ -26,6 +26,7 @@ struct HeadlessMatchDesc {
     std::uint64_t seed = 1;
     float seconds = 300.0f;                        // game time after which the run stops
     std::optional<std::filesystem::path> dataDir;  // the player's profile folder; none: in memory
+    Server::LinkConditions conditions{};           // delay, jitter and loss of every link in memory
     // A room server over UDP instead of the service in memory; frames then keep to real time.
     std::optional<Net::EnetClientDesc> server;
     // Failed attempts in a row to reach the room server after which the run ends.
@@ -47,6 +48,8 @@ public:
 
     // One frame of every world; the end once one is reached (also reported as an "end" event).
     MatchEnd Step();
+    // One frame of every world, even after the end: the other worlds may still be reading it.
+    void StepWorlds();
     // Steps until the end.
     MatchEnd Run();
 

@@ -4,7 +4,7 @@
 #include "platform/core/World.h"
 #include "platform/store/PlayerPrefs.h"
 #include "profile/ZLUserDataController.h"
-#include "tests/platform/store/TempDir.h"
+#include "tests/support/common/TempDir.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ public:
     bool opened() const { return opened_; }
 
 private:
-    StoreTest::TempDir dir_;  // first in, last out: removed once the world has closed its store
+    TestSupport::TempDir dir_;  // first in, last out: removed once the world has closed its store
     Engine::World world_;
     Engine::World::Scope scope_;
     bool opened_ = false;

@@ -10,7 +10,7 @@
 #include "profile/IDFA.h"
 #include "profile/ZLUserDataController.h"
 #include "tests/platform/store/RestrictedChild.h"
-#include "tests/platform/store/TempDir.h"
+#include "tests/support/common/TempDir.h"
 
 namespace {
 
@@ -195,7 +195,7 @@ TEST(ZLUserDataControllerTest, TheStoredLanguageWinsOverTheDeviceOnLaterRuns) {
         {"Dutch", Localize::English},
     };
     for (const auto& [device, expected] : devices) {
-        StoreTest::TempDir dir;
+        TestSupport::TempDir dir("zz_profile");
         {
             GameRun first(dir.path(), device);
             EXPECT_EQ(ZLUserDataController::GetLocalLanguage(), expected) << device;
@@ -237,7 +237,7 @@ TEST(LocalizeTest, NamesMatchTheLanguageResources) {
 // run earns counts while it lasts and leaves the file as it was.
 TEST(ZLUserDataControllerTest, AProfileThatCannotBeWrittenIsStillThePlayers) {
     namespace fs = std::filesystem;
-    StoreTest::TempDir dir;
+    TestSupport::TempDir dir;
     {
         GameRun first(dir.path(), "English");
         ZLUserDataController::SetNickName("Ghostly");

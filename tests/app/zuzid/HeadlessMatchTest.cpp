@@ -2,14 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "AppOptions.h"
+#include "characters/Character.h"
+#include "characters/CharacterAudio.h"
+#include "foundation/GameUtil.h"
+#include "match/TeamDivision.h"
 
 namespace {
 
@@ -28,18 +35,109 @@ std::uint64_t Fnv1a(const std::vector<std::string>& lines) {
     return hash;
 }
 
-// A fixed match of five: any change that alters what happens in it changes this hash. When a change
-// of the game is meant, print the timeline, check it and commit the new value.
-TEST(GoldenRunTest, AFixedMatchGivesTheSameTimeline) {
+constexpr std::int64_t kPositionFrames = 300;  // the golden run notes every position this often
+
+// One line per character of every world, ordered by world and ID, with exact positions.
+void AddPositions(HeadlessMatch& match, std::vector<std::string>& lines) {
+    for (int w = 0; w < match.size(); ++w) {
+        Engine::World::Scope scope(match.world(w));
+        std::vector<const Qor::Character::Character*> characters(
+            Qor::Character::Character::Characters().begin(), Qor::Character::Character::Characters().end());
+        std::sort(characters.begin(), characters.end(), [](auto* a, auto* b) { return a->ID() < b->ID(); });
+        for (const auto* c : characters) {
+            const Engine::Vector3 p = c->transform().position();
+            char line[128];
+            std::snprintf(line, sizeof line, "%lld %d %d %.9g %.9g %.9g",
+                          static_cast<long long>(match.frame()), w, c->ID(), static_cast<double>(p.x),
+                          static_cast<double>(p.y), static_cast<double>(p.z));
+            lines.emplace_back(line);
+        }
+    }
+}
+
+struct GoldenCase {
+    const char* name;
+    HeadlessMatchDesc desc;
     MatchEnd end;
-    const auto lines = Timeline({.players = 5, .seed = 42, .seconds = 240.0f}, &end);
-    EXPECT_EQ(end, MatchEnd::TimeLimit);
-    const std::uint64_t hash = Fnv1a(lines);
-    EXPECT_EQ(hash, 138459870367825953ull) << [&] {
+    std::uint64_t hash;
+};
+
+// Fixed matches of five, on the bare grid and in the building: their timelines and every
+// character's position in every world at fixed frames. Any change that alters what happens in them
+// changes the hash. When a change of the game is meant, run
+//   build/test/tests/app/zuzid/test_app_zuzid --gtest_filter='Golden*'
+// read the lines the failure prints (the timeline, then "frame world ID x y z"), check that they
+// show what the change meant, and commit the new value the failure names.
+const GoldenCase kGolden[] = {
+    {"BareGrid", {.players = 5, .scene = MatchScene::Bare, .seed = 42, .seconds = 240.0f},
+     MatchEnd::TimeLimit, 3473395706343114908ull},
+    {"Building", {.players = 5, .scene = MatchScene::Building, .seed = 42, .seconds = 120.0f},
+     MatchEnd::TimeLimit, 4274424105133743472ull},
+};
+
+void PrintTo(const GoldenCase& c, std::ostream* out) { *out << c.name; }
+
+class GoldenRunTest : public ::testing::TestWithParam<GoldenCase> {};
+
+TEST_P(GoldenRunTest, AFixedMatchGivesTheSameTimelineAndPositions) {
+    const GoldenCase& c = GetParam();
+    std::vector<std::string> lines;
+    HeadlessMatch match(c.desc, [&](const TimelineEvent& event) { lines.push_back(event.ToJson().dump()); });
+    MatchEnd end;
+    while ((end = match.Step()) == MatchEnd::Running)
+        if (match.frame() % kPositionFrames == 0) AddPositions(match, lines);
+    EXPECT_EQ(end, c.end);
+    EXPECT_EQ(Fnv1a(lines), c.hash) << [&] {
         std::string all;
         for (const auto& line : lines) all += line + "\n";
         return all;
     }();
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, GoldenRunTest, ::testing::ValuesIn(kGolden),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// What the division draws comes from the rules stream: sounds that draw many more numbers from the
+// cosmetic stream leave the division and the spawn places of a seeded match as they were.
+TEST(RandomStreamsTest, TheDivisionStaysWhenTheSoundsDrawMore) {
+    struct Outcome {
+        std::vector<std::int32_t> ghosts;
+        std::vector<std::vector<std::int32_t>> teams;
+        std::vector<std::int32_t> spawn;
+        std::vector<std::string> positions;
+    };
+    const auto play = [](bool loud) {
+        HeadlessMatch match({.players = 5, .scene = MatchScene::Building, .seed = 3, .seconds = 40.0f},
+                            [](const TimelineEvent&) {});
+        const auto divided = [&] {
+            Engine::World::Scope scope(match.player());
+            return TeamDivision::Current().divided();
+        };
+        while (!divided() && match.Step() == MatchEnd::Running)
+            for (int w = 0; loud && w < match.size(); ++w) {
+                Engine::World::Scope scope(match.world(w));
+                for (auto* audio : match.world(w).FindObjectsOfType<Qor::Character::CharacterAudio>())
+                    audio->PlaySingleClip(Qor::Character::PlayerAudioType::Punch);
+            }
+        Outcome out;
+        Engine::World::Scope scope(match.player());
+        const TeamDivision& division = TeamDivision::Current();
+        EXPECT_TRUE(division.divided());
+        out.ghosts = division.ghostIds();
+        for (int t = 0; t < GameUtil::TeamCount; ++t) {
+            out.teams.push_back(division.team(t));
+            out.spawn.push_back(division.teamSpawnPoint(t));
+        }
+        for (int f = 0; f < 30; ++f) match.Step();  // the spawn places are taken
+        AddPositions(match, out.positions);
+        return out;
+    };
+    const Outcome quiet = play(false);
+    const Outcome loud = play(true);
+    EXPECT_EQ(quiet.ghosts, loud.ghosts);
+    EXPECT_EQ(quiet.teams, loud.teams);
+    EXPECT_EQ(quiet.spawn, loud.spawn);
+    EXPECT_EQ(quiet.positions, loud.positions);
 }
 
 TEST(HeadlessMatchTest, TheSameArgumentsGiveTheSameEvents) {

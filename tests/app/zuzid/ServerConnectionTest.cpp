@@ -14,7 +14,7 @@
 
 #include "AppOptions.h"
 #include "HeadlessRun.h"
-#include "tests/platform/store/TempDir.h"
+#include "tests/support/common/TempDir.h"
 
 namespace {
 
@@ -72,7 +72,7 @@ protected:
         return n;
     }
 
-    StoreTest::TempDir dataDir_;
+    TestSupport::TempDir dataDir_;
     std::ostringstream log_;
     std::string printed_;
     std::shared_ptr<spdlog::logger> previous_;

@@ -8,9 +8,9 @@
 
 #include "platform/core/World.h"
 #include "platform/store/PlayerPrefs.h"
-#include "tests/platform/store/LogCapture.h"
-#include "tests/platform/store/TempDir.h"
 #include "tests/platform/store/RestrictedChild.h"
+#include "tests/support/common/LogCapture.h"
+#include "tests/support/common/TempDir.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ using Engine::FileAccess;
 using Engine::LogLevel;
 using Engine::PlayerPrefs;
 using Engine::World;
-using StoreTest::ReadFile;
+using TestSupport::ReadFile;
 namespace fs = std::filesystem;
 
 class PlayerPrefsTest : public ::testing::Test {
@@ -31,7 +31,7 @@ protected:
         return world;
     }
 
-    StoreTest::TempDir dir;
+    TestSupport::TempDir dir{"zz_store"};
     fs::path dataDir = dir / "share" / "zuzid";
 };
 
@@ -73,14 +73,14 @@ TEST_F(PlayerPrefsTest, BotWorldsStayInMemoryAndNeverTouchThePlayersFile) {
 }
 
 TEST_F(PlayerPrefsTest, AFolderThatCannotBeMadeRunsInMemoryWithAWarning) {
-    StoreTest::WriteFile(dir / "file", "a file, not a folder");
+    TestSupport::WriteFile(dir / "file", "a file, not a folder");
     for (const fs::path& place : {dir / "file" / "zuzid", fs::path()}) {
         SCOPED_TRACE(place.string());
         World world;
-        StoreTest::LogCapture capture(world.log());
+        TestSupport::LogCapture capture(world.log());
         PlayerPrefs& prefs = world.Local<PlayerPrefs>();
         EXPECT_EQ(prefs.OpenFileStore(place), FileAccess::None);
-        EXPECT_GE(capture.Count(LogLevel::Warning), 1);
+        EXPECT_GE(static_cast<int>(capture.TextsAt(LogLevel::Warning).size()), 1);
         prefs.SetInt("k", 4);
         EXPECT_EQ(prefs.GetInt("k"), 4);
     }
@@ -94,15 +94,15 @@ bool ReadsWhatIsThereAndLeavesTheFolderAlone(const fs::path& dataDir) {
     const bool hadFile = fs::exists(file);
     const std::string before = hadFile ? ReadFile(file) : "";
     World world;
-    StoreTest::LogCapture capture(world.log());
+    TestSupport::LogCapture capture(world.log());
     PlayerPrefs& prefs = world.Local<PlayerPrefs>();
     const FileAccess access = prefs.OpenFileStore(dataDir);
     if (access != (hadFile ? FileAccess::ReadOnly : FileAccess::None) || prefs.fileAccess() != access)
         return false;
     if (hadFile && prefs.GetInt("LocalCoin") != 30) return false;
     const bool toldNotSaved =
-        !capture.lines.empty() && capture.lines.back().text.find("will NOT be saved") != std::string::npos;
-    if ((hadFile && !toldNotSaved) || capture.Count(LogLevel::Warning) == 0) return false;
+        !capture.lines().empty() && capture.lines().back().text.find("will NOT be saved") != std::string::npos;
+    if ((hadFile && !toldNotSaved) || static_cast<int>(capture.TextsAt(LogLevel::Warning).size()) == 0) return false;
     prefs.SetInt("LocalCoin", 40);
     if (prefs.GetInt("LocalCoin") != 40) return false;
     std::size_t entries = 0;
