@@ -107,7 +107,11 @@ void HeadlessMatch::StartJoining(int i) {
     }
 }
 
-MatchEnd HeadlessMatch::Step() {
+MatchEnd HeadlessMatch::Step() { return Advance(kFrameTime, static_cast<double>(frame_ + 1) * kFrameTime); }
+
+MatchEnd HeadlessMatch::Step(float dt) { return Advance(dt, elapsed_ + dt); }
+
+MatchEnd HeadlessMatch::Advance(float dt, double elapsed) {
     if (end_ != MatchEnd::Running) return end_;
     ++frame_;
     // Each world asks for its room at its own second: the player at once, a bot each second after.
@@ -116,9 +120,9 @@ MatchEnd HeadlessMatch::Step() {
                          frame_ % kFramesBetweenTries == 1;
         if (due && !world(i).Local<Net::NetworkClient>().InRoom()) StartJoining(i);
     }
-    if (service_)
-        service_->AdvanceTo(Server::Time(std::llround(static_cast<double>(frame_) * kFrameTime * 1e6)));
-    for (auto& w : worlds_) w->Step(kFrameTime);
+    elapsed_ = elapsed;
+    if (service_) service_->AdvanceTo(Server::Time(std::llround(elapsed_ * 1e6)));
+    for (auto& w : worlds_) w->Step(dt);
     timeline_.Observe(player(), frame_);
     end_ = CheckEnd();
     if (end_ != MatchEnd::Running) timeline_.Emit(frame_, "end", {{"reason", MatchEndName(end_)}});

@@ -44,6 +44,8 @@ public:
 
     // One frame of every world; the end once one is reached (also reported as an "end" event).
     MatchEnd Step();
+    // One frame of dt seconds (the window steps with the real frame time).
+    MatchEnd Step(float dt);
     // Steps until the end.
     MatchEnd Run();
 
@@ -57,11 +59,14 @@ private:
     void RegisterScene(Engine::World& world) const;
     void StartJoining(int i);
     MatchEnd CheckEnd();
+    // One frame of dt, the service's clock at `elapsed` seconds of the match.
+    MatchEnd Advance(float dt, double elapsed);
 
     HeadlessMatchDesc desc_;
     std::unique_ptr<Server::LoopbackService> service_;  // null when playing on a room server
     std::vector<std::unique_ptr<Engine::World>> worlds_;
     MatchTimeline timeline_;
     std::int64_t frame_ = 0;
+    double elapsed_ = 0.0;  // seconds of the match so far
     MatchEnd end_ = MatchEnd::Running;
 };

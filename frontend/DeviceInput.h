@@ -1,0 +1,52 @@
+// Feeds the keyboard, the mouse and SDL game controllers (plugged in or out at any time) into the
+// touch kit's InputRouter of one world, so game code reads one set of virtual axes and buttons.
+// A click on the picture where the interface has nothing captures the pointer for mouse look;
+// while captured the mouse buttons press their bound buttons (the left one attacks); Escape or
+// leaving the window gives the pointer back.
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include "frontend/Settings.h"
+#include "platform/kits/touch/InputRouter.h"
+
+union SDL_Event;
+struct _SDL_GameController;
+
+namespace Engine {
+class World;
+}
+
+namespace Frontend {
+
+class Window;
+
+class DeviceInput {
+public:
+    DeviceInput(Engine::World& world, Window& window, const Settings& settings);
+    ~DeviceInput();
+    DeviceInput(const DeviceInput&) = delete;
+    DeviceInput& operator=(const DeviceInput&) = delete;
+
+    void Handle(const SDL_Event& event);
+    Engine::InputRouter& router() { return router_; }
+    int gamepads() const { return static_cast<int>(pads_.size()); }
+
+private:
+    void Key(const SDL_Event& event, bool down);
+    void MouseButton(const SDL_Event& event, bool down);
+    void Capture(bool captured);
+    void ReleaseMouseButtons();
+    void PadAdded(int deviceIndex);
+    void PadRemoved(int instanceId);
+    Engine::Vector2 ScreenPoint(int x, int y) const;
+
+    Engine::World* world_;
+    Window* window_;
+    Engine::InputRouter router_;
+    std::vector<MouseButtonBinding> mouseButtons_;
+    std::map<int, _SDL_GameController*> pads_;  // by joystick instance id
+};
+
+}  // namespace Frontend
