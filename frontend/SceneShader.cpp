@@ -45,7 +45,7 @@ uniform vec2 uScreen;
 uniform float uTime;
 out vec4 fragColor;
 
-const vec3 kAmbient = vec3(0.012, 0.012, 0.016);
+const vec3 kAmbient = vec3(0.003, 0.003, 0.004);
 
 void main() {
     vec3 n = normalize(vNormal);

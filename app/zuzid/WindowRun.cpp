@@ -50,7 +50,7 @@ std::optional<int> RunWindowed(const AppOptions& options) {
     std::string whyNot;
     auto window = Frontend::GameWindow::Open(desc, match.player(), whyNot);
     if (!window) {
-        spdlog::info("no window ({}): zuzid plays its default match headless", whyNot);
+        spdlog::info("no window, {}: zuzid plays its default match headless", whyNot);
         return std::nullopt;
     }
     const bool screenshot = !w.screenshot.empty();

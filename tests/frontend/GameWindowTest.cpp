@@ -1,0 +1,150 @@
+#include "frontend/GameWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "frontend/SceneRenderer.h"
+#include "platform/core/World.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "tests/support/window/XvfbDisplay.h"
+
+namespace {
+
+using Engine::Color;
+using Engine::Vector3;
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 360;
+const Color kBackground{0.0f, 0.0f, 1.0f, 1.0f};  // pure blue: nothing of the room is this colour
+
+// A room seen from its middle: a wall 8 m ahead across the whole view, a floor, and one lamp
+// near the wall's left end whose light reaches 5 m; the right end of the wall is beyond it.
+// In the lower-left corner of the interface, a red panel.
+class GameWindowTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() { display_ = TestSupport::XvfbDisplay::Start(whyNot_); }
+    static void TearDownTestSuite() { display_.reset(); }
+
+    void SetUp() override {
+        if (!display_) GTEST_SKIP() << whyNot_;
+        Engine::World::Scope scope(world_);
+        Engine::GameObject& eye = world_.CreateObject("Camera");
+        eye.SetTag("MainCamera");
+        eye.transform().SetPosition({0.0f, 1.6f, 0.0f});
+        eye.AddComponent<Engine::Camera>().SetBackgroundColor(kBackground);
+        Engine::GameObject& wall = world_.CreateObject("Wall");
+        wall.transform().SetPosition({0.0f, 1.6f, 8.0f});
+        wall.AddComponent<Engine::MeshRenderer>(Engine::Mesh::Box({40.0f, 3.2f, 0.3f}),
+                                                std::make_shared<Engine::Material>("Wall", Color{0.5f, 0.5f, 0.5f}));
+        world_.CreateObject("Floor").AddComponent<Engine::MeshRenderer>(
+            Engine::Mesh::Plane(40.0f, 40.0f), std::make_shared<Engine::Material>("Floor", Color{0.3f, 0.3f, 0.3f}));
+        Engine::GameObject& lamp = world_.CreateObject("Lamp");
+        lamp.transform().SetPosition({-4.0f, 2.0f, 7.0f});
+        auto& light = lamp.AddComponent<Engine::Light>(Engine::LightType::Point);
+        light.SetIntensity(1.5f);
+        light.SetRange(5.0f);
+        Engine::Canvas& canvas = Engine::Canvas::Create(world_);
+        Engine::RectTransform& panel = Engine::RectTransform::Create(world_, "Panel", &canvas.rectTransform());
+        panel.SetAnchors({0, 0}, {0, 0});
+        panel.SetPivot({0, 0});
+        panel.SetSizeDelta({60.0f, 40.0f});
+        panel.SetAnchoredPosition({10.0f, 10.0f});
+        panel.gameObject().AddComponent<Engine::Image>().SetColor({1.0f, 0.0f, 0.0f, 1.0f});
+
+        std::string whyNoWindow;
+        window_ = Frontend::GameWindow::Open(
+            {.window = {.width = kWidth, .height = kHeight, .vsync = false}, .sound = false}, world_, whyNoWindow);
+        ASSERT_TRUE(window_) << whyNoWindow;
+    }
+
+    void TearDown() override { window_.reset(); }
+
+    // Steps and draws frames; the picture of the last one.
+    Frontend::FramePicture Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            window_->PollEvents();
+            world_.Step(1.0f / 60.0f);
+            window_->Draw();
+            if (i + 1 < n) window_->Present();
+        }
+        return window_->Picture();
+    }
+
+    // A point of the picture where a world point lands (x from the left, y from the top).
+    std::pair<int, int> PixelOf(const Vector3& p) {
+        Engine::World::Scope scope(world_);
+        const Vector3 s = Engine::Camera::main()->WorldToScreenPoint(p);
+        return {static_cast<int>(s.x), kHeight - 1 - static_cast<int>(s.y)};
+    }
+
+    float LumaAround(const Frontend::FramePicture& picture, const Vector3& p) {
+        const auto [x, y] = PixelOf(p);
+        return picture.MeanLuma(x - 4, y - 4, x + 5, y + 5);
+    }
+
+    static std::unique_ptr<TestSupport::XvfbDisplay> display_;
+    static std::string whyNot_;
+    Engine::World world_;
+    std::unique_ptr<Frontend::GameWindow> window_;
+};
+
+std::unique_ptr<TestSupport::XvfbDisplay> GameWindowTest::display_;
+std::string GameWindowTest::whyNot_;
+
+TEST_F(GameWindowTest, TheWallIsWhereTheCameraLooksLitNearTheLampAndDarkBeyondItsReach) {
+    const Frontend::FramePicture picture = Frames(3);
+    ASSERT_EQ(picture.width, kWidth);
+    ASSERT_EQ(picture.height, kHeight);
+    // The middle of the view is wall, not the blue background.
+    const std::size_t middle = (static_cast<std::size_t>(kHeight / 2) * kWidth + kWidth / 2) * 3;
+    EXPECT_LT(picture.rgb[middle + 2], 200) << "the background shows where the wall should be";
+    EXPECT_NEAR(picture.rgb[middle], picture.rgb[middle + 2], 8) << "the wall is grey";
+    const float nearLamp = LumaAround(picture, {-4.0f, 1.6f, 7.85f});
+    const float farFromLamp = LumaAround(picture, {5.0f, 1.6f, 7.85f});
+    EXPECT_GT(nearLamp, 60.0f);
+    EXPECT_LT(farFromLamp, 25.0f);
+    EXPECT_GT(nearLamp, 3.0f * farFromLamp);
+}
+
+TEST_F(GameWindowTest, ALampThatGoesDarkLeavesTheWallDark) {
+    const float lit = LumaAround(Frames(2), {-4.0f, 1.6f, 7.85f});
+    {
+        Engine::World::Scope scope(world_);
+        world_.Find("Lamp")->GetComponent<Engine::Light>()->SetIntensity(0.0f);
+    }
+    const float dark = LumaAround(Frames(1), {-4.0f, 1.6f, 7.85f});
+    EXPECT_GT(lit, 3.0f * dark);
+}
+
+TEST_F(GameWindowTest, TheInterfaceIsDrawnOverTheSceneInItsRectangle) {
+    const Frontend::FramePicture picture = Frames(2);
+    // The panel covers x 10..70 and y 10..50 up from the bottom.
+    const std::size_t inside = (static_cast<std::size_t>(kHeight - 30) * kWidth + 40) * 3;
+    EXPECT_GT(picture.rgb[inside], 240);
+    EXPECT_LT(picture.rgb[inside + 1], 15);
+    const std::size_t above = (static_cast<std::size_t>(kHeight - 70) * kWidth + 40) * 3;
+    EXPECT_LT(picture.rgb[above], 200) << "the panel reaches higher than its rectangle";
+}
+
+TEST_F(GameWindowTest, StillGeometryIsMergedPerMaterialAndWhatMovesIsDrawnAlone) {
+    Frames(Frontend::SceneRenderer::kStillFrames + 2);
+    EXPECT_EQ(window_->scene().stats().batches, 2);  // the wall's material and the floor's
+    EXPECT_EQ(window_->scene().stats().singles, 0);
+    {
+        Engine::World::Scope scope(world_);
+        world_.Find("Wall")->transform().Translate({0.0f, 0.0f, 1.0f});
+    }
+    Frames(1);
+    EXPECT_EQ(window_->scene().stats().batches, 1);
+    EXPECT_EQ(window_->scene().stats().singles, 1);
+    EXPECT_EQ(window_->scene().stats().drawCalls, 2);
+}
+
+}  // namespace
