@@ -17,8 +17,11 @@ std::vector<std::pair<KeyCode, std::string>> BuildKeyNames() {
         names.emplace_back(static_cast<KeyCode>(static_cast<int>(KeyCode::A) + i), std::string(1, static_cast<char>('A' + i)));
     for (int i = 0; i < 10; ++i)
         names.emplace_back(static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + i), std::string(1, static_cast<char>('0' + i)));
-    for (int i = 0; i < 12; ++i)
-        names.emplace_back(static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + i), "F" + std::to_string(i + 1));
+    for (int i = 0; i < 12; ++i) {
+        std::string name = "F";
+        name += std::to_string(i + 1);
+        names.emplace_back(static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + i), std::move(name));
+    }
     const std::pair<KeyCode, const char*> named[] = {
         {KeyCode::Space, "Space"},           {KeyCode::Return, "Return"},         {KeyCode::KeypadEnter, "KeypadEnter"},
         {KeyCode::Escape, "Escape"},         {KeyCode::Backspace, "Backspace"},   {KeyCode::Delete, "Delete"},

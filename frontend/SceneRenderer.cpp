@@ -76,7 +76,7 @@ std::vector<SceneRenderer::Item> SceneRenderer::Gather(Engine::World& world) {
                            !dynamic_cast<const Engine::SkinnedMeshRenderer*>(r);
         if (batch != t.batched) dirty = true;
         t.batched = batch;
-        items.push_back({r, model, color, r->gameObject().layer(), batch});
+        items.push_back({r, model, color, r->gameObject().layer(), batch, r->bounds()});
         seen.emplace(r, std::move(t));
     }
     for (const auto& [r, t] : tracked_)
@@ -87,20 +87,40 @@ std::vector<SceneRenderer::Item> SceneRenderer::Gather(Engine::World& world) {
 }
 
 void SceneRenderer::RebuildBatches(const std::vector<Item>& items) {
-    std::map<std::pair<const Engine::Material*, int>, std::pair<Engine::Color, MeshGeometry>> merged;
+    struct Merged {
+        Engine::Color color;
+        Engine::Vector3 lo{1e30f}, hi{-1e30f};
+        MeshGeometry geometry;
+    };
+    using Key = std::tuple<const Engine::Material*, int, int, int>;
+    std::map<Key, Merged> merged;
     for (const Item& item : items) {
         if (!item.batched) continue;
-        auto& [color, geometry] = merged[{item.renderer->sharedMaterial().get(), item.layer}];
-        color = item.color;
-        geometry.Append(ShapeGeometry(item.renderer->mesh()), item.model);
+        const Engine::Vector3 c = item.bounds.center;
+        Merged& m = merged[{item.renderer->sharedMaterial().get(), item.layer,
+                            static_cast<int>(std::floor(c.x / kCell)), static_cast<int>(std::floor(c.z / kCell))}];
+        m.color = item.color;
+        m.lo = glm::min(m.lo, item.bounds.min());
+        m.hi = glm::max(m.hi, item.bounds.max());
+        m.geometry.Append(ShapeGeometry(item.renderer->mesh()), item.model);
     }
     batches_.clear();
-    for (const auto& [key, entry] : merged) {
+    for (const auto& [key, m] : merged) {
         auto mesh = std::make_unique<GpuMesh>();
-        mesh->Upload(entry.second);
-        batches_.push_back({key.second, entry.first, std::move(mesh)});
+        mesh->Upload(m.geometry);
+        batches_.push_back({std::get<1>(key), m.color, Engine::Bounds::FromMinMax(m.lo, m.hi), std::move(mesh)});
     }
     ++stats_.batchUploads;
+}
+
+void SceneRenderer::LightsFor(const Engine::Bounds& box) {
+    reaching_.clear();
+    for (const SceneLight& l : lights_) {
+        // Distance from the light to the box, against its reach.
+        const Engine::Vector3 nearest = glm::clamp(l.position, box.min(), box.max());
+        if (glm::distance(nearest, l.position) < l.range) reaching_.push_back(l);
+    }
+    shader_.SetLights(reaching_);
 }
 
 const GpuMesh& SceneRenderer::ShapeMesh(const Engine::Mesh& mesh) {
@@ -149,14 +169,13 @@ void SceneRenderer::DrawCamera(Engine::World& world, const Engine::Camera& camer
         glClear(GL_DEPTH_BUFFER_BIT);
     }
     const Engine::Vector3 eye = camera.transform().position();
-    std::vector<SceneLight> lights;
+    lights_.clear();
     for (Engine::Light* l : world.Local<Engine::RenderSystem>().lights()) {
         if (l->type() == Engine::LightType::Directional || l->intensity() <= 0.0f) continue;
         const Engine::Color& c = l->color();
-        lights.push_back({l->transform().position(), l->range(),
-                          Engine::Vector3(c.r, c.g, c.b) * l->intensity()});
+        lights_.push_back({l->transform().position(), l->range(), Engine::Vector3(c.r, c.g, c.b) * l->intensity()});
     }
-    std::stable_sort(lights.begin(), lights.end(), [&](const SceneLight& a, const SceneLight& b) {
+    std::stable_sort(lights_.begin(), lights_.end(), [&](const SceneLight& a, const SceneLight& b) {
         return glm::distance(a.position, eye) - a.range < glm::distance(b.position, eye) - b.range;
     });
     shader_.Use();
@@ -164,13 +183,13 @@ void SceneRenderer::DrawCamera(Engine::World& world, const Engine::Camera& camer
                     eye);
     shader_.SetLook(LookOf(camera), {static_cast<float>(width), static_cast<float>(height)},
                     world.time().unscaledTime);
-    shader_.SetLights(lights);
 
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     shader_.SetModel(glm::mat4(1.0f));
     for (const Batch& batch : batches_) {
         if (!camera.DrawsLayer(batch.layer)) continue;
+        LightsFor(batch.bounds);
         shader_.SetColor(batch.color);
         batch.mesh->Draw();
         ++stats_.drawCalls;
@@ -183,6 +202,7 @@ void SceneRenderer::DrawCamera(Engine::World& world, const Engine::Camera& camer
             seeThrough.push_back(&item);
             continue;
         }
+        LightsFor(item.bounds);
         shader_.SetModel(item.model);
         shader_.SetColor(item.color);
         ShapeMesh(item.renderer->mesh()).Draw();
@@ -197,6 +217,7 @@ void SceneRenderer::DrawCamera(Engine::World& world, const Engine::Camera& camer
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     for (const Item* item : seeThrough) {
+        LightsFor(item->bounds);
         shader_.SetModel(item->model);
         shader_.SetColor(item->color);
         ShapeMesh(item->renderer->mesh()).Draw();

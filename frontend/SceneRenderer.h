@@ -1,8 +1,10 @@
 // Draws a world's render model in 3D: every camera that draws to the screen, in depth order, sees
 // the active renderers on its layers, lit by the world's lights and looked at through its screen
 // filters. Renderers that have not moved or changed colour for a while (walls, floors, furniture)
-// are merged into one buffer per material and layer, uploaded once and drawn in one call; the ones
-// that move (characters, doors in motion) and the see-through ones are drawn one by one.
+// are merged into one buffer per material, layer and square of the floor (kCell metres), uploaded
+// once and drawn in one call; the ones that move (characters, doors in motion) and the
+// see-through ones are drawn one by one. Each draw is lit only by the lights that reach its box,
+// which keeps the software renderer's per-pixel work small.
 #pragma once
 
 #include <cstdint>
@@ -41,6 +43,7 @@ class SceneRenderer {
 public:
     // Frames a renderer stays unchanged before it joins the merged buffers.
     static constexpr int kStillFrames = 30;
+    static constexpr float kCell = 12.0f;
 
     SceneRenderer();
     ~SceneRenderer();
@@ -58,6 +61,7 @@ private:
         Engine::Color color;
         int layer;
         bool batched;
+        Engine::Bounds bounds;  // in the world
     };
     struct Tracked {
         glm::mat4 model;
@@ -70,6 +74,7 @@ private:
     struct Batch {
         int layer;
         Engine::Color color;
+        Engine::Bounds bounds;
         std::unique_ptr<GpuMesh> mesh;
     };
     using MeshKey = std::tuple<int, float, float, float, float, float, float>;
@@ -79,6 +84,11 @@ private:
     void DrawCamera(Engine::World& world, const Engine::Camera& camera, const std::vector<Item>& items,
                     int width, int height, bool first);
     const GpuMesh& ShapeMesh(const Engine::Mesh& mesh);
+    // The camera's lights that reach into the box, for one draw.
+    void LightsFor(const Engine::Bounds& box);
+
+    std::vector<SceneLight> lights_;  // the camera's, nearest first
+    std::vector<SceneLight> reaching_;
 
     SceneShader shader_;
     std::map<const Engine::Renderer*, Tracked> tracked_;

@@ -40,13 +40,13 @@ std::optional<int> RunWindowed(const AppOptions& options) {
     HeadlessMatch match(MatchDesc(options), [](const TimelineEvent& event) { std::cout << event.ToText() << "\n"; });
     match.player().app().systemLanguage = Engine::SystemLanguageFromEnvironment();
     const WindowOptions& w = options.window;
-    Frontend::GameWindowDesc desc{
-        .window = {.width = w.width, .height = w.height, .fullscreen = w.fullscreen},
-        .settingsFile = Frontend::Settings::DefaultFile(),
-        .assets = AssetsDirectory(),
-        // A screenshot run is a picture only.
-        .sound = w.screenshot.empty(),
-    };
+    Frontend::GameWindowDesc desc;
+    desc.window.width = w.width;
+    desc.window.height = w.height;
+    desc.window.fullscreen = w.fullscreen;
+    desc.settingsFile = Frontend::Settings::DefaultFile();
+    desc.assets = AssetsDirectory();
+    desc.sound = w.screenshot.empty();  // a screenshot run is a picture only
     std::string whyNot;
     auto window = Frontend::GameWindow::Open(desc, match.player(), whyNot);
     if (!window) {
