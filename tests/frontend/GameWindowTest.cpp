@@ -13,6 +13,8 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiDrawList.h"
 #include "tests/support/window/XvfbDisplay.h"
 
 namespace {
@@ -23,10 +25,12 @@ using Engine::Vector3;
 constexpr int kWidth = 640;
 constexpr int kHeight = 360;
 const Color kBackground{0.0f, 0.0f, 1.0f, 1.0f};  // pure blue: nothing of the room is this colour
+// Peer text such as a nickname: drawn as it is, format signs and all, CJK from the fallback font.
+constexpr const char* kLabel = "%s%n Mo 你好";
 
 // A room seen from its middle: a wall 8 m ahead across the whole view, a floor, and one lamp
 // near the wall's left end whose light reaches 5 m; the right end of the wall is beyond it.
-// In the lower-left corner of the interface, a red panel.
+// In the lower-left corner of the interface, a red panel; above it a white label.
 class GameWindowTest : public testing::Test {
 protected:
     static void SetUpTestSuite() { display_ = TestSupport::XvfbDisplay::Start(whyNot_); }
@@ -57,6 +61,15 @@ protected:
         panel.SetSizeDelta({60.0f, 40.0f});
         panel.SetAnchoredPosition({10.0f, 10.0f});
         panel.gameObject().AddComponent<Engine::Image>().SetColor({1.0f, 0.0f, 0.0f, 1.0f});
+        Engine::RectTransform& label = Engine::RectTransform::Create(world_, "Label", &canvas.rectTransform());
+        label.SetAnchors({0, 0}, {0, 0});
+        label.SetPivot({0, 0});
+        label.SetSizeDelta({400.0f, 40.0f});
+        label.SetAnchoredPosition({100.0f, 200.0f});
+        auto& text = label.gameObject().AddComponent<Engine::Text>();
+        text.SetFontSize(28);
+        text.SetColor({1.0f, 1.0f, 1.0f, 1.0f});
+        text.SetText(kLabel);
 
         std::string whyNoWindow;
         window_ = Frontend::GameWindow::Open(
@@ -131,6 +144,34 @@ TEST_F(GameWindowTest, TheInterfaceIsDrawnOverTheSceneInItsRectangle) {
     EXPECT_LT(picture.rgb[inside + 1], 15);
     const std::size_t above = (static_cast<std::size_t>(kHeight - 70) * kWidth + 40) * 3;
     EXPECT_LT(picture.rgb[above], 200) << "the panel reaches higher than its rectangle";
+}
+
+// The label is drawn as wide as the interface model measured it, from where it laid it out.
+TEST_F(GameWindowTest, TextIsDrawnWhereAndAsWideAsTheModelMeasuredIt) {
+    const Frontend::FramePicture picture = Frames(2);
+    Engine::UiDrawLine line;
+    {
+        Engine::World::Scope scope(world_);
+        for (const Engine::UiDrawItem& item : Engine::UiDrawList::Build(world_))
+            if (item.kind == Engine::UiDrawKind::Text) line = item.lines.at(0);
+    }
+    ASSERT_EQ(line.text, kLabel);
+    int left = kWidth, right = -1;
+    for (int y = kHeight - 240; y < kHeight - 200; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            if (picture.Luma(x, y) > 150.0f) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    ASSERT_GE(right, 0) << "no text was drawn";
+    EXPECT_NEAR(left, line.origin.x, 4.0f);
+    EXPECT_NEAR(right, line.origin.x + line.width, 6.0f);
+    // The two CJK characters at the end are drawn, not left out: the last sixth is lit.
+    float lit = 0.0f;
+    for (int y = kHeight - 240; y < kHeight - 200; ++y)
+        for (int x = static_cast<int>(line.origin.x + line.width * 5.0f / 6.0f); x < line.origin.x + line.width; ++x)
+            lit = std::max(lit, picture.Luma(x, y));
+    EXPECT_GT(lit, 150.0f);
 }
 
 TEST_F(GameWindowTest, StillGeometryIsMergedPerMaterialAndWhatMovesIsDrawnAlone) {
