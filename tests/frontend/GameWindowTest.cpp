@@ -1,5 +1,6 @@
 #include "frontend/GameWindow.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,6 +8,7 @@
 
 #include "frontend/SceneRenderer.h"
 #include "platform/core/World.h"
+#include "platform/kits/touch/VirtualInput.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
@@ -90,6 +92,26 @@ protected:
         return window_->Picture();
     }
 
+    // An event as the window system would send it.
+    static void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+    static SDL_Event KeyEvent(SDL_Scancode key, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.scancode = key;
+        return e;
+    }
+    static SDL_Event ClickEvent(int x, int y, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.button.x = x;
+        e.button.y = y;
+        return e;
+    }
+    Engine::VirtualInput& Input() { return world_.Local<Engine::VirtualInput>(); }
+
     // A point of the picture where a world point lands (x from the left, y from the top).
     std::pair<int, int> PixelOf(const Vector3& p) {
         Engine::World::Scope scope(world_);
@@ -144,6 +166,45 @@ TEST_F(GameWindowTest, TheInterfaceIsDrawnOverTheSceneInItsRectangle) {
     EXPECT_LT(picture.rgb[inside + 1], 15);
     const std::size_t above = (static_cast<std::size_t>(kHeight - 70) * kWidth + 40) * 3;
     EXPECT_LT(picture.rgb[above], 200) << "the panel reaches higher than its rectangle";
+}
+
+TEST_F(GameWindowTest, KeysAndTheMouseReachTheGameAsVirtualAxesAndButtons) {
+    Push(KeyEvent(SDL_SCANCODE_W, true));
+    Push(KeyEvent(SDL_SCANCODE_E, true));
+    Frames(1);
+    EXPECT_FLOAT_EQ(Input().GetAxis("Vertical"), 1.0f);
+    EXPECT_TRUE(Input().GetButton("Use"));
+    Push(KeyEvent(SDL_SCANCODE_W, false));
+    Push(KeyEvent(SDL_SCANCODE_E, false));
+    Frames(1);
+    EXPECT_FLOAT_EQ(Input().GetAxis("Vertical"), 0.0f);
+    EXPECT_FALSE(Input().GetButton("Use"));
+
+    // A click on the picture, away from the interface, takes the pointer for mouse look; the next
+    // click attacks; Escape gives the pointer back.
+    Push(ClickEvent(kWidth / 2, kHeight / 2, true));
+    Push(ClickEvent(kWidth / 2, kHeight / 2, false));
+    Frames(1);
+    if (!window_->window().pointerCaptured()) GTEST_SKIP() << "this X server cannot capture the pointer";
+    EXPECT_FALSE(Input().GetButton("Attack")) << "the click that takes the pointer does not attack";
+    Push(ClickEvent(kWidth / 2, kHeight / 2, true));
+    Frames(1);
+    EXPECT_TRUE(Input().GetButton("Attack"));
+    Push(KeyEvent(SDL_SCANCODE_ESCAPE, true));
+    Frames(1);
+    EXPECT_FALSE(window_->window().pointerCaptured());
+    EXPECT_FALSE(Input().GetButton("Attack")) << "giving the pointer back lets go of its buttons";
+}
+
+TEST_F(GameWindowTest, AHiddenWindowPausesTheGameUntilItIsShownAgain) {
+    Frames(1);
+    EXPECT_FALSE(world_.app().isPaused);
+    SDL_HideWindow(window_->window().handle());
+    Frames(1);
+    EXPECT_TRUE(world_.app().isPaused);
+    SDL_ShowWindow(window_->window().handle());
+    Frames(1);
+    EXPECT_FALSE(world_.app().isPaused);
 }
 
 // The label is drawn as wide as the interface model measured it, from where it laid it out.
