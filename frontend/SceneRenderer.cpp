@@ -9,6 +9,7 @@
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Frustum.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/RenderSystem.h"
@@ -187,17 +188,25 @@ void SceneRenderer::DrawCamera(Engine::World& world, const Engine::Camera& camer
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     shader_.SetModel(glm::mat4(1.0f));
-    for (const Batch& batch : batches_) {
-        if (!camera.DrawsLayer(batch.layer)) continue;
-        LightsFor(batch.bounds);
-        shader_.SetColor(batch.color);
-        batch.mesh->Draw();
+    // Nearest first, so that the depth test spares the lighting of what lies behind.
+    const Engine::Frustum frustum = camera.frustum();
+    std::vector<const Batch*> solid;
+    for (const Batch& batch : batches_)
+        if (camera.DrawsLayer(batch.layer) && frustum.Intersects(batch.bounds)) solid.push_back(&batch);
+    auto distance = [&](const Engine::Bounds& b) { return glm::distance(glm::clamp(eye, b.min(), b.max()), eye); };
+    std::stable_sort(solid.begin(), solid.end(),
+                     [&](const Batch* a, const Batch* b) { return distance(a->bounds) < distance(b->bounds); });
+    for (const Batch* batch : solid) {
+        LightsFor(batch->bounds);
+        shader_.SetColor(batch->color);
+        batch->mesh->Draw();
         ++stats_.drawCalls;
         ++stats_.batches;
     }
     std::vector<const Item*> seeThrough;
     for (const Item& item : items) {
         if (item.batched || !camera.DrawsLayer(item.layer) || item.color.a <= 0.0f) continue;
+        if (!frustum.Intersects(item.bounds)) continue;
         if (!Opaque(item.color)) {
             seeThrough.push_back(&item);
             continue;
