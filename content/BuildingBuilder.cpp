@@ -134,7 +134,8 @@ private:
             GameObject& c = Child(ceilings, "Ceiling_" + a.name, OnFloor(Centre(a.rect), layout_.wallHeight));
             c.transform().SetLocalEulerAngles({180.0f, 0.0f, 0.0f});
             c.AddComponent<Engine::MeshRenderer>(
-                Engine::Mesh::Plane(a.rect.max.x - a.rect.min.x, a.rect.max.z - a.rect.min.z), materials_.ceiling);
+                Engine::Mesh::Plane(a.rect.max.x - a.rect.min.x, a.rect.max.z - a.rect.min.z),
+                materials_.ceiling);
         }
     }
 

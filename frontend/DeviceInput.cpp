@@ -1,5 +1,6 @@
 #include "frontend/DeviceInput.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -117,16 +118,23 @@ void DeviceInput::Handle(const SDL_Event& e) {
         case SDL_TEXTINPUT:
             if (!window_->pointerCaptured()) router_.TextInput(e.text.text);
             break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: Touch(e); break;
         case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // a touch, already seen as one
             router_.MouseMove(ScreenPoint(e.motion.x, e.motion.y),
                               {static_cast<float>(e.motion.xrel), static_cast<float>(-e.motion.yrel)});
             break;
-        case SDL_MOUSEBUTTONDOWN: MouseButton(e, true); break;
-        case SDL_MOUSEBUTTONUP: MouseButton(e, false); break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which != SDL_TOUCH_MOUSEID) MouseButton(e, e.type == SDL_MOUSEBUTTONDOWN);
+            break;
         case SDL_MOUSEWHEEL: {
             int x = 0, y = 0;
             SDL_GetMouseState(&x, &y);
-            router_.MouseWheel(ScreenPoint(x, y), {static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)});
+            router_.MouseWheel(ScreenPoint(x, y),
+                               {static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)});
             break;
         }
         case SDL_CONTROLLERAXISMOTION:
@@ -164,6 +172,27 @@ void DeviceInput::Key(const SDL_Event& e, bool down) {
         router_.KeyDown(*key);
     else
         router_.KeyUp(*key);
+}
+
+void DeviceInput::Touch(const SDL_Event& e) {
+    const Engine::Vector2 at{e.tfinger.x * static_cast<float>(window_->width()),
+                             (1.0f - e.tfinger.y) * static_cast<float>(window_->height())};
+    // Fingers are numbered from 0 in the order they touch; a number is free again once lifted.
+    auto it = fingers_.find(e.tfinger.fingerId);
+    if (e.type == SDL_FINGERDOWN && it == fingers_.end()) {
+        int number = 0;
+        for (const auto& [id, n] : fingers_) number = std::max(number, n + 1);
+        it = fingers_.emplace(e.tfinger.fingerId, number).first;
+        router_.TouchDown(it->second, at);
+        return;
+    }
+    if (it == fingers_.end()) return;
+    if (e.type == SDL_FINGERMOTION) {
+        router_.TouchMove(it->second, at);
+        return;
+    }
+    router_.TouchUp(it->second, at);
+    fingers_.erase(it);
 }
 
 void DeviceInput::MouseButton(const SDL_Event& e, bool down) {

@@ -1,10 +1,11 @@
-// Feeds the keyboard, the mouse and SDL game controllers (plugged in or out at any time) into the
-// touch kit's InputRouter of one world, so game code reads one set of virtual axes and buttons.
-// A click on the picture where the interface has nothing captures the pointer for mouse look;
+// Feeds the keyboard, the mouse, touch screens and SDL game controllers (plugged in or out at any
+// time) into the touch kit's InputRouter of one world, so game code reads one set of virtual axes
+// and buttons. A click on the picture where the interface has nothing captures the pointer for mouse look;
 // while captured the mouse buttons press their bound buttons (the left one attacks); Escape or
 // leaving the window gives the pointer back.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -36,6 +37,7 @@ public:
 private:
     void Key(const SDL_Event& event, bool down);
     void MouseButton(const SDL_Event& event, bool down);
+    void Touch(const SDL_Event& event);
     void Capture(bool captured);
     void ReleaseMouseButtons();
     void PadAdded(int deviceIndex);
@@ -47,6 +49,7 @@ private:
     Engine::InputRouter router_;
     std::vector<MouseButtonBinding> mouseButtons_;
     std::map<int, _SDL_GameController*> pads_;  // by joystick instance id
+    std::map<std::int64_t, int> fingers_;       // SDL's finger id to the router's finger number
 };
 
 }  // namespace Frontend

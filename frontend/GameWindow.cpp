@@ -35,7 +35,8 @@ GameWindow::~GameWindow() {
     sound_.reset();
 }
 
-std::unique_ptr<GameWindow> GameWindow::Open(const GameWindowDesc& desc, Engine::World& world, std::string& whyNot) {
+std::unique_ptr<GameWindow> GameWindow::Open(const GameWindowDesc& desc, Engine::World& world,
+                                             std::string& whyNot) {
     auto window = Window::Open(desc.window, whyNot);
     if (!window) return nullptr;
     std::unique_ptr<GameWindow> w(new GameWindow(std::move(window), world));
@@ -91,7 +92,9 @@ void GameWindow::Draw() {
     times_.drawCalls = scene_->stats().drawCalls;
 }
 
-FramePicture GameWindow::Picture() const { return FramePicture::Read(window_->pixelWidth(), window_->pixelHeight()); }
+FramePicture GameWindow::Picture() const {
+    return FramePicture::Read(window_->pixelWidth(), window_->pixelHeight());
+}
 
 void GameWindow::Present() { window_->Present(); }
 

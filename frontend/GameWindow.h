@@ -40,7 +40,8 @@ struct DrawTimes {
 class GameWindow {
 public:
     // Null, with the reason in one line, when no window can open.
-    static std::unique_ptr<GameWindow> Open(const GameWindowDesc& desc, Engine::World& world, std::string& whyNot);
+    static std::unique_ptr<GameWindow> Open(const GameWindowDesc& desc, Engine::World& world,
+                                            std::string& whyNot);
     ~GameWindow();
 
     // Takes the pending events; false once the player closed the window.

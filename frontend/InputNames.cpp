@@ -14,22 +14,36 @@ using Engine::MouseButton;
 std::vector<std::pair<KeyCode, std::string>> BuildKeyNames() {
     std::vector<std::pair<KeyCode, std::string>> names;
     for (int i = 0; i < 26; ++i)
-        names.emplace_back(static_cast<KeyCode>(static_cast<int>(KeyCode::A) + i), std::string(1, static_cast<char>('A' + i)));
+        names.emplace_back(static_cast<KeyCode>(static_cast<int>(KeyCode::A) + i),
+                           std::string(1, static_cast<char>('A' + i)));
     for (int i = 0; i < 10; ++i)
-        names.emplace_back(static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + i), std::string(1, static_cast<char>('0' + i)));
+        names.emplace_back(static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + i),
+                           std::string(1, static_cast<char>('0' + i)));
     for (int i = 0; i < 12; ++i) {
         std::string name = "F";
         name += std::to_string(i + 1);
         names.emplace_back(static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + i), std::move(name));
     }
     const std::pair<KeyCode, const char*> named[] = {
-        {KeyCode::Space, "Space"},           {KeyCode::Return, "Return"},         {KeyCode::KeypadEnter, "KeypadEnter"},
-        {KeyCode::Escape, "Escape"},         {KeyCode::Backspace, "Backspace"},   {KeyCode::Delete, "Delete"},
-        {KeyCode::Tab, "Tab"},               {KeyCode::LeftArrow, "Left"},        {KeyCode::RightArrow, "Right"},
-        {KeyCode::UpArrow, "Up"},            {KeyCode::DownArrow, "Down"},        {KeyCode::Home, "Home"},
-        {KeyCode::End, "End"},               {KeyCode::LeftShift, "LeftShift"},   {KeyCode::RightShift, "RightShift"},
-        {KeyCode::LeftControl, "LeftControl"}, {KeyCode::RightControl, "RightControl"},
-        {KeyCode::LeftAlt, "LeftAlt"},       {KeyCode::RightAlt, "RightAlt"},
+        {KeyCode::Space, "Space"},
+        {KeyCode::Return, "Return"},
+        {KeyCode::KeypadEnter, "KeypadEnter"},
+        {KeyCode::Escape, "Escape"},
+        {KeyCode::Backspace, "Backspace"},
+        {KeyCode::Delete, "Delete"},
+        {KeyCode::Tab, "Tab"},
+        {KeyCode::LeftArrow, "Left"},
+        {KeyCode::RightArrow, "Right"},
+        {KeyCode::UpArrow, "Up"},
+        {KeyCode::DownArrow, "Down"},
+        {KeyCode::Home, "Home"},
+        {KeyCode::End, "End"},
+        {KeyCode::LeftShift, "LeftShift"},
+        {KeyCode::RightShift, "RightShift"},
+        {KeyCode::LeftControl, "LeftControl"},
+        {KeyCode::RightControl, "RightControl"},
+        {KeyCode::LeftAlt, "LeftAlt"},
+        {KeyCode::RightAlt, "RightAlt"},
     };
     for (const auto& [key, name] : named) names.emplace_back(key, name);
     return names;
@@ -79,7 +93,9 @@ std::optional<Code> CodeIn(const Table& table, std::string_view name) {
 std::string KeyName(KeyCode key) { return NameIn(KeyNames(), key); }
 std::optional<KeyCode> KeyNamed(std::string_view name) { return CodeIn<KeyCode>(KeyNames(), name); }
 std::string MouseButtonName(MouseButton button) { return NameIn(kMouseNames, button); }
-std::optional<MouseButton> MouseButtonNamed(std::string_view name) { return CodeIn<MouseButton>(kMouseNames, name); }
+std::optional<MouseButton> MouseButtonNamed(std::string_view name) {
+    return CodeIn<MouseButton>(kMouseNames, name);
+}
 std::string GamepadButtonName(GamepadButton button) { return NameIn(kPadNames, button); }
 std::optional<GamepadButton> GamepadButtonNamed(std::string_view name) {
     return CodeIn<GamepadButton>(kPadNames, name);

@@ -22,9 +22,7 @@ namespace Frontend {
 
 namespace {
 
-ImU32 ToImColor(const Engine::Color& c) {
-    return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a));
-}
+ImU32 ToImColor(const Engine::Color& c) { return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a)); }
 
 bool FileExists(const std::string& path) {
     std::error_code ec;
@@ -53,7 +51,8 @@ std::vector<ImVec2> FillShape(const Engine::UiDrawItem& item) {
     } else if (item.fillMethod == FillMethod::Radial180) {
         sweep = pi;
         const std::size_t o = static_cast<std::size_t>(std::clamp(origin, 0, 3));
-        centre = std::array{ImVec2(0.5f, 0.0f), ImVec2(0.0f, 0.5f), ImVec2(0.5f, 1.0f), ImVec2(1.0f, 0.5f)}[o];
+        centre =
+            std::array{ImVec2(0.5f, 0.0f), ImVec2(0.0f, 0.5f), ImVec2(0.5f, 1.0f), ImVec2(1.0f, 0.5f)}[o];
         start = std::array{0.0f, -pi / 2, pi, pi / 2}[o];
     } else {
         sweep = pi / 2;
@@ -110,8 +109,10 @@ void InterfacePainter::PrepareFonts(const std::vector<Engine::UiDrawItem>& items
     bool grown = fonts_.empty();
     for (const Engine::UiDrawItem& item : items) {
         if (item.kind != Engine::UiDrawKind::Text || !item.font) continue;
-        const bool bold = item.fontStyle == Engine::FontStyle::Bold || item.fontStyle == Engine::FontStyle::BoldAndItalic;
-        const FontKey key{item.font->desc().name, bold, std::max(1, static_cast<int>(std::lround(item.fontSize)))};
+        const bool bold =
+            item.fontStyle == Engine::FontStyle::Bold || item.fontStyle == Engine::FontStyle::BoldAndItalic;
+        const FontKey key{item.font->desc().name, bold,
+                          std::max(1, static_cast<int>(std::lround(item.fontSize)))};
         if (wanted_.emplace(key, item.font.get()).second) grown = true;
         for (const Engine::UiDrawLine& line : item.lines)
             for (char32_t c : Engine::DecodeUtf8(line.text))
@@ -143,7 +144,8 @@ void InterfacePainter::BuildAtlas() {
             ImFontConfig config;
             config.FontNo = file.index;
             config.MergeMode = made != nullptr;
-            made = atlas.AddFontFromFileTTF(file.path.c_str(), static_cast<float>(size), &config, ranges_.data());
+            made = atlas.AddFontFromFileTTF(file.path.c_str(), static_cast<float>(size), &config,
+                                            ranges_.data());
         }
         fonts_[key] = made;
     }
@@ -156,8 +158,8 @@ void InterfacePainter::BuildAtlas() {
 unsigned InterfacePainter::Texture(const std::string& file) {
     if (auto it = textures_.find(file); it != textures_.end()) return it->second;
     unsigned& texture = textures_[file];
-    const std::filesystem::path path = std::filesystem::path(file).is_absolute() ? std::filesystem::path(file)
-                                                                                 : assets_ / file;
+    const std::filesystem::path path =
+        std::filesystem::path(file).is_absolute() ? std::filesystem::path(file) : assets_ / file;
     int w = 0, h = 0, channels = 0;
     stbi_uc* pixels = stbi_load(path.string().c_str(), &w, &h, &channels, 4);
     if (!pixels) {
@@ -186,8 +188,8 @@ void InterfacePainter::DrawImage(ImDrawList& list, const Engine::UiDrawItem& ite
     const bool filled = item.imageType == Engine::ImageType::Filled && item.fillAmount < 1.0f;
     if (!filled) {
         if (texture)
-            list.AddImage(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(texture)), at({0, 1}), at({1, 0}),
-                          ImVec2(0, 0), ImVec2(1, 1), color);
+            list.AddImage(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(texture)), at({0, 1}),
+                          at({1, 0}), ImVec2(0, 0), ImVec2(1, 1), color);
         else
             list.AddRectFilled(at({0, 1}), at({1, 0}), color);
         return;
@@ -202,7 +204,8 @@ void InterfacePainter::DrawImage(ImDrawList& list, const Engine::UiDrawItem& ite
     list.PrimReserve(triangles * 3, triangles * 3);
     for (int i = 0; i < triangles; ++i) {
         // A fan from the first point; the rectangle case is a fan too.
-        for (const ImVec2& u : {shape[0], shape[static_cast<std::size_t>(i) + 1], shape[static_cast<std::size_t>(i) + 2]}) {
+        for (const ImVec2& u :
+             {shape[0], shape[static_cast<std::size_t>(i) + 1], shape[static_cast<std::size_t>(i) + 2]}) {
             list.PrimWriteIdx(static_cast<ImDrawIdx>(list._VtxCurrentIdx));
             list.PrimWriteVtx(at(u), texture ? uv(u) : white, color);
         }
@@ -212,7 +215,8 @@ void InterfacePainter::DrawImage(ImDrawList& list, const Engine::UiDrawItem& ite
 
 void InterfacePainter::DrawText(ImDrawList& list, const Engine::UiDrawItem& item, float screenHeight) {
     if (!item.font) return;
-    const bool bold = item.fontStyle == Engine::FontStyle::Bold || item.fontStyle == Engine::FontStyle::BoldAndItalic;
+    const bool bold =
+        item.fontStyle == Engine::FontStyle::Bold || item.fontStyle == Engine::FontStyle::BoldAndItalic;
     const int size = std::max(1, static_cast<int>(std::lround(item.fontSize)));
     const auto it = fonts_.find({item.font->desc().name, bold, size});
     if (it == fonts_.end() || !it->second) return;

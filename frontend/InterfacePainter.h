@@ -55,7 +55,7 @@ private:
     std::map<FontKey, const Engine::Font*> wanted_;
     std::map<FontKey, ImFont*> fonts_;
     std::set<char32_t> codePoints_;
-    std::vector<unsigned short> ranges_;  // the characters in the atlas, as ImGui's glyph ranges
+    std::vector<unsigned short> ranges_;        // the characters in the atlas, as ImGui's glyph ranges
     std::map<std::string, unsigned> textures_;  // by sprite file; 0 when it does not load
     int atlasBuilds_ = 0;
 };

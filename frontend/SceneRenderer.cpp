@@ -38,7 +38,8 @@ glm::mat4 WorldMatrix(const Engine::Transform& transform) {
     glm::mat4 m(1.0f);
     for (const Engine::Transform* t = &transform; t; t = t->parent()) {
         const glm::mat4 local = glm::translate(glm::mat4(1.0f), t->localPosition()) *
-                                glm::mat4_cast(t->localRotation()) * glm::scale(glm::mat4(1.0f), t->localScale());
+                                glm::mat4_cast(t->localRotation()) *
+                                glm::scale(glm::mat4(1.0f), t->localScale());
         m = local * m;
     }
     return m;
@@ -98,8 +99,9 @@ void SceneRenderer::RebuildBatches(const std::vector<Item>& items) {
     for (const Item& item : items) {
         if (!item.batched) continue;
         const Engine::Vector3 c = item.bounds.center;
-        Merged& m = merged[{item.renderer->sharedMaterial().get(), item.layer,
-                            static_cast<int>(std::floor(c.x / kCell)), static_cast<int>(std::floor(c.z / kCell))}];
+        Merged& m =
+            merged[{item.renderer->sharedMaterial().get(), item.layer,
+                    static_cast<int>(std::floor(c.x / kCell)), static_cast<int>(std::floor(c.z / kCell))}];
         m.color = item.color;
         m.lo = glm::min(m.lo, item.bounds.min());
         m.hi = glm::max(m.hi, item.bounds.max());
@@ -109,7 +111,8 @@ void SceneRenderer::RebuildBatches(const std::vector<Item>& items) {
     for (const auto& [key, m] : merged) {
         auto mesh = std::make_unique<GpuMesh>();
         mesh->Upload(m.geometry);
-        batches_.push_back({std::get<1>(key), m.color, Engine::Bounds::FromMinMax(m.lo, m.hi), std::move(mesh)});
+        batches_.push_back(
+            {std::get<1>(key), m.color, Engine::Bounds::FromMinMax(m.lo, m.hi), std::move(mesh)});
     }
     ++stats_.batchUploads;
 }
@@ -126,8 +129,13 @@ void SceneRenderer::LightsFor(const Engine::Bounds& box) {
 
 const GpuMesh& SceneRenderer::ShapeMesh(const Engine::Mesh& mesh) {
     const Engine::Bounds& b = mesh.bounds;
-    const MeshKey key{static_cast<int>(mesh.shape), b.center.x, b.center.y, b.center.z,
-                      b.extents.x, b.extents.y, b.extents.z};
+    const MeshKey key{static_cast<int>(mesh.shape),
+                      b.center.x,
+                      b.center.y,
+                      b.center.z,
+                      b.extents.x,
+                      b.extents.y,
+                      b.extents.z};
     auto& slot = shapes_[key];
     if (!slot) {
         slot = std::make_unique<GpuMesh>();
@@ -160,8 +168,8 @@ void SceneRenderer::Draw(Engine::World& world, int width, int height) {
     glDisable(GL_BLEND);
 }
 
-void SceneRenderer::DrawCamera(Engine::World& world, const Engine::Camera& camera, const std::vector<Item>& items,
-                               int width, int height, bool first) {
+void SceneRenderer::DrawCamera(Engine::World& world, const Engine::Camera& camera,
+                               const std::vector<Item>& items, int width, int height, bool first) {
     if (first) {
         const Engine::Color& bg = camera.backgroundColor();
         glClearColor(bg.r, bg.g, bg.b, 1.0f);
@@ -174,14 +182,15 @@ void SceneRenderer::DrawCamera(Engine::World& world, const Engine::Camera& camer
     for (Engine::Light* l : world.Local<Engine::RenderSystem>().lights()) {
         if (l->type() == Engine::LightType::Directional || l->intensity() <= 0.0f) continue;
         const Engine::Color& c = l->color();
-        lights_.push_back({l->transform().position(), l->range(), Engine::Vector3(c.r, c.g, c.b) * l->intensity()});
+        lights_.push_back(
+            {l->transform().position(), l->range(), Engine::Vector3(c.r, c.g, c.b) * l->intensity()});
     }
     std::stable_sort(lights_.begin(), lights_.end(), [&](const SceneLight& a, const SceneLight& b) {
         return glm::distance(a.position, eye) - a.range < glm::distance(b.position, eye) - b.range;
     });
     shader_.Use();
-    shader_.SetView(ViewProjection(camera, static_cast<float>(width) / static_cast<float>(std::max(height, 1))),
-                    eye);
+    shader_.SetView(
+        ViewProjection(camera, static_cast<float>(width) / static_cast<float>(std::max(height, 1))), eye);
     shader_.SetLook(LookOf(camera), {static_cast<float>(width), static_cast<float>(height)},
                     world.time().unscaledTime);
 
@@ -193,9 +202,12 @@ void SceneRenderer::DrawCamera(Engine::World& world, const Engine::Camera& camer
     std::vector<const Batch*> solid;
     for (const Batch& batch : batches_)
         if (camera.DrawsLayer(batch.layer) && frustum.Intersects(batch.bounds)) solid.push_back(&batch);
-    auto distance = [&](const Engine::Bounds& b) { return glm::distance(glm::clamp(eye, b.min(), b.max()), eye); };
-    std::stable_sort(solid.begin(), solid.end(),
-                     [&](const Batch* a, const Batch* b) { return distance(a->bounds) < distance(b->bounds); });
+    auto distance = [&](const Engine::Bounds& b) {
+        return glm::distance(glm::clamp(eye, b.min(), b.max()), eye);
+    };
+    std::stable_sort(solid.begin(), solid.end(), [&](const Batch* a, const Batch* b) {
+        return distance(a->bounds) < distance(b->bounds);
+    });
     for (const Batch* batch : solid) {
         LightsFor(batch->bounds);
         shader_.SetColor(batch->color);
@@ -220,7 +232,8 @@ void SceneRenderer::DrawCamera(Engine::World& world, const Engine::Camera& camer
     }
     // See-through parts last, farthest first, over the depth of the solid ones.
     std::stable_sort(seeThrough.begin(), seeThrough.end(), [&](const Item* a, const Item* b) {
-        return glm::distance(Engine::Vector3(a->model[3]), eye) > glm::distance(Engine::Vector3(b->model[3]), eye);
+        return glm::distance(Engine::Vector3(a->model[3]), eye) >
+               glm::distance(Engine::Vector3(b->model[3]), eye);
     });
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

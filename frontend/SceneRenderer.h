@@ -34,9 +34,9 @@ glm::mat4 ViewProjection(const Engine::Camera& camera, float aspect);
 
 struct SceneStats {
     int drawCalls = 0;
-    int batches = 0;        // merged buffers drawn
-    int singles = 0;        // renderers drawn one by one
-    int batchUploads = 0;   // times the merged buffers were rebuilt, since the start
+    int batches = 0;       // merged buffers drawn
+    int singles = 0;       // renderers drawn one by one
+    int batchUploads = 0;  // times the merged buffers were rebuilt, since the start
 };
 
 class SceneRenderer {

@@ -157,7 +157,8 @@ void SceneShader::SetLights(const std::vector<SceneLight>& lights) {
     std::vector<float> colors;
     for (int i = 0; i < count; ++i) {
         const SceneLight& l = lights[static_cast<std::size_t>(i)];
-        positions.insert(positions.end(), {l.position.x, l.position.y, l.position.z, std::max(l.range, 0.01f)});
+        positions.insert(positions.end(),
+                         {l.position.x, l.position.y, l.position.z, std::max(l.range, 0.01f)});
         colors.insert(colors.end(), {l.color.x, l.color.y, l.color.z});
     }
     glUniform1i(lightCount_, count);
@@ -170,6 +171,8 @@ void SceneShader::SetModel(const glm::mat4& model) {
     glUniformMatrix4fv(model_, 1, GL_FALSE, glm::value_ptr(model));
 }
 
-void SceneShader::SetColor(const Engine::Color& color) { glUniform4f(color_, color.r, color.g, color.b, color.a); }
+void SceneShader::SetColor(const Engine::Color& color) {
+    glUniform4f(color_, color.r, color.g, color.b, color.a);
+}
 
 }  // namespace Frontend

@@ -44,11 +44,16 @@ const json& List(const json& root, const char* field) {
 Settings Settings::Defaults() {
     Settings s;
     s.bindings = Engine::InputBindings::Defaults();
-    for (auto [key, button] : {std::pair{KeyCode::E, "Use"}, {KeyCode::F, "PickUp"}, {KeyCode::G, "Drop"},
-                               {KeyCode::T, "Chat"}, {KeyCode::Return, "Chat"}})
+    for (auto [key, button] : {std::pair{KeyCode::E, "Use"},
+                               {KeyCode::F, "PickUp"},
+                               {KeyCode::G, "Drop"},
+                               {KeyCode::T, "Chat"},
+                               {KeyCode::Return, "Chat"}})
         s.bindings.keyButtons.push_back({key, button});
-    for (auto [pad, button] : {std::pair{GamepadButton::RightShoulder, "Attack"}, {GamepadButton::West, "Use"},
-                               {GamepadButton::North, "PickUp"}, {GamepadButton::East, "Drop"},
+    for (auto [pad, button] : {std::pair{GamepadButton::RightShoulder, "Attack"},
+                               {GamepadButton::West, "Use"},
+                               {GamepadButton::North, "PickUp"},
+                               {GamepadButton::East, "Drop"},
                                {GamepadButton::Start, "Chat"}})
         s.bindings.gamepadButtons.push_back({pad, button});
     s.mouseButtons = {{Engine::MouseButton::Left, "Attack"}};
@@ -67,11 +72,14 @@ std::string Settings::ToJson() const {
     json root;
     root["mouseSensitivity"] = bindings.mouseLookScale;
     json keyAxes = json::array(), keyButtons = json::array(), pads = json::array(), mice = json::array();
-    for (const auto& b : bindings.keyAxes) keyAxes.push_back({{"key", KeyName(b.key)}, {"axis", b.axis}, {"value", b.value}});
-    for (const auto& b : bindings.keyButtons) keyButtons.push_back({{"key", KeyName(b.key)}, {"button", b.button}});
+    for (const auto& b : bindings.keyAxes)
+        keyAxes.push_back({{"key", KeyName(b.key)}, {"axis", b.axis}, {"value", b.value}});
+    for (const auto& b : bindings.keyButtons)
+        keyButtons.push_back({{"key", KeyName(b.key)}, {"button", b.button}});
     for (const auto& b : bindings.gamepadButtons)
         pads.push_back({{"pad", GamepadButtonName(b.pad)}, {"button", b.button}});
-    for (const auto& b : mouseButtons) mice.push_back({{"mouse", MouseButtonName(b.mouse)}, {"button", b.button}});
+    for (const auto& b : mouseButtons)
+        mice.push_back({{"mouse", MouseButtonName(b.mouse)}, {"button", b.button}});
     root["keyAxes"] = keyAxes;
     root["keyButtons"] = keyButtons;
     root["gamepadButtons"] = pads;
@@ -95,9 +103,11 @@ Settings Settings::FromJson(const std::string& text) {
         s.bindings.keyAxes.clear();
         for (const json& e : List(root, "keyAxes")) {
             const std::string key = Text(e, "key");
-            if (!e.contains("value") || !e["value"].is_number()) throw std::runtime_error("key axis " + key + " lacks a value");
+            if (!e.contains("value") || !e["value"].is_number())
+                throw std::runtime_error("key axis " + key + " lacks a value");
             const float value = e["value"].get<float>();
-            if (value < -1.0f || value > 1.0f) throw std::runtime_error("key axis " + key + ": value outside -1..1");
+            if (value < -1.0f || value > 1.0f)
+                throw std::runtime_error("key axis " + key + ": value outside -1..1");
             s.bindings.keyAxes.push_back({Need(KeyNamed(key), "key " + key), Text(e, "axis"), value});
         }
     }
@@ -112,14 +122,16 @@ Settings Settings::FromJson(const std::string& text) {
         s.bindings.gamepadButtons.clear();
         for (const json& e : List(root, "gamepadButtons")) {
             const std::string pad = Text(e, "pad");
-            s.bindings.gamepadButtons.push_back({Need(GamepadButtonNamed(pad), "gamepad button " + pad), Text(e, "button")});
+            s.bindings.gamepadButtons.push_back(
+                {Need(GamepadButtonNamed(pad), "gamepad button " + pad), Text(e, "button")});
         }
     }
     if (root.contains("mouseButtons")) {
         s.mouseButtons.clear();
         for (const json& e : List(root, "mouseButtons")) {
             const std::string mouse = Text(e, "mouse");
-            s.mouseButtons.push_back({Need(MouseButtonNamed(mouse), "mouse button " + mouse), Text(e, "button")});
+            s.mouseButtons.push_back(
+                {Need(MouseButtonNamed(mouse), "mouse button " + mouse), Text(e, "button")});
         }
     }
     return s;
@@ -128,7 +140,8 @@ Settings Settings::FromJson(const std::string& text) {
 Settings Settings::Load(const std::filesystem::path& file, std::string& problem) {
     problem.clear();
     if (file.empty()) {
-        problem = "no settings folder (neither XDG_CONFIG_HOME nor HOME is set): the default settings are used";
+        problem =
+            "no settings folder (neither XDG_CONFIG_HOME nor HOME is set): the default settings are used";
         return Defaults();
     }
     std::error_code ec;
@@ -149,7 +162,8 @@ Settings Settings::Load(const std::filesystem::path& file, std::string& problem)
     try {
         return FromJson(text.str());
     } catch (const std::exception& e) {
-        problem = "the settings file " + file.string() + " is not valid (" + e.what() + "): the defaults are used";
+        problem =
+            "the settings file " + file.string() + " is not valid (" + e.what() + "): the defaults are used";
         return Defaults();
     }
 }

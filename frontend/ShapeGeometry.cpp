@@ -80,7 +80,8 @@ void MeshGeometry::Append(const MeshGeometry& other, const glm::mat4& transform)
     for (const MeshVertex& v : other.vertices) {
         const Vector3 n = normalMatrix * v.normal;
         const float length = glm::length(n);
-        vertices.push_back({Vector3(transform * glm::vec4(v.position, 1.0f)), length > 0.0f ? n / length : n});
+        vertices.push_back(
+            {Vector3(transform * glm::vec4(v.position, 1.0f)), length > 0.0f ? n / length : n});
     }
     for (std::uint32_t i : other.indices) indices.push_back(base + i);
 }

@@ -93,16 +93,20 @@ unsigned SoundPlayer::Buffer(const std::shared_ptr<const Engine::AudioClip>& cli
         std::vector<std::int16_t> mono(in.size() / static_cast<std::size_t>(channels));
         for (std::size_t i = 0; i < mono.size(); ++i) {
             float sum = 0.0f;
-            for (int c = 0; c < channels; ++c) sum += in[i * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)];
-            mono[i] = static_cast<std::int16_t>(std::clamp(sum / static_cast<float>(channels), -1.0f, 1.0f) * 32767.0f);
+            for (int c = 0; c < channels; ++c)
+                sum += in[i * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)];
+            mono[i] = static_cast<std::int16_t>(std::clamp(sum / static_cast<float>(channels), -1.0f, 1.0f) *
+                                                32767.0f);
         }
-        alBufferData(buffer, AL_FORMAT_MONO16, mono.data(), static_cast<ALsizei>(mono.size() * 2), clip->frequency());
+        alBufferData(buffer, AL_FORMAT_MONO16, mono.data(), static_cast<ALsizei>(mono.size() * 2),
+                     clip->frequency());
     }
     buffers_[clip.get()] = {clip, buffer};
     return buffer;
 }
 
-SoundPlayer::Playing SoundPlayer::Start(const std::shared_ptr<const Engine::AudioClip>& clip, float offset, bool loop) {
+SoundPlayer::Playing SoundPlayer::Start(const std::shared_ptr<const Engine::AudioClip>& clip, float offset,
+                                        bool loop) {
     Playing p;
     p.clip = clip.get();
     alGenSources(1, &p.source);
@@ -141,7 +145,8 @@ void SoundPlayer::Update(Engine::World& world) {
         alListenerfv(AL_ORIENTATION, forward);
     }
     alListenerf(AL_GAIN, 1.0f);  // the master volume is in each sound's audible volume
-    auto place = [](const Playing& p, bool spatial, const Engine::Vector3& position, float gain, float pitch) {
+    auto place = [](const Playing& p, bool spatial, const Engine::Vector3& position, float gain,
+                    float pitch) {
         float where[3];
         ToAl(position, where);
         alSourcei(p.source, AL_SOURCE_RELATIVE, spatial ? AL_FALSE : AL_TRUE);

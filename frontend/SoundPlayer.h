@@ -42,7 +42,8 @@ private:
     void* device_ = nullptr;
     void* context_ = nullptr;
     // Buffers by clip; the clip is held so its address is not reused while the buffer lives.
-    std::map<const Engine::AudioClip*, std::pair<std::shared_ptr<const Engine::AudioClip>, unsigned>> buffers_;
+    std::map<const Engine::AudioClip*, std::pair<std::shared_ptr<const Engine::AudioClip>, unsigned>>
+        buffers_;
     std::map<std::uintptr_t, Playing> sources_;  // by AudioSource address
     std::map<std::uintptr_t, Playing> voices_;   // by voice id
 };

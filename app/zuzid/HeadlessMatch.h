@@ -27,6 +27,8 @@ struct HeadlessMatchDesc {
     std::optional<std::filesystem::path> dataDir;  // the player's profile folder; none: in memory
     // A room server over UDP instead of the service in memory; frames then keep to real time.
     std::optional<Net::EnetClientDesc> server;
+    // The worlds and the service go on after the end (the window keeps its picture and input alive).
+    bool stepAfterEnd = false;
 };
 
 enum class MatchEnd { Running, EveryPlayerHasAResult, RoundOver, TimeLimit };

@@ -11,9 +11,11 @@ constexpr int kLargest = 16384;
 
 std::optional<std::pair<int, int>> ParseWindowSize(const std::string& text) {
     const auto x = text.find('x');
-    if (x == std::string::npos || x == 0 || x + 1 == text.size() || x > 5 || text.size() - x - 1 > 5) return std::nullopt;
+    if (x == std::string::npos || x == 0 || x + 1 == text.size() || x > 5 || text.size() - x - 1 > 5)
+        return std::nullopt;
     const std::string w = text.substr(0, x), h = text.substr(x + 1);
-    if (w.find_first_not_of("0123456789") != std::string::npos || h.find_first_not_of("0123456789") != std::string::npos)
+    if (w.find_first_not_of("0123456789") != std::string::npos ||
+        h.find_first_not_of("0123456789") != std::string::npos)
         return std::nullopt;
     const int width = std::stoi(w), height = std::stoi(h);
     if (width < kSmallest || height < kSmallest || width > kLargest || height > kLargest) return std::nullopt;
@@ -31,7 +33,8 @@ void AddWindowOptions(CLI::App& cli, WindowOptions& options) {
            },
            "Open the game in a window of WxH points (default 1280x720)")
         ->check([](const std::string& text) -> std::string {
-            return ParseWindowSize(text) ? std::string() : "--windowed must be WxH, each 320 to 16384, not " + text;
+            return ParseWindowSize(text) ? std::string()
+                                         : "--windowed must be WxH, each 320 to 16384, not " + text;
         })
         ->excludes(fullscreen);
     cli.add_option("--screenshot", options.screenshot,

@@ -19,13 +19,14 @@ using Clock = std::chrono::steady_clock;
 
 constexpr std::chrono::duration<double> kShortestFrame(1.0 / 60.0);  // the frame cap
 constexpr float kLongestStep = 0.1f;  // a longer stall (a dragged window) is stepped as this
-constexpr float kNoTimeLimit = 1e9f;  // a windowed match runs until its round is over
+constexpr float kNoTimeLimit = 1e9f;  // a windowed match runs until the window is closed
 
 HeadlessMatchDesc MatchDesc(const AppOptions& options) {
     HeadlessMatchDesc desc{.players = options.players > 0 ? options.players : kDefaultMatchPlayers,
                            .scene = options.bareScene ? MatchScene::Bare : MatchScene::Building,
                            .seed = options.seed,
-                           .seconds = kNoTimeLimit};
+                           .seconds = kNoTimeLimit,
+                           .stepAfterEnd = true};
     const std::filesystem::path dataDir = options.dataDir.empty() ? Engine::DataDirectoryFromEnvironment()
                                                                   : std::filesystem::path(options.dataDir);
     if (!dataDir.empty()) desc.dataDir = dataDir;
@@ -37,7 +38,8 @@ HeadlessMatchDesc MatchDesc(const AppOptions& options) {
 }  // namespace
 
 std::optional<int> RunWindowed(const AppOptions& options) {
-    HeadlessMatch match(MatchDesc(options), [](const TimelineEvent& event) { std::cout << event.ToText() << "\n"; });
+    HeadlessMatch match(MatchDesc(options),
+                        [](const TimelineEvent& event) { std::cout << event.ToText() << "\n"; });
     match.player().app().systemLanguage = Engine::SystemLanguageFromEnvironment();
     const WindowOptions& w = options.window;
     Frontend::GameWindowDesc desc;

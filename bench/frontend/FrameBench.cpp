@@ -25,7 +25,9 @@ constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 constexpr int kFramesIntoTheRound = 1620;  // the round runs from frame 1548 of the default match
 
-double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+double Seconds(Clock::time_point since) {
+    return std::chrono::duration<double>(Clock::now() - since).count();
+}
 
 void BM_WindowFrame(benchmark::State& state) {
     std::string whyNot;

@@ -47,23 +47,27 @@ protected:
         eye.AddComponent<Engine::Camera>().SetBackgroundColor(kBackground);
         Engine::GameObject& wall = world_.CreateObject("Wall");
         wall.transform().SetPosition({0.0f, 1.6f, 8.0f});
-        wall.AddComponent<Engine::MeshRenderer>(Engine::Mesh::Box({40.0f, 3.2f, 0.3f}),
-                                                std::make_shared<Engine::Material>("Wall", Color{0.5f, 0.5f, 0.5f}));
+        wall.AddComponent<Engine::MeshRenderer>(
+            Engine::Mesh::Box({40.0f, 3.2f, 0.3f}),
+            std::make_shared<Engine::Material>("Wall", Color{0.5f, 0.5f, 0.5f}));
         world_.CreateObject("Floor").AddComponent<Engine::MeshRenderer>(
-            Engine::Mesh::Plane(40.0f, 40.0f), std::make_shared<Engine::Material>("Floor", Color{0.3f, 0.3f, 0.3f}));
+            Engine::Mesh::Plane(40.0f, 40.0f),
+            std::make_shared<Engine::Material>("Floor", Color{0.3f, 0.3f, 0.3f}));
         Engine::GameObject& lamp = world_.CreateObject("Lamp");
         lamp.transform().SetPosition({-4.0f, 2.0f, 7.0f});
         auto& light = lamp.AddComponent<Engine::Light>(Engine::LightType::Point);
         light.SetIntensity(1.5f);
         light.SetRange(5.0f);
         Engine::Canvas& canvas = Engine::Canvas::Create(world_);
-        Engine::RectTransform& panel = Engine::RectTransform::Create(world_, "Panel", &canvas.rectTransform());
+        Engine::RectTransform& panel =
+            Engine::RectTransform::Create(world_, "Panel", &canvas.rectTransform());
         panel.SetAnchors({0, 0}, {0, 0});
         panel.SetPivot({0, 0});
         panel.SetSizeDelta({60.0f, 40.0f});
         panel.SetAnchoredPosition({10.0f, 10.0f});
         panel.gameObject().AddComponent<Engine::Image>().SetColor({1.0f, 0.0f, 0.0f, 1.0f});
-        Engine::RectTransform& label = Engine::RectTransform::Create(world_, "Label", &canvas.rectTransform());
+        Engine::RectTransform& label =
+            Engine::RectTransform::Create(world_, "Label", &canvas.rectTransform());
         label.SetAnchors({0, 0}, {0, 0});
         label.SetPivot({0, 0});
         label.SetSizeDelta({400.0f, 40.0f});
@@ -75,7 +79,8 @@ protected:
 
         std::string whyNoWindow;
         window_ = Frontend::GameWindow::Open(
-            {.window = {.width = kWidth, .height = kHeight, .vsync = false}, .sound = false}, world_, whyNoWindow);
+            {.window = {.width = kWidth, .height = kHeight, .vsync = false}, .sound = false}, world_,
+            whyNoWindow);
         ASSERT_TRUE(window_) << whyNoWindow;
     }
 
@@ -230,7 +235,8 @@ TEST_F(GameWindowTest, TextIsDrawnWhereAndAsWideAsTheModelMeasuredIt) {
     // The two CJK characters at the end are drawn, not left out: the last sixth is lit.
     float lit = 0.0f;
     for (int y = kHeight - 240; y < kHeight - 200; ++y)
-        for (int x = static_cast<int>(line.origin.x + line.width * 5.0f / 6.0f); x < line.origin.x + line.width; ++x)
+        for (int x = static_cast<int>(line.origin.x + line.width * 5.0f / 6.0f);
+             x < line.origin.x + line.width; ++x)
             lit = std::max(lit, picture.Luma(x, y));
     EXPECT_GT(lit, 150.0f);
 }

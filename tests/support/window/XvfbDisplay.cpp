@@ -1,6 +1,7 @@
 #include "tests/support/window/XvfbDisplay.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,8 +9,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <filesystem>
-#include <thread>
+#include <string>
 #include <vector>
 
 extern char** environ;
@@ -23,60 +23,65 @@ namespace TestSupport {
 
 namespace {
 
-constexpr int kFirstNumber = 90;
-constexpr int kLastNumber = 140;
 constexpr auto kStartTimeout = std::chrono::seconds(10);
 
-bool Taken(int n) {
-    std::error_code ec;
-    return std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock", ec) ||
-           std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n), ec);
-}
-
-// Waits for the server's socket; false when the server ended first or took too long.
-bool WaitReady(pid_t pid, int n) {
+// The display number Xvfb writes to the pipe once it listens; -1 when it ended or took too long.
+int ReadDisplayNumber(int fd, pid_t pid) {
+    std::string text;
     const auto until = std::chrono::steady_clock::now() + kStartTimeout;
-    const std::filesystem::path socket = "/tmp/.X11-unix/X" + std::to_string(n);
     while (std::chrono::steady_clock::now() < until) {
-        std::error_code ec;
-        if (std::filesystem::exists(socket, ec)) return true;
-        int status = 0;
-        if (waitpid(pid, &status, WNOHANG) == pid) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, 50) > 0) {
+            char buffer[16];
+            const ssize_t n = read(fd, buffer, sizeof(buffer));
+            if (n <= 0) return -1;  // the server ended without a display
+            text.append(buffer, static_cast<std::size_t>(n));
+            if (text.find('\n') != std::string::npos) return std::atoi(text.c_str());
+        }
+        if (waitpid(pid, nullptr, WNOHANG) == pid) return -1;
     }
-    kill(pid, SIGTERM);
-    waitpid(pid, nullptr, 0);
-    return false;
+    return -1;
 }
 
 }  // namespace
 
 std::unique_ptr<XvfbDisplay> XvfbDisplay::Start(std::string& whyNot) {
-    for (int n = kFirstNumber; n <= kLastNumber; ++n) {
-        if (Taken(n)) continue;
-        const std::string display = ":" + std::to_string(n);
-        std::vector<std::string> args{"Xvfb", display, "-screen", "0", "1280x720x24", "-nolisten", "tcp"};
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        pid_t pid = 0;
-        const int failed = posix_spawnp(&pid, "Xvfb", &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (failed) {
-            whyNot = "Xvfb cannot be started (is the package xvfb installed?)";
-            return nullptr;
-        }
-        if (!WaitReady(pid, n)) continue;  // another test took the number first
-        setenv("DISPLAY", display.c_str(), 1);
-        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-        return std::unique_ptr<XvfbDisplay>(new XvfbDisplay(pid, n));
+    int fds[2];
+    if (pipe(fds) != 0) {
+        whyNot = "no pipe for Xvfb";
+        return nullptr;
     }
-    whyNot = "no Xvfb display could start on :" + std::to_string(kFirstNumber) + " to :" + std::to_string(kLastNumber);
-    return nullptr;
+    // Xvfb picks a free display number itself and tells it through descriptor 3, so that tests
+    // running side by side never share a server.
+    std::vector<std::string> args{"Xvfb", "-displayfd", "3", "-screen", "0", "1280x720x24", "-nolisten", "tcp"};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int failed = posix_spawnp(&pid, "Xvfb", &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    if (failed) {
+        close(fds[0]);
+        whyNot = "Xvfb cannot be started (is the package xvfb installed?)";
+        return nullptr;
+    }
+    const int number = ReadDisplayNumber(fds[0], pid);
+    close(fds[0]);
+    if (number < 0) {
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+        whyNot = "Xvfb started but gave no display";
+        return nullptr;
+    }
+    setenv("DISPLAY", (":" + std::to_string(number)).c_str(), 1);
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    return std::unique_ptr<XvfbDisplay>(new XvfbDisplay(pid, number));
 }
 
 XvfbDisplay::~XvfbDisplay() {

@@ -1,5 +1,5 @@
-// An X server of the test's own for window tests: Xvfb on the first free display number from 90,
-// with DISPLAY pointing at it and Mesa's software renderer chosen; stopped when this ends. Where
+// An X server of the test's own for window tests: Xvfb on a display number it finds free, with
+// DISPLAY pointing at it and Mesa's software renderer chosen; stopped when this ends. Where
 // no Xvfb starts, Start says why, for the test to skip with.
 #pragma once
 
