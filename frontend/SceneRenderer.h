@@ -3,8 +3,9 @@
 // filters. Renderers that have not moved or changed colour for a while (walls, floors, furniture)
 // are merged into one buffer per material, layer and square of the floor (kCell metres), uploaded
 // once and drawn in one call; the ones that move (characters, doors in motion) and the
-// see-through ones are drawn one by one. Each draw is lit only by the lights that reach its box,
-// which keeps the software renderer's per-pixel work small.
+// see-through ones are drawn one by one. Draws outside the camera's frustum are left out, the
+// merged ones go nearest first, and each is lit only by the lights that reach its box, which keeps
+// the software renderer's per-pixel work small.
 #pragma once
 
 #include <cstdint>

@@ -79,7 +79,9 @@ std::unique_ptr<XvfbDisplay> XvfbDisplay::Start(std::string& whyNot) {
         whyNot = "Xvfb started but gave no display";
         return nullptr;
     }
-    setenv("DISPLAY", (":" + std::to_string(number)).c_str(), 1);
+    std::string display = ":";
+    display += std::to_string(number);
+    setenv("DISPLAY", display.c_str(), 1);
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
     return std::unique_ptr<XvfbDisplay>(new XvfbDisplay(pid, number));
 }
