@@ -31,8 +31,6 @@ public:
     DeviceInput& operator=(const DeviceInput&) = delete;
 
     void Handle(const SDL_Event& event);
-    Engine::InputRouter& router() { return router_; }
-    int gamepads() const { return static_cast<int>(pads_.size()); }
 
 private:
     void Key(const SDL_Event& event, bool down);

@@ -1,6 +1,5 @@
 #include "frontend/GameWindow.h"
 
-#include <chrono>
 #include <stdexcept>
 
 #include <SDL.h>
@@ -15,14 +14,6 @@
 #include "platform/ui/UiScreen.h"
 
 namespace Frontend {
-
-namespace {
-
-double MillisecondsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-}  // namespace
 
 GameWindow::GameWindow(std::unique_ptr<Window> window, Engine::World& world)
     : window_(std::move(window)), world_(&world) {}
@@ -80,16 +71,11 @@ bool GameWindow::PollEvents() {
 
 void GameWindow::Draw() {
     if (sound_) sound_->Update(*world_);
-    auto start = std::chrono::steady_clock::now();
     {
         Engine::World::Scope scope(*world_);
         scene_->Draw(*world_, window_->pixelWidth(), window_->pixelHeight());
     }
-    times_.scene = MillisecondsSince(start);
-    start = std::chrono::steady_clock::now();
-    times_.interfaceItems = interface_->Draw(*world_);
-    times_.interface = MillisecondsSince(start);
-    times_.drawCalls = scene_->stats().drawCalls;
+    interface_->Draw(*world_);
 }
 
 FramePicture GameWindow::Picture() const {

@@ -29,14 +29,6 @@ struct GameWindowDesc {
     bool sound = true;
 };
 
-// Milliseconds of the last Draw, and what it took.
-struct DrawTimes {
-    double scene = 0.0;
-    double interface = 0.0;
-    int drawCalls = 0;
-    int interfaceItems = 0;
-};
-
 class GameWindow {
 public:
     // Null, with the reason in one line, when no window can open.
@@ -53,7 +45,6 @@ public:
 
     Window& window() { return *window_; }
     DeviceInput& input() { return *input_; }
-    const DrawTimes& times() const { return times_; }
     const SceneRenderer& scene() const { return *scene_; }
 
 private:
@@ -66,7 +57,6 @@ private:
     std::unique_ptr<InterfacePainter> interface_;
     std::unique_ptr<DeviceInput> input_;
     std::unique_ptr<SoundPlayer> sound_;
-    DrawTimes times_;
 };
 
 }  // namespace Frontend

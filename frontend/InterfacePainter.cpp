@@ -152,7 +152,6 @@ void InterfacePainter::BuildAtlas() {
     if (!atlas.Build()) spdlog::warn("the interface's font atlas does not build; texts are left out");
     ImGui_ImplOpenGL3_DestroyFontsTexture();
     ImGui_ImplOpenGL3_CreateFontsTexture();
-    ++atlasBuilds_;
 }
 
 unsigned InterfacePainter::Texture(const std::string& file) {
@@ -228,7 +227,7 @@ void InterfacePainter::DrawText(ImDrawList& list, const Engine::UiDrawItem& item
     }
 }
 
-int InterfacePainter::Draw(Engine::World& world) {
+void InterfacePainter::Draw(Engine::World& world) {
     std::vector<Engine::UiDrawItem> items;
     {
         Engine::World::Scope scope(world);
@@ -259,7 +258,6 @@ int InterfacePainter::Draw(Engine::World& world) {
     }
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-    return static_cast<int>(items.size());
 }
 
 }  // namespace Frontend

@@ -36,9 +36,8 @@ public:
 
     // Lets ImGui see an SDL event (it keeps the pointer and keys for its own widgets).
     void Handle(const void* sdlEvent);
-    // Draws the world's interface into the bound frame buffer; returns the items drawn.
-    int Draw(Engine::World& world);
-    int atlasBuilds() const { return atlasBuilds_; }
+    // Draws the world's interface into the bound frame buffer.
+    void Draw(Engine::World& world);
 
 private:
     // A font file set at one pixel size, bold or not.
@@ -57,7 +56,6 @@ private:
     std::set<char32_t> codePoints_;
     std::vector<unsigned short> ranges_;        // the characters in the atlas, as ImGui's glyph ranges
     std::map<std::string, unsigned> textures_;  // by sprite file; 0 when it does not load
-    int atlasBuilds_ = 0;
 };
 
 }  // namespace Frontend

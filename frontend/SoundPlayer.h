@@ -24,10 +24,8 @@ public:
     SoundPlayer(const SoundPlayer&) = delete;
     SoundPlayer& operator=(const SoundPlayer&) = delete;
 
-    bool silent() const { return !context_; }
     // Brings what sounds in line with the world's sound model; call once a frame after the step.
     void Update(Engine::World& world);
-    int sounding() const { return static_cast<int>(sources_.size() + voices_.size()); }
 
 private:
     struct Playing {

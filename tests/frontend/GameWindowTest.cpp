@@ -245,6 +245,8 @@ TEST_F(GameWindowTest, StillGeometryIsMergedPerMaterialAndWhatMovesIsDrawnAlone)
     Frames(Frontend::SceneRenderer::kStillFrames + 2);
     EXPECT_EQ(window_->scene().stats().batches, 2);  // the wall's material and the floor's
     EXPECT_EQ(window_->scene().stats().singles, 0);
+    Frames(10);
+    EXPECT_EQ(window_->scene().stats().batchUploads, 1) << "still geometry is uploaded once";
     {
         Engine::World::Scope scope(world_);
         world_.Find("Wall")->transform().Translate({0.0f, 0.0f, 1.0f});
