@@ -65,11 +65,13 @@ std::vector<SceneRenderer::Item> SceneRenderer::Gather(Engine::World& world) {
     for (Engine::Renderer* r : world.Local<Engine::RenderSystem>().renderers()) {
         const glm::mat4 model = WorldMatrix(r->transform());
         const Engine::Material* material = r->sharedMaterial().get();
-        Tracked t{model, material, material->version(), r->mesh()};
+        const int layer = r->gameObject().layer();
+        Tracked t{model, material, material->version(), r->mesh(), layer};
         if (auto it = tracked_.find(r); it != tracked_.end()) {
             const Tracked& before = it->second;
             const bool same = before.model == model && before.material == material &&
-                              before.version == t.version && SameMesh(before.mesh, t.mesh);
+                              before.version == t.version && before.layer == layer &&
+                              SameMesh(before.mesh, t.mesh);
             t.stillFrames = same ? before.stillFrames + 1 : 0;
             t.batched = before.batched;
         }
@@ -78,7 +80,7 @@ std::vector<SceneRenderer::Item> SceneRenderer::Gather(Engine::World& world) {
                            !dynamic_cast<const Engine::SkinnedMeshRenderer*>(r);
         if (batch != t.batched) dirty = true;
         t.batched = batch;
-        items.push_back({r, model, color, r->gameObject().layer(), batch, r->bounds()});
+        items.push_back({r, model, color, layer, batch, r->bounds()});
         seen.emplace(r, std::move(t));
     }
     for (const auto& [r, t] : tracked_)

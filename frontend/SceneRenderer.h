@@ -69,6 +69,7 @@ private:
         const Engine::Material* material;
         std::uint64_t version;
         Engine::Mesh mesh;
+        int layer;
         int stillFrames = 0;
         bool batched = false;
     };

@@ -255,6 +255,14 @@ TEST_F(GameWindowTest, StillGeometryIsMergedPerMaterialAndWhatMovesIsDrawnAlone)
     EXPECT_EQ(window_->scene().stats().batches, 1);
     EXPECT_EQ(window_->scene().stats().singles, 1);
     EXPECT_EQ(window_->scene().stats().drawCalls, 2);
+    // A merged floor moved to a layer the camera does not draw is seen no more.
+    {
+        Engine::World::Scope scope(world_);
+        world_.Find("Floor")->SetLayer(5);
+        Engine::Camera::main()->SetCullingMask(~(1u << 5));
+    }
+    Frames(1);
+    EXPECT_EQ(window_->scene().stats().drawCalls, 1);
 }
 
 }  // namespace
