@@ -26,6 +26,9 @@ public:
 
     // Brings what sounds in line with the world's sound model; call once a frame after the step.
     void Update(Engine::World& world);
+    // OpenAL sources now sounding (playing sources and one-shots).
+    int sounding() const { return static_cast<int>(sources_.size() + voices_.size()); }
+    bool silent() const { return !context_; }
 
 private:
     struct Playing {
