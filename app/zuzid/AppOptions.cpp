@@ -60,6 +60,7 @@ std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& options) {
         {"warn", spdlog::level::warn},   {"error", spdlog::level::err},   {"off", spdlog::level::off}};
     cli.add_option("--log-level", options.logLevel, "Log level: trace, debug, info, warn, error, off")
         ->transform(CLI::CheckedTransformer(levels, CLI::ignore_case));
+    AddWindowOptions(cli, options.window);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

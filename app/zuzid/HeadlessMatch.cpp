@@ -114,15 +114,13 @@ void HeadlessMatch::StartJoining(int i) {
     }
 }
 
-MatchEnd HeadlessMatch::Step() {
-    if (end_ != MatchEnd::Running) return end_;
-    StepWorlds();
-    end_ = CheckEnd();
-    if (end_ != MatchEnd::Running) timeline_.Emit(frame_, "end", {{"reason", MatchEndName(end_)}});
-    return end_;
-}
+MatchEnd HeadlessMatch::Step() { return Advance(kFrameTime, static_cast<double>(frame_ + 1) * kFrameTime); }
 
-void HeadlessMatch::StepWorlds() {
+MatchEnd HeadlessMatch::Step(float dt) { return Advance(dt, elapsed_ + dt); }
+
+MatchEnd HeadlessMatch::Advance(float dt, double elapsed) {
+    const bool ended = end_ != MatchEnd::Running;
+    if (ended && !desc_.stepAfterEnd) return end_;
     ++frame_;
     // Each world asks for its room at its own second: the player at once, a bot each second after.
     for (int i = 0; i < size(); ++i) {
@@ -130,10 +128,14 @@ void HeadlessMatch::StepWorlds() {
                          frame_ % kFramesBetweenTries == 1;
         if (due && !world(i).Local<Net::NetworkClient>().InRoom()) StartJoining(i);
     }
-    if (service_)
-        service_->AdvanceTo(Server::Time(std::llround(static_cast<double>(frame_) * kFrameTime * 1e6)));
-    for (auto& w : worlds_) w->Step(kFrameTime);
+    elapsed_ = elapsed;
+    if (service_) service_->AdvanceTo(Server::Time(std::llround(elapsed_ * 1e6)));
+    for (auto& w : worlds_) w->Step(dt);
     timeline_.Observe(player(), frame_);
+    if (ended) return end_;
+    end_ = CheckEnd();
+    if (end_ != MatchEnd::Running) timeline_.Emit(frame_, "end", {{"reason", MatchEndName(end_)}});
+    return end_;
 }
 
 MatchEnd HeadlessMatch::Run() {
@@ -161,6 +163,7 @@ MatchEnd HeadlessMatch::CheckEnd() {
         std::all_of(players.begin(), players.end(),
                     [&](const Net::Player* p) { return controller->results().count(p->actorNumber()) > 0; }))
         return MatchEnd::EveryPlayerHasAResult;
-    if (frame_ >= std::llround(static_cast<double>(desc_.seconds) * 60.0)) return MatchEnd::TimeLimit;
+    // Within half a frame, so that fixed frames stop at the frame nearest to the limit.
+    if (elapsed_ >= static_cast<double>(desc_.seconds) - 0.5 * kFrameTime) return MatchEnd::TimeLimit;
     return MatchEnd::Running;
 }

@@ -31,6 +31,8 @@ struct HeadlessMatchDesc {
     std::optional<Net::EnetClientDesc> server;
     // Failed attempts in a row to reach the room server after which the run ends.
     int serverAttempts = 5;
+    // The worlds and the service go on after the end (the window keeps its picture and input alive).
+    bool stepAfterEnd = false;
 };
 
 enum class MatchEnd { Running, EveryPlayerHasAResult, RoundOver, TimeLimit, ServerUnreachable };
@@ -48,8 +50,8 @@ public:
 
     // One frame of every world; the end once one is reached (also reported as an "end" event).
     MatchEnd Step();
-    // One frame of every world, even after the end: the other worlds may still be reading it.
-    void StepWorlds();
+    // One frame of dt seconds (the window steps with the real frame time).
+    MatchEnd Step(float dt);
     // Steps until the end.
     MatchEnd Run();
 
@@ -63,6 +65,8 @@ private:
     void RegisterScene(Engine::World& world) const;
     void StartJoining(int i);
     MatchEnd CheckEnd();
+    // One frame of dt, the service's clock at `elapsed` seconds of the match.
+    MatchEnd Advance(float dt, double elapsed);
 
     HeadlessMatchDesc desc_;
     std::unique_ptr<Server::LoopbackService> service_;  // null when playing on a room server
@@ -70,5 +74,6 @@ private:
     Engine::Ref<ServerConnectionWatch> serverWatch_;  // the player's link to a room server, if any
     MatchTimeline timeline_;
     std::int64_t frame_ = 0;
+    double elapsed_ = 0.0;  // seconds of the match so far
     MatchEnd end_ = MatchEnd::Running;
 };

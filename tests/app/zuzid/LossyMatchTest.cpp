@@ -84,7 +84,8 @@ TEST(LossyMatchTest, AFullRoomEndsTheSameOnEveryClientDespiteLossAndDelay) {
                          .scene = MatchScene::Building,
                          .seed = 21,
                          .seconds = 120.0f,
-                         .conditions = {.delay = Server::Time{50'000}, .loss = 0.05}},
+                         .conditions = {.delay = Server::Time{50'000}, .loss = 0.05},
+                         .stepAfterEnd = true},
                         [](const TimelineEvent&) {});
     // The blows need no reach here (the ghost may still be in its jail): what counts is that every
     // client agrees on what they did.
@@ -98,7 +99,7 @@ TEST(LossyMatchTest, AFullRoomEndsTheSameOnEveryClientDespiteLossAndDelay) {
     }
     EXPECT_NE(end, MatchEnd::TimeLimit);
     // The others read the end a little after the player's world.
-    for (int f = 0; f < 3 * kSecond; ++f) match.StepWorlds();
+    for (int f = 0; f < 3 * kSecond; ++f) match.Step();
     const Ending player = EndingOf(match.player());
     EXPECT_EQ(player.phase, GameState::RoundOver);
     EXPECT_EQ(player.dead.size(), 15u);
