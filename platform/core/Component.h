@@ -50,8 +50,9 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The empty ones mark the component as having none, so the world stops calling it each frame.
+    virtual void Update() { hasUpdate_ = false; }
+    virtual void LateUpdate() { hasLateUpdate_ = false; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
@@ -68,6 +69,9 @@ private:
     bool started_ = false;
     // The enabled-and-active value the last OnEnable/OnDisable reported.
     bool enableReported_ = false;
+    // False once the empty Update / LateUpdate above ran: the class has no frame work of its own.
+    bool hasUpdate_ = true;
+    bool hasLateUpdate_ = true;
 };
 
 }  // namespace Engine

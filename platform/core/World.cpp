@@ -83,7 +83,7 @@ void World::RunUpdates(bool late) {
         Component* c = components_[i];
         if (!c || !c->awoken_ || !c->isActiveAndEnabled()) continue;
         if (late) {
-            if (c->started_) Dispatch("LateUpdate", [c] { c->LateUpdate(); });
+            if (c->started_ && c->hasLateUpdate_) Dispatch("LateUpdate", [c] { c->LateUpdate(); });
             continue;
         }
         if (!c->started_) {
@@ -91,7 +91,7 @@ void World::RunUpdates(bool late) {
             Dispatch("Start", [c] { c->Start(); });
             if (!components_[i] || !c->isActiveAndEnabled()) continue;
         }
-        Dispatch("Update", [c] { c->Update(); });
+        if (c->hasUpdate_) Dispatch("Update", [c] { c->Update(); });
     }
 }
 

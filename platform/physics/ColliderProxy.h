@@ -26,6 +26,11 @@ struct ColliderProxy {
     std::vector<b2Fixture*> fixtures;
     ColliderOutline outline;  // as built
     FloorPose placement;      // the collider object's frame within the body, as built
+    Vector3 scale{1.0f};      // the object's world scale
+    // The transform version and the scene's body epoch when body, carrier, placement and scale were
+    // last worked out.
+    std::uint64_t placedVersion = 0;
+    std::uint64_t placedBodies = 0;
     bool trigger = false;     // as built
     int layer = 0;            // as filtered
 

@@ -101,14 +101,16 @@ void PhysicsScene::Sync() {
     if (rules_.Refresh(settings_))
         for (auto& c : colliders_)
             for (b2Fixture* f : c->fixtures) f->Refilter();
-    liveBodies_.clear();
-    for (auto& b : bodies_) {
-        SyncBody(*b);
-        if (b->body) liveBodies_.emplace_back(&b->owner->gameObject(), b.get());
+    for (auto& b : bodies_) SyncBody(*b);
+    if (liveBodiesEpoch_ != bodiesEpoch_) {
+        liveBodiesEpoch_ = bodiesEpoch_;
+        liveBodies_.clear();
+        for (auto& b : bodies_)
+            if (b->body) liveBodies_.emplace_back(&b->owner->gameObject(), b.get());
+        // The first registered body of an object wins, as GetComponent would find it.
+        std::stable_sort(liveBodies_.begin(), liveBodies_.end(),
+                         [](const auto& a, const auto& b) { return std::less<>()(a.first, b.first); });
     }
-    // The first registered body of an object wins, as GetComponent would find it.
-    std::stable_sort(liveBodies_.begin(), liveBodies_.end(),
-                     [](const auto& a, const auto& b) { return std::less<>()(a.first, b.first); });
     for (auto& c : colliders_) SyncCollider(*c);
     for (auto& b : bodies_) SetMass(*b);
 }
@@ -129,6 +131,7 @@ void PhysicsScene::SyncBody(BodyProxy& proxy) {
         proxy.body = b2_.CreateBody(&def);
         proxy.pose = pose;
         proxy.massDirty = true;
+        ++bodiesEpoch_;
         return;
     }
     if (!(pose == proxy.pose)) {  // code moved the object: the body jumps there
@@ -150,29 +153,39 @@ void PhysicsScene::SyncBody(BodyProxy& proxy) {
 void PhysicsScene::SyncCollider(ColliderProxy& proxy) {
     Collider* c = proxy.owner.Get();
     if (!Live(c)) return DropFixtures(proxy);
-    BodyProxy* carrier = CarrierOf(*c);
-    if (proxy.body && proxy.carrier != carrier) DropFixtures(proxy);
-    const FloorPose pose = proxy.seen.Of(c->transform());
-    FloorPose placement;
-    if (carrier) {
-        proxy.body = carrier->body;
-        placement = RelativePose(carrier->pose, pose);
-    } else if (!proxy.body) {
-        b2BodyDef def;
-        def.type = b2_staticBody;
-        def.position = pose.position;
-        def.angle = pose.angle;
-        proxy.body = b2_.CreateBody(&def);
-        proxy.ownPose = pose;
-    } else if (!(pose == proxy.ownPose)) {
-        proxy.body->SetTransform(pose.position, pose.angle);
-        proxy.ownPose = pose;
+    const Transform& t = c->transform();
+    // Where the fixtures sit follows from the transform and the live bodies alone: while neither
+    // changed, the carrier, the placement and the scale are as last worked out.
+    const bool placed = proxy.body && proxy.placedVersion == t.version() && proxy.placedBodies == bodiesEpoch_;
+    FloorPose placement = proxy.placement;
+    if (!placed) {
+        BodyProxy* carrier = CarrierOf(*c);
+        if (proxy.body && proxy.carrier != carrier) DropFixtures(proxy);
+        const FloorPose pose = proxy.seen.Of(t);
+        placement = {};
+        if (carrier) {
+            proxy.body = carrier->body;
+            placement = RelativePose(carrier->pose, pose);
+        } else if (!proxy.body) {
+            b2BodyDef def;
+            def.type = b2_staticBody;
+            def.position = pose.position;
+            def.angle = pose.angle;
+            proxy.body = b2_.CreateBody(&def);
+            proxy.ownPose = pose;
+        } else if (!(pose == proxy.ownPose)) {
+            proxy.body->SetTransform(pose.position, pose.angle);
+            proxy.ownPose = pose;
+        }
+        proxy.carrier = carrier;
+        proxy.scale = WorldScale(t);
+        proxy.placedVersion = t.version();
+        proxy.placedBodies = bodiesEpoch_;
     }
-    proxy.carrier = carrier;
     const int layer = c->gameObject().layer();
     const bool layerChanged = layer != proxy.layer;
     proxy.layer = layer;
-    const ColliderOutline outline = c->Outline(WorldScale(c->transform()));
+    const ColliderOutline outline = c->Outline(proxy.scale);
     if (!proxy.on() || !(outline == proxy.outline) || !(placement == proxy.placement) ||
         c->isTrigger != proxy.trigger)
         BuildFixtures(proxy, outline, placement, c->isTrigger);
@@ -258,6 +271,7 @@ void PhysicsScene::DropBody(BodyProxy& proxy) {
         if (c->carrier == &proxy) DropFixtures(*c);
     b2_.DestroyBody(proxy.body);
     proxy.body = nullptr;
+    ++bodiesEpoch_;
 }
 
 // ---- the step ----
