@@ -33,6 +33,17 @@ struct ColliderProxy {
     std::uint64_t placedBodies = 0;
     bool trigger = false;     // as built
     int layer = 0;            // as filtered
+    std::uint64_t builds = 0;  // counts the times fixtures were built or dropped
+
+    // What the trigger tracker saw of the collider at its last update.
+    struct TrackedState {
+        std::uint64_t builds = 0;
+        std::uint64_t version = 0;  // of the transform
+        b2Transform where{b2Vec2(0.0f, 0.0f), b2Rot(0.0f)};
+        int layer = -1;
+    };
+    TrackedState tracked;
+    bool movedSinceTracked = true;  // set by the tracker at each update
 
     bool on() const { return !fixtures.empty(); }
     // World heights of the lowest and highest point right now.

@@ -232,6 +232,7 @@ void PhysicsScene::BuildFixtures(ColliderProxy& proxy, const ColliderOutline& ou
     proxy.outline = outline;
     proxy.placement = placement;
     proxy.trigger = trigger;
+    ++proxy.builds;
     if (proxy.carrier) proxy.carrier->massDirty = true;
 }
 
@@ -252,17 +253,17 @@ void PhysicsScene::SetMass(BodyProxy& proxy) {
 }
 
 void PhysicsScene::DropFixtures(ColliderProxy& proxy) {
-    if (proxy.body) {
-        if (proxy.carrier) {
-            for (b2Fixture* f : proxy.fixtures) proxy.body->DestroyFixture(f);
-            proxy.carrier->massDirty = true;
-        } else {
-            b2_.DestroyBody(proxy.body);  // the collider's own static body, fixtures and all
-        }
+    if (!proxy.body) return;  // nothing built
+    if (proxy.carrier) {
+        for (b2Fixture* f : proxy.fixtures) proxy.body->DestroyFixture(f);
+        proxy.carrier->massDirty = true;
+    } else {
+        b2_.DestroyBody(proxy.body);  // the collider's own static body, fixtures and all
     }
     proxy.fixtures.clear();
     proxy.body = nullptr;
     proxy.carrier = nullptr;
+    ++proxy.builds;
 }
 
 void PhysicsScene::DropBody(BodyProxy& proxy) {
