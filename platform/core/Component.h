@@ -58,8 +58,6 @@ public:
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnTriggerEnter(Collider& /*other*/) {}
     virtual void OnTriggerExit(Collider& /*other*/) {}
-    virtual void OnBecameVisible() {}
-    virtual void OnBecameInvisible() {}
 
 private:
     friend class World;

@@ -150,6 +150,7 @@ void World::EndConstruction() {
 }
 
 void World::OnComponentAttached(Component& component) {
+    ++componentsEpoch_;
     components_.push_back(&component);
     if (constructing_ > 0)
         pendingWake_.emplace_back(component);
@@ -249,6 +250,7 @@ void World::DestroyObjectNow(GameObject& object) {
     if (!self) return;
     if (Transform* parent = object.transform().parent()) parent->DetachChild(object.transform());
     object.transform().parent_ = nullptr;
+    ++componentsEpoch_;
     for (auto& c : object.components_) {
         Free(*c);
         std::replace(components_.begin(), components_.end(), c.get(), static_cast<Component*>(nullptr));
@@ -269,6 +271,7 @@ void World::DestroyComponentNow(Component& c) {
     scheduler_.CancelAll(c);
     if (c.awoken_) Dispatch("OnDestroy", [&c] { c.OnDestroy(); });
     if (handles_.Lookup(c.slot(), c.generation()) != &c) return;
+    ++componentsEpoch_;
     Free(c);
     std::replace(components_.begin(), components_.end(), &c, static_cast<Component*>(nullptr));
     auto& list = c.gameObject().components_;

@@ -118,6 +118,9 @@ public:
         return out;
     }
     std::size_t objectCount() const { return handles_.liveCount(); }
+    // Changes whenever a component is attached or destroyed, so that systems keep what they gathered
+    // from the components until it changes.
+    std::uint64_t componentsEpoch() const { return componentsEpoch_; }
 
     // Scenes: a builder per name. LoadScene destroys every object that does not survive scene
     // changes and runs the builder, at the end of the frame (at once outside a frame). An unknown
@@ -218,6 +221,7 @@ private:
     std::vector<Ref<Object>> pendingDestroy_;
     std::vector<TimedDestroy> timedDestroys_;
     int constructing_ = 0;
+    std::uint64_t componentsEpoch_ = 0;
     bool stepping_ = false;
     bool tearingDown_ = false;
 
