@@ -132,12 +132,18 @@ void MatchTimeline::ObserveMatch(std::int64_t frame) {
 }
 
 void MatchTimeline::ObserveWorldObjects(Engine::World& world, std::int64_t frame) {
+    // A new prop comes with new components, so the objects are looked through only after a change.
+    if (world.componentsEpoch() != propsEpoch_) ObserveProps(world, frame);
+    for (Qor::Character::Character* c : Qor::Character::Character::Characters())
+        if (c->IsDead() && dead_.insert(c->ID()).second) Emit(frame, "death", {{"actor", c->ID()}});
+}
+
+void MatchTimeline::ObserveProps(Engine::World& world, std::int64_t frame) {
+    propsEpoch_ = world.componentsEpoch();
     for (Net::NetworkView* view : world.FindObjectsOfType<Net::NetworkView>()) {
         const std::string& path = view->templatePath();
         if (path.rfind(kPropFolder, 0) != 0 || !props_.insert(view->viewId()).second) continue;
         const Engine::Vector3 at = view->transform().position();
         Emit(frame, "prop", {{"prop", path.substr(kPropFolder.size())}, {"x", at.x}, {"z", at.z}});
     }
-    for (Qor::Character::Character* c : Qor::Character::Character::Characters())
-        if (c->IsDead() && dead_.insert(c->ID()).second) Emit(frame, "death", {{"actor", c->ID()}});
 }

@@ -48,6 +48,7 @@ private:
     void ObservePlayers(Engine::World& world, std::int64_t frame);
     void ObserveMatch(std::int64_t frame);
     void ObserveWorldObjects(Engine::World& world, std::int64_t frame);
+    void ObserveProps(Engine::World& world, std::int64_t frame);
 
     Sink sink_;
     std::optional<std::int32_t> second_;
@@ -59,6 +60,7 @@ private:
     std::int32_t roundStart_ = 0;
     bool divided_ = false;
     std::set<std::int32_t> props_;  // view ids
+    std::uint64_t propsEpoch_ = ~0ull;  // the world's components epoch the props were last looked for at
     std::set<std::int32_t> dead_;
     std::map<std::int32_t, bool> results_;
 };

@@ -70,6 +70,7 @@ private:
     // False once the empty Update / LateUpdate above ran: the class has no frame work of its own.
     bool hasUpdate_ = true;
     bool hasLateUpdate_ = true;
+    bool inFrameList_ = false;  // listed in the world's frameComponents_
 };
 
 }  // namespace Engine

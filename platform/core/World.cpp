@@ -78,10 +78,16 @@ void World::Step(float dt) {
 
 void World::RunUpdates(bool late) {
     // Components added during this pass start in the next frame.
-    const std::size_t n = components_.size();
+    const std::size_t n = frameComponents_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (!c || !c->awoken_ || !c->isActiveAndEnabled()) continue;
+        Component* c = frameComponents_[i];
+        if (!c) continue;
+        if (c->started_ && !c->hasUpdate_ && !c->hasLateUpdate_) {  // nothing more to do each frame
+            frameComponents_[i] = nullptr;
+            c->inFrameList_ = false;
+            continue;
+        }
+        if (!c->awoken_ || !c->isActiveAndEnabled()) continue;
         if (late) {
             if (c->started_ && c->hasLateUpdate_) Dispatch("LateUpdate", [c] { c->LateUpdate(); });
             continue;
@@ -89,7 +95,7 @@ void World::RunUpdates(bool late) {
         if (!c->started_) {
             c->started_ = true;
             Dispatch("Start", [c] { c->Start(); });
-            if (!components_[i] || !c->isActiveAndEnabled()) continue;
+            if (!frameComponents_[i] || !c->isActiveAndEnabled()) continue;
         }
         if (c->hasUpdate_) Dispatch("Update", [c] { c->Update(); });
     }
@@ -152,6 +158,8 @@ void World::EndConstruction() {
 void World::OnComponentAttached(Component& component) {
     ++componentsEpoch_;
     components_.push_back(&component);
+    frameComponents_.push_back(&component);
+    component.inFrameList_ = true;
     if (constructing_ > 0)
         pendingWake_.emplace_back(component);
     else
@@ -181,6 +189,7 @@ void World::RefreshActive(GameObject& object) {
     const bool active = object.activeInHierarchy();
     if (active != object.wasActiveInHierarchy_) {
         object.wasActiveInHierarchy_ = active;
+        ++componentsEpoch_;
         // Index loop: callbacks may add components to this object.
         for (std::size_t i = 0; i < object.components_.size(); ++i) {
             Component& c = *object.components_[i];
@@ -253,7 +262,7 @@ void World::DestroyObjectNow(GameObject& object) {
     ++componentsEpoch_;
     for (auto& c : object.components_) {
         Free(*c);
-        std::replace(components_.begin(), components_.end(), c.get(), static_cast<Component*>(nullptr));
+        Unlist(*c);
     }
     Free(object);
     for (auto& o : objects_)
@@ -273,12 +282,18 @@ void World::DestroyComponentNow(Component& c) {
     if (handles_.Lookup(c.slot(), c.generation()) != &c) return;
     ++componentsEpoch_;
     Free(c);
-    std::replace(components_.begin(), components_.end(), &c, static_cast<Component*>(nullptr));
+    Unlist(c);
     auto& list = c.gameObject().components_;
     list.erase(std::find_if(list.begin(), list.end(), [&c](const auto& p) { return p.get() == &c; }));
 }
 
 void World::Free(Object& object) { handles_.Remove(object.slot()); }
+
+void World::Unlist(Component& c) {
+    std::replace(components_.begin(), components_.end(), &c, static_cast<Component*>(nullptr));
+    if (c.inFrameList_)
+        std::replace(frameComponents_.begin(), frameComponents_.end(), &c, static_cast<Component*>(nullptr));
+}
 
 void World::DontDestroyOnLoad(GameObject& object) { object.transform().root().gameObject().persistent_ = true; }
 
@@ -303,6 +318,7 @@ std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) con
 
 void World::Compact() {
     std::erase(components_, nullptr);
+    std::erase(frameComponents_, nullptr);
     std::erase_if(objects_, [](const auto& o) { return !o; });
 }
 

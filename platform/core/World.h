@@ -118,8 +118,8 @@ public:
         return out;
     }
     std::size_t objectCount() const { return handles_.liveCount(); }
-    // Changes whenever a component is attached or destroyed, so that systems keep what they gathered
-    // from the components until it changes.
+    // Changes whenever a component is attached or destroyed or an object is switched on or off, so
+    // that systems keep what they gathered from the objects until it changes.
     std::uint64_t componentsEpoch() const { return componentsEpoch_; }
 
     // Scenes: a builder per name. LoadScene destroys every object that does not survive scene
@@ -198,6 +198,8 @@ private:
     void DestroyObjectNow(GameObject& object);
     void DestroyComponentNow(Component& component);
     void Free(Object& object);
+    // Takes a freed component out of the world's lists.
+    void Unlist(Component& component);
     void ApplySceneLoad();
     void Compact();
     template <class F>
@@ -217,6 +219,8 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order; null after a destroy
     std::vector<Component*> components_;                // creation order; null after a destroy
+    // The components that still have frame work (Start, Update or LateUpdate), in creation order.
+    std::vector<Component*> frameComponents_;
     std::vector<Ref<Component>> pendingWake_;
     std::vector<Ref<Object>> pendingDestroy_;
     std::vector<TimedDestroy> timedDestroys_;
