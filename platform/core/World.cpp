@@ -1,6 +1,7 @@
 #include "platform/core/World.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
@@ -33,6 +34,11 @@ World::~World() {
 }
 
 World* World::TryCurrent() { return tCurrent; }
+
+std::size_t World::NextLocalId() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
+}
 
 World& World::Current() {
     if (!tCurrent) {

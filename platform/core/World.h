@@ -16,7 +16,6 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <typeindex>
 #include <vector>
 
 #include "platform/core/Application.h"
@@ -140,15 +139,18 @@ public:
         if (T* existing = FindLocal<T>()) return *existing;
         auto holder = std::make_unique<LocalHolder<T>>(*this);
         T& value = holder->value;
-        locals_.emplace(std::type_index(typeid(T)), holder.get());
+        const std::size_t id = LocalId<T>();
+        if (id >= locals_.size()) locals_.resize(id + 1, nullptr);
+        locals_[id] = holder.get();
         localOrder_.push_back(std::move(holder));
         if constexpr (std::is_base_of_v<FrameHook, T>) hooks_.push_back(&value);
         return value;
     }
     template <class T>
     T* FindLocal() const {
-        auto it = locals_.find(std::type_index(typeid(T)));
-        return it == locals_.end() ? nullptr : &static_cast<LocalHolder<T>*>(it->second)->value;
+        const std::size_t id = LocalId<T>();
+        LocalBase* local = id < locals_.size() ? locals_[id] : nullptr;
+        return local ? &static_cast<LocalHolder<T>*>(local)->value : nullptr;
     }
 
     // Runs engine-dispatched game code with this world current; exceptions are logged.
@@ -178,6 +180,14 @@ private:
             : value() {}
         T value;
     };
+    // A number per local type, the same in every world of the process (given on first use), so that
+    // finding a local is an index and not a look-up by type name.
+    static std::size_t NextLocalId();
+    template <class T>
+    static std::size_t LocalId() {
+        static const std::size_t id = NextLocalId();
+        return id;
+    }
     struct TimedDestroy {
         Ref<Object> target;
         float at;
@@ -233,7 +243,7 @@ private:
     std::string activeScene_;
     std::string pendingScene_;
 
-    std::map<std::type_index, LocalBase*> locals_;
+    std::vector<LocalBase*> locals_;  // by LocalId; null where the world has none of that type
     std::vector<std::unique_ptr<LocalBase>> localOrder_;
     std::vector<FrameHook*> hooks_;
 };

@@ -18,6 +18,7 @@ struct BodyProxy;
 
 struct ColliderProxy {
     Ref<Collider> owner;
+    Collider* collider = nullptr;  // the owner itself: it leaves the physics before it is freed
     std::uint64_t serial = 0;      // registration order: the order of every result and event
     b2Body* body = nullptr;        // carries the fixtures; null while the collider is off
     BodyProxy* carrier = nullptr;  // the Rigidbody's record, or null on the collider's own static body
@@ -47,8 +48,8 @@ struct ColliderProxy {
 
     bool on() const { return !fixtures.empty(); }
     // World heights of the lowest and highest point right now.
-    float Bottom() const { return owner->transform().position().y + outline.bottom; }
-    float Top() const { return owner->transform().position().y + outline.top; }
+    float Bottom() const { return collider->transform().position().y + outline.bottom; }
+    float Top() const { return collider->transform().position().y + outline.top; }
 };
 
 // Inclusive: touching counts as meeting.

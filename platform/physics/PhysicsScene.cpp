@@ -47,6 +47,7 @@ void PhysicsScene::AddCollider(Collider& collider) {
     if (collider.proxy_) return;
     auto proxy = std::make_unique<ColliderProxy>();
     proxy->owner = collider;
+    proxy->collider = &collider;
     proxy->serial = nextSerial_++;
     collider.proxy_ = proxy.get();
     colliders_.push_back(std::move(proxy));
@@ -151,7 +152,7 @@ void PhysicsScene::SyncBody(BodyProxy& proxy) {
 }
 
 void PhysicsScene::SyncCollider(ColliderProxy& proxy) {
-    Collider* c = proxy.owner.Get();
+    Collider* c = proxy.collider;
     if (!Live(c)) return DropFixtures(proxy);
     const Transform& t = c->transform();
     // Where the fixtures sit follows from the transform and the live bodies alone: while neither

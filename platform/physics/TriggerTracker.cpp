@@ -40,7 +40,7 @@ bool Moved(ColliderProxy& proxy) {
     ColliderProxy::TrackedState now;
     now.builds = proxy.builds;
     if (proxy.on()) {
-        now.version = proxy.owner->transform().version();
+        now.version = proxy.collider->transform().version();
         now.where = proxy.body->GetTransform();
         now.layer = proxy.layer;
     }
