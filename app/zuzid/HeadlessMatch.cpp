@@ -118,7 +118,12 @@ MatchEnd HeadlessMatch::Step() {
     }
     if (service_)
         service_->AdvanceTo(Server::Time(std::llround(static_cast<double>(frame_) * kFrameTime * 1e6)));
-    for (auto& w : worlds_) w->Step(kFrameTime);
+    for (int i = 0; i < size(); ++i) {
+        if (stepper_)
+            stepper_(i, world(i), kFrameTime);
+        else
+            world(i).Step(kFrameTime);
+    }
     timeline_.Observe(player(), frame_);
     end_ = CheckEnd();
     if (end_ != MatchEnd::Running) timeline_.Emit(frame_, "end", {{"reason", MatchEndName(end_)}});

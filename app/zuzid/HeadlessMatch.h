@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,6 +47,9 @@ public:
     MatchEnd Step();
     // Steps until the end.
     MatchEnd Run();
+    // How each world is stepped in a frame (World::Step by default); a benchmark times them with it.
+    using WorldStepper = std::function<void(int index, Engine::World& world, float dt)>;
+    void SetWorldStepper(WorldStepper stepper) { stepper_ = std::move(stepper); }
 
     std::int64_t frame() const { return frame_; }
     int size() const { return static_cast<int>(worlds_.size()); }
@@ -64,4 +68,5 @@ private:
     MatchTimeline timeline_;
     std::int64_t frame_ = 0;
     MatchEnd end_ = MatchEnd::Running;
+    WorldStepper stepper_;
 };

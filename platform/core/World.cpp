@@ -91,6 +91,7 @@ void World::RunUpdates(bool late) {
         if (c->started_ && !c->hasUpdate_ && !c->hasLateUpdate_) {  // nothing more to do each frame
             frameComponents_[i] = nullptr;
             c->inFrameList_ = false;
+            compactDue_ = true;
             continue;
         }
         if (!c->awoken_ || !c->isActiveAndEnabled()) continue;
@@ -271,6 +272,7 @@ void World::DestroyObjectNow(GameObject& object) {
         Unlist(*c);
     }
     Free(object);
+    compactDue_ = true;
     for (auto& o : objects_)
         if (o.get() == &object) {
             o.reset();
@@ -296,6 +298,7 @@ void World::DestroyComponentNow(Component& c) {
 void World::Free(Object& object) { handles_.Remove(object.slot()); }
 
 void World::Unlist(Component& c) {
+    compactDue_ = true;
     std::replace(components_.begin(), components_.end(), &c, static_cast<Component*>(nullptr));
     if (c.inFrameList_)
         std::replace(frameComponents_.begin(), frameComponents_.end(), &c, static_cast<Component*>(nullptr));
@@ -323,6 +326,8 @@ std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) con
 }
 
 void World::Compact() {
+    if (!compactDue_) return;
+    compactDue_ = false;
     std::erase(components_, nullptr);
     std::erase(frameComponents_, nullptr);
     std::erase_if(objects_, [](const auto& o) { return !o; });

@@ -236,6 +236,7 @@ private:
     std::vector<TimedDestroy> timedDestroys_;
     int constructing_ = 0;
     std::uint64_t componentsEpoch_ = 0;
+    bool compactDue_ = false;  // a list above holds a null to erase
     bool stepping_ = false;
     bool tearingDown_ = false;
 

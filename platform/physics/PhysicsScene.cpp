@@ -289,8 +289,8 @@ void PhysicsScene::Step(float dt) {
 }
 
 void PhysicsScene::CallListeners(bool before, float dt) {
-    const std::vector<Listener> listeners = listeners_;  // callbacks may join or leave
-    for (const Listener& l : listeners) {
+    calling_ = listeners_;  // callbacks may join or leave; the copy keeps its room from step to step
+    for (const Listener& l : calling_) {
         if (!Live(l.component.Get())) continue;
         PhysicsStepListener* hooks = l.hooks;
         if (before)

@@ -79,6 +79,7 @@ private:
     std::uint64_t bodiesEpoch_ = 0;      // counts Box2D bodies of Rigidbodies made and dropped
     std::uint64_t liveBodiesEpoch_ = 0;  // bodiesEpoch_ when liveBodies_ was gathered
     std::vector<Listener> listeners_;                                   // sorted by (order, serial)
+    std::vector<Listener> calling_;                                     // the listeners being called
     TriggerTracker triggers_;
     std::uint64_t nextSerial_ = 1;
 };
