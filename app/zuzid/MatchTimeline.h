@@ -10,6 +10,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -52,7 +53,8 @@ private:
 
     Sink sink_;
     std::optional<std::int32_t> second_;
-    std::set<std::int32_t> players_;
+    std::vector<std::int32_t> players_;  // actor numbers, sorted
+    std::vector<std::int32_t> present_;  // this frame's, kept so that a frame allocates none
     std::int32_t master_ = 0;
     GameState phase_ = GameState::None;
     ZuzidUrozState subPhase_ = ZuzidUrozState::None;
