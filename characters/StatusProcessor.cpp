@@ -24,13 +24,10 @@
 #include "platform/net/SerializeStream.h"
 #include "platform/render/Camera.h"
 #include "platform/tween/TweenManager.h"
-#include "profile/ZLUserDataController.h"
 
 namespace Qor::Character {
 
 namespace {
-
-constexpr std::int32_t kDeathNoticeColor = 2;
 
 // A visibility time from the wire: not finite, or longer than the default, means the default.
 float SaneVisibleTime(float time) {
@@ -136,11 +133,9 @@ void StatusProcessor::AbsorbWithCross(Character& victim) {
 }
 
 void StatusProcessor::Die(Character& victim) {
-    if (auto* manager = Qor::Game::GameManager::Instance()) {
-        const std::string nickName = ZLUserDataController::GetNickName();
-        manager->AddOneChatMessage(
-            Qor::Game::ChatMessageArgs(victim.ID(), nickName, nickName + " Died", true, kDeathNoticeColor));
-    }
+    // Named as the service knows the player: the name every client checks the notice against.
+    if (auto* manager = Qor::Game::GameManager::Instance())
+        manager->AddOneChatMessage(Qor::Game::ChatMessageArgs::DeathNotice(victim.ID(), victim.NickName()));
     victim.ShowDeadGhostAttack();
     if (victim.networkView) victim.networkView->Send(CharacterCalls::PlayerDead, Net::RpcTarget::All);
     victim.MineDropProp();

@@ -262,6 +262,7 @@ TEST_F(GhostHitTest, DeathPlaysTheSceneTellsTheRoomAndReportsTheLostTeam) {
     ASSERT_TRUE(room.RunUntil([&] { return room.copy(1, 0)->characterState() == CharacterState::Dead; }));
     EXPECT_EQ(victim->characterState(), CharacterState::Dead);
     ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].nickname, room.worlds().client(0).NickName());  // the room name, as shown everywhere
     EXPECT_EQ(notices[0].msgInfo, notices[0].nickname + " Died");
     EXPECT_EQ(notices[0].playerId, room.actor(0));
     EXPECT_EQ(notices[0].msgColor, 2);
