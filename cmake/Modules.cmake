@@ -31,6 +31,11 @@ function(zz_test target)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE zz_options ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  if(ZZ_SANITIZE)
+    # The code under test carries both sanitizers; the tests' own fixtures and assertions only the
+    # address one: UndefinedBehaviorSanitizer nearly doubled the compile time of a test source.
+    target_compile_options(${target} PRIVATE -fno-sanitize=undefined)
+  endif()
   include(GoogleTest)
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()
