@@ -123,6 +123,7 @@ void RoomService::Receive(PeerId id, std::span<const std::uint8_t> packet, Chann
 
 void RoomService::Tick(Time now, Outbox& out) {
     Advance(now);
+    urgent_.clear();  // every peer is flushed below
     const Time helloLimit = std::chrono::milliseconds{settings_.helloTimeoutMs};
     for (auto it = peers_.begin(); it != peers_.end();) {
         Peer& peer = *it->second;
@@ -141,11 +142,13 @@ void RoomService::Tick(Time now, Outbox& out) {
 
 void RoomService::FlushUrgent(Time now, Outbox& out) {
     Advance(now);
-    for (auto& [id, peer] : peers_) {
-        if (peer->urgent) {
-            Flush(*peer, out);
+    for (const PeerId id : urgent_) {
+        const auto found = peers_.find(id);
+        if (found != peers_.end() && found->second->urgent) {
+            Flush(*found->second, out);
         }
     }
+    urgent_.clear();
 }
 
 void RoomService::Flush(Peer& peer, Outbox& out) {
@@ -254,7 +257,10 @@ Refusal RoomService::OnPing(Peer& peer, const Ping& ping) {
     reply.mutable_pong()->set_client_stamp(ping.client_stamp());
     reply.mutable_pong()->set_server_time_ms(ServerTimeMs());
     SendTo(peer, reply);
-    peer.urgent = true;
+    if (!peer.urgent) {
+        peer.urgent = true;
+        urgent_.push_back(peer.id);
+    }
     return Refusal::None();
 }
 

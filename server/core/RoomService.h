@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <span>
+#include <vector>
 
 namespace spdlog {
 class logger;
@@ -112,6 +113,7 @@ private:
     ValueRules rules_;
     RoomDirectory rooms_;
     std::map<PeerId, std::unique_ptr<Peer>> peers_;  // by id, so every tick flushes in the same order
+    std::vector<PeerId> urgent_;  // peers with a reply that should not wait for the tick
     Time now_{0};
     ServiceStats stats_;
 };

@@ -5,7 +5,10 @@
 #include <enet/enet.h>
 #include <spdlog/spdlog.h>
 
+#include <sys/socket.h>
+
 #include <algorithm>
+#include <thread>
 
 namespace Server {
 
@@ -67,6 +70,7 @@ bool EnetServer::Start() {
     host_->maximumPacketSize = static_cast<std::size_t>(settings.maxPacketBytes);
     host_->maximumWaitingData = static_cast<std::size_t>(settings.maxWaitingBytes);
     host_->duplicatePeers = static_cast<std::size_t>(settings.maxPeersPerAddress);
+    SizeSocketBuffers(settings.socketBufferBytes);
     slots_.assign(host_->peerCount, SlotWatch{});
     port_ = host_->address.port;
     nextTick_ = Now();
@@ -83,8 +87,17 @@ Time EnetServer::Now() const {
 }
 
 void EnetServer::Run(const std::atomic<bool>& stop) {
+    const Time gather = std::chrono::microseconds{service_.Settings().gatherMicros};
     while (!stop.load()) {
+        const Time woke = Now();
         Step(std::chrono::milliseconds{50});
+        // Each read of ENet's walks over every connected peer: under load, waiting a moment lets
+        // one read serve many packets.
+        const Time until = std::min(woke + gather, nextTick_);
+        const Time now = Now();
+        if (until > now) {
+            std::this_thread::sleep_for(until - now);
+        }
     }
 }
 
@@ -96,7 +109,8 @@ void EnetServer::Step(std::chrono::milliseconds wait) {
     auto timeout = static_cast<enet_uint32>(std::min<std::int64_t>(
         wait.count(), std::chrono::duration_cast<std::chrono::milliseconds>(untilTick).count()));
     ENetEvent event;
-    // A flood of packets does not hold the tick back: handling stops once the tick is due.
+    // Every packet waiting is handled before anything is sent, since each flush walks all of ENet's
+    // peer slots. A flood of packets does not hold the tick back: handling stops once it is due.
     while (enet_host_service(host_, &event, timeout) > 0) {
         Handle(event);
         timeout = 0;
@@ -108,9 +122,28 @@ void EnetServer::Step(std::chrono::milliseconds wait) {
     if (now >= nextTick_) {
         Sweep(now);
         service_.Tick(now, out_);
-        Send(out_);
         // A late tick does not make the next ones come faster.
         nextTick_ = std::max(nextTick_ + service_.TickInterval(), now);
+    } else {
+        service_.FlushUrgent(now, out_);
+    }
+    Send(out_);
+}
+
+void EnetServer::SizeSocketBuffers(int bytes) {
+    const int socket = static_cast<int>(host_->socket);
+    for (const int option : {SO_RCVBUF, SO_SNDBUF}) {
+        setsockopt(socket, SOL_SOCKET, option, &bytes, sizeof bytes);
+        int granted = 0;
+        socklen_t size = sizeof granted;
+        getsockopt(socket, SOL_SOCKET, option, &granted, &size);
+        // Linux reports twice what it was given, the half it keeps for its own bookkeeping included.
+        if (granted / 2 < bytes) {
+            logger_->warn("the UDP socket's {} buffer is {} bytes, not the {} asked for (raise "
+                          "net.core.{}_max)",
+                          option == SO_RCVBUF ? "receive" : "send", granted / 2, bytes,
+                          option == SO_RCVBUF ? "rmem" : "wmem");
+        }
     }
 }
 
@@ -120,6 +153,10 @@ void EnetServer::Handle(const ENetEvent& event) {
             const PeerId id = nextPeer_++;
             event.peer->data = reinterpret_cast<void*>(static_cast<std::uintptr_t>(id));
             enet_peer_timeout(event.peer, 0, desc_.peerTimeoutMs, desc_.peerTimeoutMs);
+            // ENet's throttle drops unreliable packets when a round trip grows, and the server's
+            // own busy moments grow them: it never slows down, on either side of the connection.
+            enet_peer_throttle_configure(event.peer, ENET_PEER_PACKET_THROTTLE_INTERVAL,
+                                         ENET_PEER_PACKET_THROTTLE_SCALE, 0);
             peers_[id] = event.peer;
             service_.Connect(id, Now());
             break;
@@ -131,8 +168,6 @@ void EnetServer::Handle(const ENetEvent& event) {
             service_.Receive(PeerIdOf(event.peer), {event.packet->data, event.packet->dataLength}, channel,
                              Now());
             enet_packet_destroy(event.packet);
-            service_.FlushUrgent(Now(), out_);
-            Send(out_);
             break;
         }
         case ENET_EVENT_TYPE_DISCONNECT: {

@@ -68,6 +68,8 @@ private:
     Time Now() const;
     void Handle(const _ENetEvent& event);
     void Send(Outbox& out);
+    // Sizes the socket's buffers for a burst of packets between two reads.
+    void SizeSocketBuffers(int bytes);
     SlotStage StageOf(const _ENetPeer& peer) const;
     // Drops what the guards refuse: connections holding too much, handshakes too old or too many,
     // closed connections that linger.

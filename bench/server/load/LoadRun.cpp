@@ -3,7 +3,10 @@
 #include "bench/server/load/LoadThread.h"
 #include "bench/server/load/ServerProcess.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
+#include <optional>
 #include <thread>
 
 namespace Load {
@@ -67,7 +70,7 @@ LoadReport LoadRun::Run(const LoadOptions& options) {
     LoadReport report;
     report.players = options.players;
     report.windowSeconds = options.windowSeconds;
-    ServerProcess program(ProgramArgv(options), options.core);
+    ServerProcess program(ProgramArgv(options), options.core, options.nice);
     std::this_thread::sleep_for(300ms);
 
     LoadSchedule schedule{.epoch = std::chrono::steady_clock::now()};
@@ -91,6 +94,12 @@ LoadReport LoadRun::Run(const LoadOptions& options) {
     trafficStart.store(start);
 
     std::this_thread::sleep_until(schedule.epoch + std::chrono::microseconds{schedule.windowBeginUs});
+    std::optional<ServerProcess> profiler;
+    if (!options.perfFile.empty()) {
+        profiler.emplace(ServerProcess::Helper({"/usr/bin/perf", "record", "-q", "-F", "999", "-g", "-p",
+                                                std::to_string(program.Pid()), "-o", options.perfFile, "--",
+                                                "sleep", fmt::format("{}", options.windowSeconds)}));
+    }
     const auto begin = program.Sample();
     report.rssBeginMiB = begin ? begin->rssMiB : 0;
     report.rssMaxMiB = report.rssBeginMiB;

@@ -18,12 +18,14 @@ struct LoadOptions {
     std::vector<std::string> programArgs; // passed after the port
     std::uint16_t port = 5070;
     int core = -1;        // pin the program to this core
+    int nice = 0;         // the program's scheduling priority
     int players = 225;    // in rooms of 15
     int threads = 4;      // client threads
     double warmupSeconds = 5;
     double windowSeconds = 20;
     double drainSeconds = 2;   // receiving goes on this long after the window
     double setUpSeconds = 60;  // players not in their room by then do not send
+    std::string perfFile;      // non-empty: the window is profiled with perf into this file
     double tickMs = 50;        // the server's tick; a run holds when p99 <= tick + 10 ms
 };
 

@@ -1,13 +1,14 @@
 #include "bench/server/load/ServerProcess.h"
 
 #include <sched.h>
+#include <sys/resource.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace Load {
 
-ServerProcess::ServerProcess(const std::vector<std::string>& argv, int core) {
+ServerProcess::ServerProcess(const std::vector<std::string>& argv, int core, int nice) {
     std::vector<std::string> args = argv;
     pid_ = fork();
     if (pid_ == 0) {
@@ -17,6 +18,7 @@ ServerProcess::ServerProcess(const std::vector<std::string>& argv, int core) {
             CPU_SET(core, &cores);
             sched_setaffinity(0, sizeof cores, &cores);
         }
+        setpriority(PRIO_PROCESS, 0, nice);
         std::vector<char*> pointers;
         for (std::string& arg : args) {
             pointers.push_back(arg.data());
@@ -27,9 +29,17 @@ ServerProcess::ServerProcess(const std::vector<std::string>& argv, int core) {
     }
 }
 
+ServerProcess ServerProcess::Helper(const std::vector<std::string>& argv) {
+    ServerProcess helper(argv, -1, 0);
+    helper.stopOnExit_ = false;
+    return helper;
+}
+
 ServerProcess::~ServerProcess() {
     if (pid_ > 0) {
-        kill(pid_, SIGTERM);
+        if (stopOnExit_) {
+            kill(pid_, SIGTERM);
+        }
         waitpid(pid_, nullptr, 0);
     }
 }

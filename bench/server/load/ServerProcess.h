@@ -13,17 +13,27 @@ namespace Load {
 
 class ServerProcess {
 public:
-    // Runs `argv`; `core` < 0: wherever the scheduler likes.
-    ServerProcess(const std::vector<std::string>& argv, int core);
+    // Runs `argv`; `core` < 0: wherever the scheduler likes. `nice` below 0 (root only) keeps other
+    // work on a shared machine from taking the program's core.
+    ServerProcess(const std::vector<std::string>& argv, int core, int nice);
+    // Runs `argv` beside the program (a profiler), and waits for it when destroyed.
+    static ServerProcess Helper(const std::vector<std::string>& argv);
+    ServerProcess(ServerProcess&& other) noexcept : pid_(other.pid_), stopOnExit_(other.stopOnExit_) {
+        other.pid_ = -1;
+    }
     ~ServerProcess();
     ServerProcess(const ServerProcess&) = delete;
     ServerProcess& operator=(const ServerProcess&) = delete;
 
     bool Running() const;
+    pid_t Pid() const { return pid_; }
     std::optional<LoadSupport::ProcessSample> Sample() const { return LoadSupport::ProcessStat::Read(pid_); }
 
 private:
+    ServerProcess() = default;
+
     pid_t pid_ = -1;
+    bool stopOnExit_ = true;
 };
 
 }  // namespace Load

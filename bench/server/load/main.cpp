@@ -58,6 +58,9 @@ int main(int argc, char** argv) {
     app.add_option("--port", options.port, "UDP port the program listens on")->capture_default_str();
     app.add_option("--core", options.core, "pin the program to this core (-1: no pinning)")
         ->capture_default_str();
+    app.add_option("--nice", options.nice, "the program's nice value (below 0 needs root)")
+        ->capture_default_str()
+        ->check(CLI::Range(-20, 19));
     app.add_option("--players", options.players, "players, in rooms of 15 (the first load of a ramp)")
         ->capture_default_str()
         ->check(CLI::Range(1, 100'000));
@@ -66,6 +69,7 @@ int main(int argc, char** argv) {
     app.add_option("--window", options.windowSeconds, "seconds measured")->capture_default_str();
     app.add_option("--tick-ms", options.tickMs, "the server's tick; a load holds with p99 <= tick + 10 ms")
         ->capture_default_str();
+    app.add_option("--perf", options.perfFile, "profile the program over the window with perf into this file");
     app.add_flag("--ramp", ramp, "raise the load by --ramp-step until it no longer holds");
     app.add_option("--ramp-step", rampStep, "players added at each step of a ramp")->capture_default_str();
     app.add_option("--ramp-max", rampMax, "the largest load a ramp tries")->capture_default_str();
