@@ -43,7 +43,12 @@ public:
     const ServiceSettings& Settings() const { return settings_; }
     Time TickInterval() const;
 
+    // A connection past max-peers, or any while the transport says it is busy, is refused at once
+    // as "server full".
     void Connect(PeerId peer, Time now);
+    // While busy (its ticks run late), new connections are refused so that the rooms already open
+    // keep their pace.
+    void SetBusy(bool busy) { busy_ = busy; }
     // The connection is gone (closed by the client or lost); the player leaves its room.
     void Disconnect(PeerId peer, Time now);
     void Receive(PeerId peer, std::span<const std::uint8_t> packet, Channel channel, Time now);
@@ -115,6 +120,7 @@ private:
     std::map<PeerId, std::unique_ptr<Peer>> peers_;  // by id, so every tick flushes in the same order
     std::vector<PeerId> urgent_;  // peers with a reply that should not wait for the tick
     Time now_{0};
+    bool busy_ = false;
     ServiceStats stats_;
 };
 

@@ -16,6 +16,11 @@ namespace {
 
 // ENet numbers its peers with 12 bits.
 constexpr int kEnetPeerLimit = 4095;
+// Ticks this late, so many in a row, mean the server is busy (a single late one is a pause):
+// new connections are refused for a while.
+constexpr double kLateTickShare = 1.0;  // of the tick interval
+constexpr int kLateTicksInARow = 3;
+constexpr Time kBusyHold = std::chrono::seconds{1};
 // Largest packet the server sends (a big room's snapshot). ENet's one packet limit serves both ways,
 // so it is raised to this only while the server queues its own packets.
 constexpr std::size_t kOutgoingPacketLimit = 8 * 1024 * 1024;
@@ -32,12 +37,18 @@ std::string AddressOf(const ENetPeer& peer) {
     return std::string(ip) + ":" + std::to_string(peer.address.port);
 }
 
+// The service's settings with max-peers held to what one host can take beside its refusal slots.
+ServiceSettings HostSettings(ServiceSettings settings) {
+    settings.maxPeers = std::min(settings.maxPeers, kEnetPeerLimit - EnetServer::kRefusalSlots);
+    return settings;
+}
+
 }  // namespace
 
 EnetServer::EnetServer(EnetServerDesc desc)
     : desc_(std::move(desc)),
       logger_(desc_.logger ? desc_.logger : spdlog::default_logger()),
-      service_(desc_.settings, logger_) {}
+      service_(HostSettings(desc_.settings), logger_) {}
 
 EnetServer::~EnetServer() {
     if (host_ != nullptr) {
@@ -59,7 +70,8 @@ bool EnetServer::Start() {
         return false;
     }
     address.port = desc_.port;
-    const auto peerLimit = static_cast<std::size_t>(std::min(service_.Settings().maxPeers, kEnetPeerLimit));
+    // The host is sized to the players allowed: ENet walks every slot whenever it sends.
+    const auto peerLimit = static_cast<std::size_t>(service_.Settings().maxPeers + kRefusalSlots);
     host_ = enet_host_create(&address, peerLimit, Net::EnetLibrary::kChannelCount, 0, 0);
     if (host_ == nullptr) {
         logger_->error("cannot listen on {}:{}", desc_.bind, desc_.port);
@@ -120,6 +132,7 @@ void EnetServer::Step(std::chrono::milliseconds wait) {
     }
     const Time now = Now();
     if (now >= nextTick_) {
+        WatchLateness(now - nextTick_, now);
         Sweep(now);
         service_.Tick(now, out_);
         // A late tick does not make the next ones come faster.
@@ -128,6 +141,20 @@ void EnetServer::Step(std::chrono::milliseconds wait) {
         service_.FlushUrgent(now, out_);
     }
     Send(out_);
+}
+
+void EnetServer::WatchLateness(Time late, Time now) {
+    const auto limit = std::chrono::duration_cast<Time>(service_.TickInterval() * kLateTickShare);
+    lateTicks_ = late > limit ? lateTicks_ + 1 : 0;
+    if (lateTicks_ >= kLateTicksInARow) {
+        if (now >= busyUntil_) {
+            logger_->warn("a tick ran {} ms late: new connections are refused as \"server full\" for {} s",
+                          std::chrono::duration_cast<std::chrono::milliseconds>(late).count(),
+                          std::chrono::duration_cast<std::chrono::seconds>(kBusyHold).count());
+        }
+        busyUntil_ = now + kBusyHold;
+    }
+    service_.SetBusy(now < busyUntil_);
 }
 
 void EnetServer::SizeSocketBuffers(int bytes) {

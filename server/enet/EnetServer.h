@@ -6,7 +6,8 @@
 // that reaches it is dropped with a log line), takes at most max-peers-per-address connections from
 // one address, and drops handshakes that do not finish in time, oldest first when there are more
 // than max-unverified-peers of them, so that a flood of connection requests leaves the other slots
-// to the clients that said Hello.
+// to the clients that said Hello. A few slots past max-peers let a client over the limit hear that
+// the server is full; so do new clients while the ticks run late.
 #pragma once
 
 #include "server/core/RoomService.h"
@@ -37,6 +38,10 @@ struct EnetServerDesc {
 
 class EnetServer {
 public:
+    // Host slots past max-peers, so that a client over the limit is told the server is full
+    // instead of getting no answer at all.
+    static constexpr int kRefusalSlots = 32;
+
     explicit EnetServer(EnetServerDesc desc);
     ~EnetServer();
     EnetServer(const EnetServer&) = delete;
@@ -68,6 +73,8 @@ private:
     Time Now() const;
     void Handle(const _ENetEvent& event);
     void Send(Outbox& out);
+    // Ticks that run late, several in a row, make the service refuse newcomers for a while.
+    void WatchLateness(Time late, Time now);
     // Sizes the socket's buffers for a burst of packets between two reads.
     void SizeSocketBuffers(int bytes);
     SlotStage StageOf(const _ENetPeer& peer) const;
@@ -88,6 +95,8 @@ private:
     Time nextDropLog_{0};
     PeerId nextPeer_ = 1;
     Time nextTick_{0};
+    Time busyUntil_{0};
+    int lateTicks_ = 0;  // in a row
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
     Outbox out_;
 };
