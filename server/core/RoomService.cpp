@@ -123,12 +123,18 @@ void RoomService::Receive(PeerId id, std::span<const std::uint8_t> packet, Chann
     }
 }
 
-void RoomService::Tick(Time now, Outbox& out) {
+void RoomService::Tick(Time now, Outbox& out, TickSlice slice) {
     Advance(now);
-    urgent_.clear();  // every peer is flushed below
+    if (slice.count <= 1) {
+        urgent_.clear();  // every peer is flushed below
+    }
     const Time helloLimit = std::chrono::milliseconds{settings_.helloTimeoutMs};
     for (auto it = peers_.begin(); it != peers_.end();) {
         Peer& peer = *it->second;
+        if (slice.count > 1 && peer.id % slice.count != slice.index) {
+            ++it;
+            continue;
+        }
         if (peer.phase == PeerPhase::Connected && now_ - peer.connectedAt > helloLimit) {
             RefuseHello(peer, Refusal::Because(ERROR_NOT_WELCOMED, "no Hello in time"));
         }

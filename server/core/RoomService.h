@@ -24,6 +24,13 @@ class logger;
 
 namespace Server {
 
+// The peers a tick flushes: those whose id leaves `index` divided by `count`. A transport may spread
+// each tick's sends over the interval, ticking `count` times as often, one slice at a time.
+struct TickSlice {
+    std::uint32_t index = 0;
+    std::uint32_t count = 1;
+};
+
 struct ServiceStats {
     std::uint64_t packetsReceived = 0;
     std::uint64_t messagesReceived = 0;
@@ -53,8 +60,8 @@ public:
     void Disconnect(PeerId peer, Time now);
     void Receive(PeerId peer, std::span<const std::uint8_t> packet, Channel channel, Time now);
     // Every client's queued messages as at most one reliable and one unreliable packet, then the
-    // connections the service closes.
-    void Tick(Time now, Outbox& out);
+    // connections the service closes; only the clients of `slice`.
+    void Tick(Time now, Outbox& out, TickSlice slice = {});
     // The same for clients waiting for a reply that should not wait for the tick (Pong).
     void FlushUrgent(Time now, Outbox& out);
 

@@ -7,7 +7,7 @@ namespace Server {
 
 namespace {
 
-const std::array<SettingInfo, 35> kSettings{{
+const std::array<SettingInfo, 36> kSettings{{
     {"tick-rate", "service ticks per second; each client gets at most one packet per channel per tick",
      &ServiceSettings::tickRate, 1, 1000},
     {"max-peers", "connections the service accepts", &ServiceSettings::maxPeers, 1, 1 << 20},
@@ -30,6 +30,9 @@ const std::array<SettingInfo, 35> kSettings{{
      &ServiceSettings::socketBufferBytes, 64 * 1024, 1 << 30},
     {"gather-us", "the server reads the network at most this often (and at each tick), so that one "
      "read serves many packets; 0: as soon as a packet comes", &ServiceSettings::gatherMicros, 0, 20'000},
+    {"tick-slices", "the server sends each tick's packets in this many slices spread over the tick, to "
+     "a share of the clients each, so that no burst of sends holds the last clients back",
+     &ServiceSettings::tickSlices, 1, 100},
     {"max-rooms", "rooms open at the same time", &ServiceSettings::maxRooms, 1, 1 << 20},
     {"max-players", "players per room; a room asking for more gets this many",
      &ServiceSettings::maxPlayersPerRoom, 1, 1000},

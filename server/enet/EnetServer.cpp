@@ -133,10 +133,14 @@ void EnetServer::Step(std::chrono::milliseconds wait) {
     const Time now = Now();
     if (now >= nextTick_) {
         WatchLateness(now - nextTick_, now);
-        Sweep(now);
-        service_.Tick(now, out_);
+        const auto slices = static_cast<std::uint32_t>(service_.Settings().tickSlices);
+        if (slice_ == 0) {
+            Sweep(now);
+        }
+        service_.Tick(now, out_, TickSlice{slice_, slices});
+        slice_ = (slice_ + 1) % slices;
         // A late tick does not make the next ones come faster.
-        nextTick_ = std::max(nextTick_ + service_.TickInterval(), now);
+        nextTick_ = std::max(nextTick_ + service_.TickInterval() / slices, now);
     } else {
         service_.FlushUrgent(now, out_);
     }

@@ -94,7 +94,8 @@ private:
     std::uint64_t droppedHandshakes_ = 0;  // since the last log line about them
     Time nextDropLog_{0};
     PeerId nextPeer_ = 1;
-    Time nextTick_{0};
+    Time nextTick_{0};  // of the next slice of the tick
+    std::uint32_t slice_ = 0;
     Time busyUntil_{0};
     int lateTicks_ = 0;  // in a row
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
