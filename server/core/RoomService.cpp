@@ -47,7 +47,7 @@ void RoomService::Connect(PeerId id, Time now) {
     Peer& peer = *peers_.emplace(id, std::make_unique<Peer>(id, settings_, now_)).first->second;
     if (peers_.size() > static_cast<std::size_t>(settings_.maxPeers)) {
         RefuseHello(peer, Refusal::Because(ERROR_SERVER_FULL, "the service holds as many clients as it may"));
-    } else if (busy_) {
+    } else if (peers_.size() > peerCap_) {
         RefuseHello(peer, Refusal::Because(ERROR_SERVER_FULL, "the service is too busy for more clients"));
     }
 }

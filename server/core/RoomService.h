@@ -13,6 +13,7 @@
 #include "server/core/ValueRules.h"
 
 #include <cstdint>
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <span>
@@ -53,9 +54,9 @@ public:
     // A connection past max-peers, or any while the transport says it is busy, is refused at once
     // as "server full".
     void Connect(PeerId peer, Time now);
-    // While busy (its ticks run late), new connections are refused so that the rooms already open
-    // keep their pace.
-    void SetBusy(bool busy) { busy_ = busy; }
+    // Connections past `cap` are refused as "server full" too: the transport lowers it to the
+    // clients it holds when it finds itself busy, so that the rooms already open keep their pace.
+    void SetPeerCap(std::size_t cap) { peerCap_ = cap; }
     // The connection is gone (closed by the client or lost); the player leaves its room.
     void Disconnect(PeerId peer, Time now);
     void Receive(PeerId peer, std::span<const std::uint8_t> packet, Channel channel, Time now);
@@ -127,7 +128,7 @@ private:
     std::map<PeerId, std::unique_ptr<Peer>> peers_;  // by id, so every tick flushes in the same order
     std::vector<PeerId> urgent_;  // peers with a reply that should not wait for the tick
     Time now_{0};
-    bool busy_ = false;
+    std::size_t peerCap_ = SIZE_MAX;
     ServiceStats stats_;
 };
 

@@ -7,7 +7,7 @@ namespace Server {
 
 namespace {
 
-const std::array<SettingInfo, 36> kSettings{{
+const std::array<SettingInfo, 37> kSettings{{
     {"tick-rate", "service ticks per second; each client gets at most one packet per channel per tick",
      &ServiceSettings::tickRate, 1, 1000},
     {"max-peers", "connections the service accepts", &ServiceSettings::maxPeers, 1, 1 << 20},
@@ -33,6 +33,10 @@ const std::array<SettingInfo, 36> kSettings{{
     {"tick-slices", "the server sends each tick's packets in this many slices spread over the tick, to "
      "a share of the clients each, so that no burst of sends holds the last clients back",
      &ServiceSettings::tickSlices, 1, 100},
+    {"busy-cpu-percent", "share of a core the server may use, over a second, before it refuses more "
+     "connections than it holds as full, so that the rooms open keep their pace, until it uses less "
+     "than four fifths of that (100: never for this)",
+     &ServiceSettings::busyCpuPercent, 10, 100},
     {"max-rooms", "rooms open at the same time", &ServiceSettings::maxRooms, 1, 1 << 20},
     {"max-players", "players per room; a room asking for more gets this many",
      &ServiceSettings::maxPlayersPerRoom, 1, 1000},

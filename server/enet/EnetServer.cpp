@@ -3,11 +3,13 @@
 #include "platform/net/transport/EnetLibrary.h"
 
 #include <enet/enet.h>
+#include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <ctime>
 #include <thread>
 
 namespace Server {
@@ -16,11 +18,19 @@ namespace {
 
 // ENet numbers its peers with 12 bits.
 constexpr int kEnetPeerLimit = 4095;
-// Ticks this late, so many in a row, mean the server is busy (a single late one is a pause):
-// new connections are refused for a while.
+// Ticks this late, so many in a row, mean the server is busy (a single late one is a pause).
 constexpr double kLateTickShare = 1.0;  // of the tick interval
 constexpr int kLateTicksInARow = 3;
-constexpr Time kBusyHold = std::chrono::seconds{1};
+// How often the server's share of its core is measured, and below what share of busy-cpu-percent
+// it takes new connections again.
+constexpr Time kLoadPeriod = std::chrono::seconds{1};
+constexpr double kEasedShare = 0.8;
+
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 // Largest packet the server sends (a big room's snapshot). ENet's one packet limit serves both ways,
 // so it is raised to this only while the server queues its own packets.
 constexpr std::size_t kOutgoingPacketLimit = 8 * 1024 * 1024;
@@ -132,7 +142,7 @@ void EnetServer::Step(std::chrono::milliseconds wait) {
     }
     const Time now = Now();
     if (now >= nextTick_) {
-        WatchLateness(now - nextTick_, now);
+        WatchLoad(now - nextTick_, now);
         const auto slices = static_cast<std::uint32_t>(service_.Settings().tickSlices);
         if (slice_ == 0) {
             Sweep(now);
@@ -147,18 +157,38 @@ void EnetServer::Step(std::chrono::milliseconds wait) {
     Send(out_);
 }
 
-void EnetServer::WatchLateness(Time late, Time now) {
+void EnetServer::WatchLoad(Time late, Time now) {
     const auto limit = std::chrono::duration_cast<Time>(service_.TickInterval() * kLateTickShare);
     lateTicks_ = late > limit ? lateTicks_ + 1 : 0;
     if (lateTicks_ >= kLateTicksInARow) {
-        if (now >= busyUntil_) {
-            logger_->warn("a tick ran {} ms late: new connections are refused as \"server full\" for {} s",
-                          std::chrono::duration_cast<std::chrono::milliseconds>(late).count(),
-                          std::chrono::duration_cast<std::chrono::seconds>(kBusyHold).count());
-        }
-        busyUntil_ = now + kBusyHold;
+        Busy(fmt::format("ticks ran {} ms late", std::chrono::duration_cast<std::chrono::milliseconds>(late).count()));
     }
-    service_.SetBusy(now < busyUntil_);
+    if (loadCpu_ && now - loadSince_ < kLoadPeriod) {
+        return;
+    }
+    // The first reading only starts the count: Start may have run on another thread.
+    const double cpu = ThreadCpuSeconds();
+    const double percent =
+        loadCpu_ ? 100.0 * (cpu - *loadCpu_) / std::chrono::duration<double>(now - loadSince_).count() : 0.0;
+    const double busyPercent = service_.Settings().busyCpuPercent;
+    if (percent > busyPercent) {
+        Busy(fmt::format("the server used {:.0f} % of its core", percent));
+    } else if (capped_ && percent < busyPercent * kEasedShare && lateTicks_ < kLateTicksInARow) {
+        capped_ = false;
+        service_.SetPeerCap(SIZE_MAX);
+        logger_->info("the load eased ({:.0f} % of the core): new connections are welcome again", percent);
+    }
+    loadSince_ = now;
+    loadCpu_ = cpu;
+}
+
+void EnetServer::Busy(const std::string& why) {
+    if (!capped_) {
+        capped_ = true;
+        service_.SetPeerCap(service_.PeerCount());
+        logger_->warn("{}: more connections than the {} held are refused as \"server full\"", why,
+                      service_.PeerCount());
+    }
 }
 
 void EnetServer::SizeSocketBuffers(int bytes) {

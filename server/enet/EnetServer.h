@@ -7,7 +7,8 @@
 // one address, and drops handshakes that do not finish in time, oldest first when there are more
 // than max-unverified-peers of them, so that a flood of connection requests leaves the other slots
 // to the clients that said Hello. A few slots past max-peers let a client over the limit hear that
-// the server is full; so do new clients while the ticks run late.
+// the server is full; so do new clients while the server is busy (late ticks, or more of its core
+// used than busy-cpu-percent), until its load eases.
 #pragma once
 
 #include "server/core/RoomService.h"
@@ -18,6 +19,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -73,8 +75,10 @@ private:
     Time Now() const;
     void Handle(const _ENetEvent& event);
     void Send(Outbox& out);
-    // Ticks that run late, several in a row, make the service refuse newcomers for a while.
-    void WatchLateness(Time late, Time now);
+    // Ticks that run late, several in a row, or a second of the loop using more of its core than
+    // busy-cpu-percent make the service refuse more clients than it holds, until the load eases.
+    void WatchLoad(Time late, Time now);
+    void Busy(const std::string& why);
     // Sizes the socket's buffers for a burst of packets between two reads.
     void SizeSocketBuffers(int bytes);
     SlotStage StageOf(const _ENetPeer& peer) const;
@@ -96,8 +100,10 @@ private:
     PeerId nextPeer_ = 1;
     Time nextTick_{0};  // of the next slice of the tick
     std::uint32_t slice_ = 0;
-    Time busyUntil_{0};
+    bool capped_ = false;  // the service takes no more clients than it held when it got busy
     int lateTicks_ = 0;  // in a row
+    Time loadSince_{0};
+    std::optional<double> loadCpu_;  // the loop thread's CPU seconds at loadSince_
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
     Outbox out_;
 };

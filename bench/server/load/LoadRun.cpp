@@ -28,18 +28,21 @@ std::vector<std::string> ProgramArgv(const LoadOptions& options) {
     return argv;
 }
 
-// Whole rooms per thread, round robin; each player from 127.0.0.2 on, 30 to an address.
-std::vector<std::vector<LoadClientDesc>> Plan(const LoadOptions& options) {
-    std::vector<std::vector<LoadClientDesc>> threads(static_cast<std::size_t>(std::max(options.threads, 1)));
-    const int rooms = (options.players + kRoomSize - 1) / kRoomSize;
+// `players` players in whole rooms from `firstRoom` on, spread over `threadCount` threads round
+// robin; each player from its own address, 30 to an address from 127.0.0.2 on.
+std::vector<std::vector<LoadClientDesc>> Plan(const LoadOptions& options, int players, int firstRoom,
+                                              int threadCount) {
+    std::vector<std::vector<LoadClientDesc>> threads(static_cast<std::size_t>(std::max(threadCount, 1)));
+    const int rooms = (players + kRoomSize - 1) / kRoomSize;
     int player = 0;
     for (int room = 0; room < rooms; ++room) {
-        auto& players = threads[static_cast<std::size_t>(room) % threads.size()];
-        for (int slot = 0; slot < kRoomSize && player < options.players; ++slot, ++player) {
-            players.push_back({.target = options.target,
+        auto& planned = threads[static_cast<std::size_t>(room) % threads.size()];
+        for (int slot = 0; slot < kRoomSize && player < players; ++slot, ++player) {
+            const int address = (firstRoom * kRoomSize + player) / kPlayersPerAddress;
+            planned.push_back({.target = options.target,
                                .port = options.port,
-                               .bindHost = 0x7F000002u + static_cast<std::uint32_t>(player / kPlayersPerAddress),
-                               .room = room,
+                               .bindHost = 0x7F000002u + static_cast<std::uint32_t>(address),
+                               .room = firstRoom + room,
                                .slot = slot});
         }
     }
@@ -76,8 +79,15 @@ LoadReport LoadRun::Run(const LoadOptions& options) {
     LoadSchedule schedule{.epoch = std::chrono::steady_clock::now()};
     schedule.setUpEndUs = Micros(options.setUpSeconds);
     std::vector<std::unique_ptr<LoadThread>> loaders;
-    for (std::vector<LoadClientDesc>& players : Plan(options)) {
+    for (std::vector<LoadClientDesc>& players : Plan(options, options.players, 0, options.threads)) {
         loaders.push_back(std::make_unique<LoadThread>(std::move(players), schedule));
+    }
+    const int firstLateRoom = (options.players + kRoomSize - 1) / kRoomSize;
+    const std::size_t regular = loaders.size();
+    if (options.latePlayers > 0) {
+        for (auto& players : Plan(options, options.latePlayers, firstLateRoom, (options.threads + 1) / 2)) {
+            loaders.push_back(std::make_unique<LoadThread>(std::move(players), schedule, true));
+        }
     }
     std::atomic<std::int64_t> trafficStart{0};
     std::vector<std::thread> threads;
@@ -119,6 +129,14 @@ LoadReport LoadRun::Run(const LoadOptions& options) {
     for (std::thread& thread : threads) {
         thread.join();
     }
+    report.latePlayers = options.latePlayers;
+    for (std::size_t i = regular; i < loaders.size(); ++i) {
+        const ThreadResult& result = loaders[i]->Result();
+        report.lateTally.Merge(result.tally);
+        report.lateInRoom += result.inRoom;
+        report.lateRefused += result.refused;
+    }
+    loaders.resize(regular);
     for (const auto& loader : loaders) {
         const ThreadResult& result = loader->Result();
         report.tally.Merge(result.tally);

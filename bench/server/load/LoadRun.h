@@ -20,6 +20,7 @@ struct LoadOptions {
     int core = -1;        // pin the program to this core
     int nice = 0;         // the program's scheduling priority
     int players = 225;    // in rooms of 15
+    int latePlayers = 0;  // more, in rooms of their own, joining while the others play
     int threads = 4;      // client threads
     double warmupSeconds = 5;
     double windowSeconds = 20;
@@ -43,6 +44,11 @@ struct LoadReport {
     std::uint64_t bytesDown = 0;
     LoadSupport::LoadTally tally;
     bool programDied = false;
+    // The late joiners, apart.
+    int latePlayers = 0;
+    int lateInRoom = 0;
+    int lateRefused = 0;
+    LoadSupport::LoadTally lateTally;
 
     double DeliveriesPerCpuSecond() const;
     // Bytes per second per player in the room.

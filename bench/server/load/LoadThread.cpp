@@ -30,8 +30,8 @@ std::int64_t LoadSchedule::NowUs() const {
         .count();
 }
 
-LoadThread::LoadThread(std::vector<LoadClientDesc> players, const LoadSchedule& schedule)
-    : schedule_(schedule), epoll_(epoll_create1(0)) {
+LoadThread::LoadThread(std::vector<LoadClientDesc> players, const LoadSchedule& schedule, bool late)
+    : schedule_(schedule), late_(late), epoll_(epoll_create1(0)) {
     // Each player's moment of the cycle, spread evenly and shuffled by a fixed rule.
     const std::size_t count = players.size();
     for (std::size_t i = 0; i < count; ++i) {
@@ -55,18 +55,30 @@ LoadThread::~LoadThread() {
 }
 
 void LoadThread::Run(const std::atomic<std::int64_t>& trafficStartUs) {
-    Connect();
+    if (!late_) {
+        Connect(schedule_.setUpEndUs);
+    }
     ready_ = true;
     while (trafficStartUs.load() == 0) {
         Wait(schedule_.NowUs() + 1'000);
     }
-    Traffic(trafficStartUs.load());
+    const std::int64_t start = trafficStartUs.load();
+    if (late_) {
+        std::this_thread::sleep_until(schedule_.epoch + std::chrono::microseconds{start + 1'000'000});
+        Connect(schedule_.windowBeginUs);
+    }
+    Traffic(start);
 }
 
-void LoadThread::Connect() {
+void LoadThread::Connect(std::int64_t untilUs) {
     std::size_t opened = 0;
     std::int64_t nextSweep = 0;
-    while (schedule_.NowUs() < schedule_.setUpEndUs) {
+    // Late players come one after another over most of the time they have, as players do.
+    const std::int64_t paceUs =
+        late_ ? (untilUs - schedule_.NowUs()) * 3 / 4 / static_cast<std::int64_t>(std::max<std::size_t>(players_.size(), 1))
+              : 0;
+    std::int64_t nextOpen = 0;
+    while (schedule_.NowUs() < untilUs) {
         int unsettled = 0;
         bool all = opened == players_.size();
         std::map<int, bool> roomReady;
@@ -84,7 +96,8 @@ void LoadThread::Connect() {
         if (all) {
             break;
         }
-        while (opened < players_.size() && unsettled < kConnectingAtOnce) {
+        while (opened < players_.size() && unsettled < kConnectingAtOnce && schedule_.NowUs() >= nextOpen) {
+            nextOpen = schedule_.NowUs() + paceUs;
             LoadClient& client = *players_[opened].client;
             if (client.Open()) {
                 epoll_event event{.events = EPOLLIN, .data = {.u64 = opened}};
@@ -134,7 +147,8 @@ void LoadThread::Traffic(std::int64_t startUs) {
     std::uint64_t upAtBegin = 0;
     std::uint64_t downAtBegin = 0;
     std::size_t next = 0;
-    std::int64_t cycle = 0;
+    // Late players start with the cycle under way.
+    std::int64_t cycle = std::max<std::int64_t>(0, (schedule_.NowUs() - startUs) / kCycleUs + 1);
     while (schedule_.NowUs() < schedule_.endUs) {
         const std::int64_t now = schedule_.NowUs();
         if (!windowOpen && now >= schedule_.windowBeginUs) {

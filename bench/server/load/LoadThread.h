@@ -34,7 +34,9 @@ struct ThreadResult {
 
 class LoadThread {
 public:
-    LoadThread(std::vector<LoadClientDesc> players, const LoadSchedule& schedule);
+    // `late` players connect a second after the traffic starts, while the others play, and join
+    // until the window opens.
+    LoadThread(std::vector<LoadClientDesc> players, const LoadSchedule& schedule, bool late = false);
     ~LoadThread();
 
     // Connects and joins the players, says it is ready, waits for `trafficStartUs` to be set (the
@@ -50,13 +52,14 @@ private:
         int recipients = 0;
     };
 
-    void Connect();
+    void Connect(std::int64_t untilUs);
     void Traffic(std::int64_t startUs);
     void Wait(std::int64_t untilUs);
     std::uint64_t BytesUp() const;
     std::uint64_t BytesDown() const;
 
     const LoadSchedule& schedule_;
+    bool late_ = false;
     std::vector<Player> players_;  // by room, the creator first
     std::vector<std::size_t> order_;  // indices by offset
     int epoll_ = -1;

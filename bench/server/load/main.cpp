@@ -35,6 +35,13 @@ void PrintRow(const std::string& name, const LoadReport& report, double tickMs) 
                100.0 * report.tally.Loss(LoadKind::State), 100.0 * report.tally.Loss(LoadKind::Call),
                report.DownPerPlayer(), report.UpPerPlayer(), report.rssBeginMiB, report.rssEndMiB,
                report.rssMaxMiB, report.Holds(tickMs) ? "yes" : "no");
+    if (report.latePlayers > 0) {
+        const auto late = report.lateTally.Latency();
+        fmt::print("| {}, joining late | {} | {} | {} | | | {:.1f} / {:.1f} / {:.1f} | {:.3f} % | {:.3f} % | | | |\n",
+                   name, report.latePlayers, report.lateInRoom, report.lateRefused, late.PercentileMs(0.50),
+                   late.PercentileMs(0.99), late.PercentileMs(0.999),
+                   100.0 * report.lateTally.Loss(LoadKind::State), 100.0 * report.lateTally.Loss(LoadKind::Call));
+    }
     std::fflush(stdout);
 }
 
@@ -64,6 +71,10 @@ int main(int argc, char** argv) {
     app.add_option("--players", options.players, "players, in rooms of 15 (the first load of a ramp)")
         ->capture_default_str()
         ->check(CLI::Range(1, 100'000));
+    app.add_option("--late-players", options.latePlayers,
+                   "more players, in rooms of their own, who join a second after the traffic starts")
+        ->capture_default_str()
+        ->check(CLI::Range(0, 100'000));
     app.add_option("--threads", options.threads, "client threads")->capture_default_str()->check(CLI::Range(1, 256));
     app.add_option("--warmup", options.warmupSeconds, "seconds of traffic before the window")->capture_default_str();
     app.add_option("--window", options.windowSeconds, "seconds measured")->capture_default_str();

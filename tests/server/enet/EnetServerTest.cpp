@@ -26,12 +26,18 @@ protected:
         : server_(EnetServerDesc{
               .bind = "127.0.0.1",
               .port = 0,
-              .settings = settings,
+              .settings = WithoutCpuWatch(settings),
               .logger = std::make_shared<spdlog::logger>(
                   "enet-test", std::make_shared<spdlog::sinks::ostream_sink_st>(log_)),
               .clock = std::move(clock)}) {}
 
     void SetUp() override { ASSERT_TRUE(server_.Start()); }
+
+    // The test's thread runs the clients beside the server: its CPU is not the server's load.
+    static ServiceSettings WithoutCpuWatch(ServiceSettings settings) {
+        settings.busyCpuPercent = 100;
+        return settings;
+    }
 
     TransportTestClient& AddClient(std::uint16_t port = 0) {
         Net::EnetClientDesc desc{.host = "127.0.0.1", .port = port != 0 ? port : server_.Port(),
@@ -328,8 +334,8 @@ TEST_F(BusyServerTest, LateTicksTurnNewcomersAwayUntilTheyCatchUp) {
         Jump(200ms);  // ticks late, three in a row
     }
     EXPECT_EQ(NewcomerHears(), ServerMessage::kHelloRefused);
-    EXPECT_NE(log_.str().find("ms late"), std::string::npos) << log_.str();
-    Jump(1000ms);
+    EXPECT_NE(log_.str().find("ms late: more connections than the 2 held"), std::string::npos) << log_.str();
+    Jump(1000ms);  // the load has eased since
     PumpFor(100ms);
     EXPECT_EQ(NewcomerHears(), ServerMessage::kWelcome);
     EXPECT_EQ(master.State(), TransportState::Connected);
