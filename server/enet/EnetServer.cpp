@@ -323,6 +323,9 @@ void EnetServer::Drop(ENetPeer& peer) {
 }
 
 void EnetServer::Send(Outbox& out) {
+    if (out.packets.empty() && out.closes.empty()) {
+        return;  // nothing to flush: ENet's next service sends the acknowledgements
+    }
     host_->maximumPacketSize = kOutgoingPacketLimit;
     for (const OutgoingPacket& packet : out.packets) {
         const auto found = peers_.find(packet.peer);
