@@ -11,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <ctime>
+#include <pthread.h>
 #include <thread>
 
 namespace Server::Bench {
@@ -19,34 +20,35 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-double ThreadCpuSeconds() {
+double CpuSeconds(clockid_t clock) {
     timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    clock_gettime(clock, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// An ENet server running on its own thread, measuring its own CPU time.
+// An ENet server running on its own thread; its CPU time can be read from outside at any moment.
 class ServerThread {
 public:
     ServerThread()
         : server_(EnetServerDesc{.bind = "127.0.0.1", .port = 0,
-                                 .settings = ServiceSettings{.maxPeers = 4095, .maxPeersPerAddress = 4095},
+                                 .settings = ServiceSettings{.maxPeers = 4000, .maxPeersPerAddress = 4095},
                                  .logger = std::make_shared<spdlog::logger>("bench")}) {
         started_ = server_.Start();
-        thread_ = std::thread([this] {
-            const double cpu0 = ThreadCpuSeconds();
-            server_.Run(stop_);
-            cpuSeconds_ = ThreadCpuSeconds() - cpu0;
-        });
+        thread_ = std::thread([this] { server_.Run(stop_); });
+        pthread_getcpuclockid(thread_.native_handle(), &clock_);
     }
 
-    // Stops the server; returns its CPU seconds and the messages it queued for clients.
-    std::pair<double, std::uint64_t> Stop() {
+    ~ServerThread() { Stop(); }
+
+    void Stop() {
         stop_ = true;
-        thread_.join();
-        return {cpuSeconds_, server_.Service().Stats().messagesQueued};
+        if (thread_.joinable()) {
+            thread_.join();
+        }
     }
 
+    // The server thread's CPU seconds so far.
+    double Cpu() const { return CpuSeconds(clock_); }
     bool Started() const { return started_; }
     std::uint16_t Port() const { return server_.Port(); }
 
@@ -55,7 +57,7 @@ private:
     std::atomic<bool> stop_{false};
     bool started_ = false;
     std::thread thread_;
-    double cpuSeconds_ = 0.0;
+    clockid_t clock_{};
 };
 
 struct Client {
@@ -116,8 +118,10 @@ void Settle(std::vector<Client>& clients, Time span) {
     }
 }
 
-// Rooms of fifteen ENet clients for three seconds at the game's rates; all clients are pumped from
-// this thread, the server runs on its own. "delivered" is per second of server CPU.
+// Rooms of fifteen ENet clients at the game's rates, each sending at its own moment of every
+// 100 ms; all clients are pumped from this thread, the server runs on its own. After a second of
+// warm-up, the messages the clients receive in three seconds are counted against the server's CPU
+// in the same three seconds.
 void BM_EnetRelay(benchmark::State& state) {
     const int rooms = static_cast<int>(state.range(0));
     for (auto _ : state) {
@@ -151,36 +155,38 @@ void BM_EnetRelay(benchmark::State& state) {
             calls.push_back(Packet(Call(client.actor)));
         }
         const auto start = Clock::now();
+        const auto windowBegin = start + 1s;
+        const auto windowEnd = windowBegin + 3s;
+        const auto count = static_cast<std::int64_t>(clients.size());
+        std::vector<std::int64_t> cycles(clients.size(), 0);
         std::uint64_t received = 0;
-        for (int slot = 0; slot < 30; ++slot) {  // 100 ms slots
-            const auto slotStart = start + slot * 100ms;
-            while (Clock::now() < slotStart) {
-                for (Client& client : clients) {
-                    received += Drain(client);
-                }
-                std::this_thread::sleep_for(200us);
+        double cpuBegin = -1;
+        for (auto now = Clock::now(); now < windowEnd; now = Clock::now()) {
+            if (cpuBegin < 0 && now >= windowBegin) {
+                cpuBegin = server.Cpu();
+                received = 0;
             }
             for (std::size_t i = 0; i < clients.size(); ++i) {
                 Client& client = clients[i];
-                client.transport->Send(states[i].With(++client.sequence), Net::Delivery::Unreliable);
-                if ((slot + static_cast<int>(i)) % 5 == 0) {
-                    client.transport->Send(calls[i], Net::Delivery::Reliable);
+                const auto due = start + cycles[i] * 100ms + static_cast<std::int64_t>(i) * 100ms / count;
+                if (now >= due) {
+                    client.transport->Send(states[i].With(++client.sequence), Net::Delivery::Unreliable);
+                    if ((cycles[i] + static_cast<std::int64_t>(i)) % 5 == 0) {
+                        client.transport->Send(calls[i], Net::Delivery::Reliable);
+                    }
+                    client.transport->Flush();
+                    ++cycles[i];
                 }
-                client.transport->Flush();
-            }
-        }
-        const auto drainEnd = Clock::now() + 200ms;
-        while (Clock::now() < drainEnd) {
-            for (Client& client : clients) {
                 received += Drain(client);
             }
+            std::this_thread::sleep_for(100us);
         }
-        const auto [cpu, queued] = server.Stop();
+        const double cpu = server.Cpu() - cpuBegin;
+        server.Stop();
         state.SetIterationTime(cpu);
         state.counters["players"] = static_cast<double>(clients.size());
         state.counters["server_cpu_s"] = cpu;
-        state.counters["delivered_per_cpu_s"] = static_cast<double>(queued) / cpu;
-        state.counters["received_by_clients"] = static_cast<double>(received);
+        state.counters["received_per_cpu_s"] = static_cast<double>(received) / cpu;
     }
 }
 BENCHMARK(BM_EnetRelay)->Arg(1)->Arg(4)->Arg(16)->Iterations(1)->UseManualTime()

@@ -47,6 +47,8 @@ void RoomService::Connect(PeerId id, Time now) {
     Peer& peer = *peers_.emplace(id, std::make_unique<Peer>(id, settings_, now_)).first->second;
     if (peers_.size() > static_cast<std::size_t>(settings_.maxPeers)) {
         RefuseHello(peer, Refusal::Because(ERROR_SERVER_FULL, "the service holds as many clients as it may"));
+    } else if (peers_.size() > peerCap_) {
+        RefuseHello(peer, Refusal::Because(ERROR_SERVER_FULL, "the service is too busy for more clients"));
     }
 }
 
@@ -121,11 +123,18 @@ void RoomService::Receive(PeerId id, std::span<const std::uint8_t> packet, Chann
     }
 }
 
-void RoomService::Tick(Time now, Outbox& out) {
+void RoomService::Tick(Time now, Outbox& out, TickSlice slice) {
     Advance(now);
+    if (slice.count <= 1) {
+        urgent_.clear();  // every peer is flushed below
+    }
     const Time helloLimit = std::chrono::milliseconds{settings_.helloTimeoutMs};
     for (auto it = peers_.begin(); it != peers_.end();) {
         Peer& peer = *it->second;
+        if (slice.count > 1 && peer.id % slice.count != slice.index) {
+            ++it;
+            continue;
+        }
         if (peer.phase == PeerPhase::Connected && now_ - peer.connectedAt > helloLimit) {
             RefuseHello(peer, Refusal::Because(ERROR_NOT_WELCOMED, "no Hello in time"));
         }
@@ -141,11 +150,13 @@ void RoomService::Tick(Time now, Outbox& out) {
 
 void RoomService::FlushUrgent(Time now, Outbox& out) {
     Advance(now);
-    for (auto& [id, peer] : peers_) {
-        if (peer->urgent) {
-            Flush(*peer, out);
+    for (const PeerId id : urgent_) {
+        const auto found = peers_.find(id);
+        if (found != peers_.end() && found->second->urgent) {
+            Flush(*found->second, out);
         }
     }
+    urgent_.clear();
 }
 
 void RoomService::Flush(Peer& peer, Outbox& out) {
@@ -254,7 +265,10 @@ Refusal RoomService::OnPing(Peer& peer, const Ping& ping) {
     reply.mutable_pong()->set_client_stamp(ping.client_stamp());
     reply.mutable_pong()->set_server_time_ms(ServerTimeMs());
     SendTo(peer, reply);
-    peer.urgent = true;
+    if (!peer.urgent) {
+        peer.urgent = true;
+        urgent_.push_back(peer.id);
+    }
     return Refusal::None();
 }
 

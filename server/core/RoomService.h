@@ -13,15 +13,24 @@
 #include "server/core/ValueRules.h"
 
 #include <cstdint>
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <span>
+#include <vector>
 
 namespace spdlog {
 class logger;
 }
 
 namespace Server {
+
+// The peers a tick flushes: those whose id leaves `index` divided by `count`. A transport may spread
+// each tick's sends over the interval, ticking `count` times as often, one slice at a time.
+struct TickSlice {
+    std::uint32_t index = 0;
+    std::uint32_t count = 1;
+};
 
 struct ServiceStats {
     std::uint64_t packetsReceived = 0;
@@ -42,13 +51,18 @@ public:
     const ServiceSettings& Settings() const { return settings_; }
     Time TickInterval() const;
 
+    // A connection past max-peers, or any while the transport says it is busy, is refused at once
+    // as "server full".
     void Connect(PeerId peer, Time now);
+    // Connections past `cap` are refused as "server full" too: the transport lowers it to the
+    // clients it holds when it finds itself busy, so that the rooms already open keep their pace.
+    void SetPeerCap(std::size_t cap) { peerCap_ = cap; }
     // The connection is gone (closed by the client or lost); the player leaves its room.
     void Disconnect(PeerId peer, Time now);
     void Receive(PeerId peer, std::span<const std::uint8_t> packet, Channel channel, Time now);
     // Every client's queued messages as at most one reliable and one unreliable packet, then the
-    // connections the service closes.
-    void Tick(Time now, Outbox& out);
+    // connections the service closes; only the clients of `slice`.
+    void Tick(Time now, Outbox& out, TickSlice slice = {});
     // The same for clients waiting for a reply that should not wait for the tick (Pong).
     void FlushUrgent(Time now, Outbox& out);
 
@@ -112,7 +126,9 @@ private:
     ValueRules rules_;
     RoomDirectory rooms_;
     std::map<PeerId, std::unique_ptr<Peer>> peers_;  // by id, so every tick flushes in the same order
+    std::vector<PeerId> urgent_;  // peers with a reply that should not wait for the tick
     Time now_{0};
+    std::size_t peerCap_ = SIZE_MAX;
     ServiceStats stats_;
 };
 

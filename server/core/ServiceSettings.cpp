@@ -7,7 +7,7 @@ namespace Server {
 
 namespace {
 
-const std::array<SettingInfo, 33> kSettings{{
+const std::array<SettingInfo, 37> kSettings{{
     {"tick-rate", "service ticks per second; each client gets at most one packet per channel per tick",
      &ServiceSettings::tickRate, 1, 1000},
     {"max-peers", "connections the service accepts", &ServiceSettings::maxPeers, 1, 1 << 20},
@@ -25,6 +25,18 @@ const std::array<SettingInfo, 33> kSettings{{
      &ServiceSettings::maxUnverifiedPeers, 1, 1 << 20},
     {"max-waiting-bytes", "bytes of unfinished or undelivered packets kept for one connection; a "
      "connection holding more is closed", &ServiceSettings::maxWaitingBytes, 4096, 1 << 30},
+    {"socket-buffer-bytes", "receive and send buffer of the server's UDP socket, so that a burst of "
+     "packets between two reads is not lost (the kernel caps it at net.core.rmem_max and wmem_max)",
+     &ServiceSettings::socketBufferBytes, 64 * 1024, 1 << 30},
+    {"gather-us", "the server reads the network at most this often (and at each tick), so that one "
+     "read serves many packets; 0: as soon as a packet comes", &ServiceSettings::gatherMicros, 0, 20'000},
+    {"tick-slices", "the server sends each tick's packets in this many slices spread over the tick, to "
+     "a share of the clients each, so that no burst of sends holds the last clients back",
+     &ServiceSettings::tickSlices, 1, 100},
+    {"busy-cpu-percent", "share of a core the server may use, over a second, before it refuses more "
+     "connections than it holds as full, so that the rooms open keep their pace, until it uses less "
+     "than four fifths of that (100: never for this)",
+     &ServiceSettings::busyCpuPercent, 10, 100},
     {"max-rooms", "rooms open at the same time", &ServiceSettings::maxRooms, 1, 1 << 20},
     {"max-players", "players per room; a room asking for more gets this many",
      &ServiceSettings::maxPlayersPerRoom, 1, 1000},

@@ -14,6 +14,10 @@ struct ServiceSettings {
     int helloTimeoutMs = 3000;
     int maxUnverifiedPeers = 256;
     int maxWaitingBytes = 256 * 1024;
+    int socketBufferBytes = 4 * 1024 * 1024;
+    int gatherMicros = 1000;
+    int tickSlices = 10;
+    int busyCpuPercent = 85;
     int maxRooms = 1024;
     int maxPlayersPerRoom = 15;
     int maxPacketBytes = 64 * 1024;

@@ -3,9 +3,14 @@
 #include "platform/net/transport/EnetLibrary.h"
 
 #include <enet/enet.h>
+#include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
+#include <sys/socket.h>
+
 #include <algorithm>
+#include <ctime>
+#include <thread>
 
 namespace Server {
 
@@ -13,6 +18,19 @@ namespace {
 
 // ENet numbers its peers with 12 bits.
 constexpr int kEnetPeerLimit = 4095;
+// Ticks this late, so many in a row, mean the server is busy (a single late one is a pause).
+constexpr double kLateTickShare = 1.0;  // of the tick interval
+constexpr int kLateTicksInARow = 3;
+// How often the server's share of its core is measured, and below what share of busy-cpu-percent
+// it takes new connections again.
+constexpr Time kLoadPeriod = std::chrono::seconds{1};
+constexpr double kEasedShare = 0.8;
+
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 // Largest packet the server sends (a big room's snapshot). ENet's one packet limit serves both ways,
 // so it is raised to this only while the server queues its own packets.
 constexpr std::size_t kOutgoingPacketLimit = 8 * 1024 * 1024;
@@ -29,12 +47,18 @@ std::string AddressOf(const ENetPeer& peer) {
     return std::string(ip) + ":" + std::to_string(peer.address.port);
 }
 
+// The service's settings with max-peers held to what one host can take beside its refusal slots.
+ServiceSettings HostSettings(ServiceSettings settings) {
+    settings.maxPeers = std::min(settings.maxPeers, kEnetPeerLimit - EnetServer::kRefusalSlots);
+    return settings;
+}
+
 }  // namespace
 
 EnetServer::EnetServer(EnetServerDesc desc)
     : desc_(std::move(desc)),
       logger_(desc_.logger ? desc_.logger : spdlog::default_logger()),
-      service_(desc_.settings, logger_) {}
+      service_(HostSettings(desc_.settings), logger_) {}
 
 EnetServer::~EnetServer() {
     if (host_ != nullptr) {
@@ -56,7 +80,8 @@ bool EnetServer::Start() {
         return false;
     }
     address.port = desc_.port;
-    const auto peerLimit = static_cast<std::size_t>(std::min(service_.Settings().maxPeers, kEnetPeerLimit));
+    // The host is sized to the players allowed: ENet walks every slot whenever it sends.
+    const auto peerLimit = static_cast<std::size_t>(service_.Settings().maxPeers + kRefusalSlots);
     host_ = enet_host_create(&address, peerLimit, Net::EnetLibrary::kChannelCount, 0, 0);
     if (host_ == nullptr) {
         logger_->error("cannot listen on {}:{}", desc_.bind, desc_.port);
@@ -67,6 +92,7 @@ bool EnetServer::Start() {
     host_->maximumPacketSize = static_cast<std::size_t>(settings.maxPacketBytes);
     host_->maximumWaitingData = static_cast<std::size_t>(settings.maxWaitingBytes);
     host_->duplicatePeers = static_cast<std::size_t>(settings.maxPeersPerAddress);
+    SizeSocketBuffers(settings.socketBufferBytes);
     slots_.assign(host_->peerCount, SlotWatch{});
     port_ = host_->address.port;
     nextTick_ = Now();
@@ -83,8 +109,17 @@ Time EnetServer::Now() const {
 }
 
 void EnetServer::Run(const std::atomic<bool>& stop) {
+    const Time gather = std::chrono::microseconds{service_.Settings().gatherMicros};
     while (!stop.load()) {
+        const Time woke = Now();
         Step(std::chrono::milliseconds{50});
+        // Each read of ENet's walks over every connected peer: under load, waiting a moment lets
+        // one read serve many packets.
+        const Time until = std::min(woke + gather, nextTick_);
+        const Time now = Now();
+        if (until > now) {
+            std::this_thread::sleep_for(until - now);
+        }
     }
 }
 
@@ -96,7 +131,8 @@ void EnetServer::Step(std::chrono::milliseconds wait) {
     auto timeout = static_cast<enet_uint32>(std::min<std::int64_t>(
         wait.count(), std::chrono::duration_cast<std::chrono::milliseconds>(untilTick).count()));
     ENetEvent event;
-    // A flood of packets does not hold the tick back: handling stops once the tick is due.
+    // Every packet waiting is handled before anything is sent, since each flush walks all of ENet's
+    // peer slots. A flood of packets does not hold the tick back: handling stops once it is due.
     while (enet_host_service(host_, &event, timeout) > 0) {
         Handle(event);
         timeout = 0;
@@ -106,11 +142,69 @@ void EnetServer::Step(std::chrono::milliseconds wait) {
     }
     const Time now = Now();
     if (now >= nextTick_) {
-        Sweep(now);
-        service_.Tick(now, out_);
-        Send(out_);
+        WatchLoad(now - nextTick_, now);
+        const auto slices = static_cast<std::uint32_t>(service_.Settings().tickSlices);
+        if (slice_ == 0) {
+            Sweep(now);
+        }
+        service_.Tick(now, out_, TickSlice{slice_, slices});
+        slice_ = (slice_ + 1) % slices;
         // A late tick does not make the next ones come faster.
-        nextTick_ = std::max(nextTick_ + service_.TickInterval(), now);
+        nextTick_ = std::max(nextTick_ + service_.TickInterval() / slices, now);
+    } else {
+        service_.FlushUrgent(now, out_);
+    }
+    Send(out_);
+}
+
+void EnetServer::WatchLoad(Time late, Time now) {
+    const auto limit = std::chrono::duration_cast<Time>(service_.TickInterval() * kLateTickShare);
+    lateTicks_ = late > limit ? lateTicks_ + 1 : 0;
+    if (lateTicks_ >= kLateTicksInARow) {
+        Busy(fmt::format("ticks ran {} ms late", std::chrono::duration_cast<std::chrono::milliseconds>(late).count()));
+    }
+    if (loadCpu_ && now - loadSince_ < kLoadPeriod) {
+        return;
+    }
+    // The first reading only starts the count: Start may have run on another thread.
+    const double cpu = ThreadCpuSeconds();
+    const double percent =
+        loadCpu_ ? 100.0 * (cpu - *loadCpu_) / std::chrono::duration<double>(now - loadSince_).count() : 0.0;
+    const double busyPercent = service_.Settings().busyCpuPercent;
+    if (percent > busyPercent) {
+        Busy(fmt::format("the server used {:.0f} % of its core", percent));
+    } else if (capped_ && percent < busyPercent * kEasedShare && lateTicks_ < kLateTicksInARow) {
+        capped_ = false;
+        service_.SetPeerCap(SIZE_MAX);
+        logger_->info("the load eased ({:.0f} % of the core): new connections are welcome again", percent);
+    }
+    loadSince_ = now;
+    loadCpu_ = cpu;
+}
+
+void EnetServer::Busy(const std::string& why) {
+    if (!capped_) {
+        capped_ = true;
+        service_.SetPeerCap(service_.PeerCount());
+        logger_->warn("{}: more connections than the {} held are refused as \"server full\"", why,
+                      service_.PeerCount());
+    }
+}
+
+void EnetServer::SizeSocketBuffers(int bytes) {
+    const int socket = static_cast<int>(host_->socket);
+    for (const int option : {SO_RCVBUF, SO_SNDBUF}) {
+        setsockopt(socket, SOL_SOCKET, option, &bytes, sizeof bytes);
+        int granted = 0;
+        socklen_t size = sizeof granted;
+        getsockopt(socket, SOL_SOCKET, option, &granted, &size);
+        // Linux reports twice what it was given, the half it keeps for its own bookkeeping included.
+        if (granted / 2 < bytes) {
+            logger_->warn("the UDP socket's {} buffer is {} bytes, not the {} asked for (raise "
+                          "net.core.{}_max)",
+                          option == SO_RCVBUF ? "receive" : "send", granted / 2, bytes,
+                          option == SO_RCVBUF ? "rmem" : "wmem");
+        }
     }
 }
 
@@ -120,6 +214,10 @@ void EnetServer::Handle(const ENetEvent& event) {
             const PeerId id = nextPeer_++;
             event.peer->data = reinterpret_cast<void*>(static_cast<std::uintptr_t>(id));
             enet_peer_timeout(event.peer, 0, desc_.peerTimeoutMs, desc_.peerTimeoutMs);
+            // ENet's throttle drops unreliable packets when a round trip grows, and the server's
+            // own busy moments grow them: it never slows down, on either side of the connection.
+            enet_peer_throttle_configure(event.peer, ENET_PEER_PACKET_THROTTLE_INTERVAL,
+                                         ENET_PEER_PACKET_THROTTLE_SCALE, 0);
             peers_[id] = event.peer;
             service_.Connect(id, Now());
             break;
@@ -131,8 +229,6 @@ void EnetServer::Handle(const ENetEvent& event) {
             service_.Receive(PeerIdOf(event.peer), {event.packet->data, event.packet->dataLength}, channel,
                              Now());
             enet_packet_destroy(event.packet);
-            service_.FlushUrgent(Now(), out_);
-            Send(out_);
             break;
         }
         case ENET_EVENT_TYPE_DISCONNECT: {
@@ -227,6 +323,9 @@ void EnetServer::Drop(ENetPeer& peer) {
 }
 
 void EnetServer::Send(Outbox& out) {
+    if (out.packets.empty() && out.closes.empty()) {
+        return;  // nothing to flush: ENet's next service sends the acknowledgements
+    }
     host_->maximumPacketSize = kOutgoingPacketLimit;
     for (const OutgoingPacket& packet : out.packets) {
         const auto found = peers_.find(packet.peer);

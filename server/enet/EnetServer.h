@@ -6,7 +6,9 @@
 // that reaches it is dropped with a log line), takes at most max-peers-per-address connections from
 // one address, and drops handshakes that do not finish in time, oldest first when there are more
 // than max-unverified-peers of them, so that a flood of connection requests leaves the other slots
-// to the clients that said Hello.
+// to the clients that said Hello. A few slots past max-peers let a client over the limit hear that
+// the server is full; so do new clients while the server is busy (late ticks, or more of its core
+// used than busy-cpu-percent), until its load eases.
 #pragma once
 
 #include "server/core/RoomService.h"
@@ -17,6 +19,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +40,10 @@ struct EnetServerDesc {
 
 class EnetServer {
 public:
+    // Host slots past max-peers, so that a client over the limit is told the server is full
+    // instead of getting no answer at all.
+    static constexpr int kRefusalSlots = 32;
+
     explicit EnetServer(EnetServerDesc desc);
     ~EnetServer();
     EnetServer(const EnetServer&) = delete;
@@ -68,6 +75,12 @@ private:
     Time Now() const;
     void Handle(const _ENetEvent& event);
     void Send(Outbox& out);
+    // Ticks that run late, several in a row, or a second of the loop using more of its core than
+    // busy-cpu-percent make the service refuse more clients than it holds, until the load eases.
+    void WatchLoad(Time late, Time now);
+    void Busy(const std::string& why);
+    // Sizes the socket's buffers for a burst of packets between two reads.
+    void SizeSocketBuffers(int bytes);
     SlotStage StageOf(const _ENetPeer& peer) const;
     // Drops what the guards refuse: connections holding too much, handshakes too old or too many,
     // closed connections that linger.
@@ -85,7 +98,12 @@ private:
     std::uint64_t droppedHandshakes_ = 0;  // since the last log line about them
     Time nextDropLog_{0};
     PeerId nextPeer_ = 1;
-    Time nextTick_{0};
+    Time nextTick_{0};  // of the next slice of the tick
+    std::uint32_t slice_ = 0;
+    bool capped_ = false;  // the service takes no more clients than it held when it got busy
+    int lateTicks_ = 0;  // in a row
+    Time loadSince_{0};
+    std::optional<double> loadCpu_;  // the loop thread's CPU seconds at loadSince_
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
     Outbox out_;
 };

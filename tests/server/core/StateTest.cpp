@@ -54,6 +54,24 @@ TEST_F(StateRoomTest, StateTravelsApartFromReliableMessages) {
     EXPECT_EQ(unreliable, 1);
 }
 
+TEST_F(StateRoomTest, ASlicedTickFlushesItsShareOfTheClientsAndTheRestWait) {
+    Send(1, {MakeState(kCharacterOf1, {Int(1)})}, Channel::Unreliable, 1);
+    const auto flushed = [&](TickSlice slice) {
+        Outbox out;
+        service_.Tick(now_, out, slice);
+        std::vector<PeerId> peers;
+        for (const OutgoingPacket& packet : out.packets) {
+            peers.push_back(packet.peer);
+        }
+        return peers;
+    };
+    EXPECT_EQ(flushed({.index = 0, .count = 2}), std::vector<PeerId>{2});
+    Send(1, {MakeState(kCharacterOf1, {Int(2)})}, Channel::Unreliable, 2);
+    EXPECT_EQ(flushed({.index = 1, .count = 2}), std::vector<PeerId>{3});
+    EXPECT_EQ(flushed({.index = 0, .count = 2}), std::vector<PeerId>{2}) << "the newer state, for 2 only";
+    EXPECT_TRUE(flushed({.index = 1, .count = 2}).empty());
+}
+
 TEST_F(StateRoomTest, OnlyTheControllerSendsAViewsState) {
     Send(2, {MakeState(kCharacterOf1, {Int(9)}), MakeState(5, {Int(1)}), MakeState(2999, {Int(1)})});
     Tick();

@@ -10,6 +10,7 @@
 #include <spdlog/sinks/ostream_sink.h>
 
 #include <chrono>
+#include <functional>
 #include <sstream>
 #include <thread>
 
@@ -21,15 +22,22 @@ using Net::TransportState;
 
 class EnetServerTest : public ::testing::Test {
 protected:
-    explicit EnetServerTest(ServiceSettings settings = {})
+    explicit EnetServerTest(ServiceSettings settings = {}, std::function<Time()> clock = {})
         : server_(EnetServerDesc{
               .bind = "127.0.0.1",
               .port = 0,
-              .settings = settings,
+              .settings = WithoutCpuWatch(settings),
               .logger = std::make_shared<spdlog::logger>(
-                  "enet-test", std::make_shared<spdlog::sinks::ostream_sink_st>(log_))}) {}
+                  "enet-test", std::make_shared<spdlog::sinks::ostream_sink_st>(log_)),
+              .clock = std::move(clock)}) {}
 
     void SetUp() override { ASSERT_TRUE(server_.Start()); }
+
+    // The test's thread runs the clients beside the server: its CPU is not the server's load.
+    static ServiceSettings WithoutCpuWatch(ServiceSettings settings) {
+        settings.busyCpuPercent = 100;
+        return settings;
+    }
 
     TransportTestClient& AddClient(std::uint16_t port = 0) {
         Net::EnetClientDesc desc{.host = "127.0.0.1", .port = port != 0 ? port : server_.Port(),
@@ -227,19 +235,21 @@ TEST_F(OneAddressFloodTest, TakesOnlyItsShareOfTheSlots) {
 
 class HandshakeTimeoutTest : public EnetGuardsTest {
 protected:
-    HandshakeTimeoutTest() : EnetGuardsTest({.maxPeers = 8, .handshakeTimeoutMs = 300}) {}
+    HandshakeTimeoutTest()
+        : EnetGuardsTest({.maxPeers = 8, .maxPeersPerAddress = 64, .handshakeTimeoutMs = 300}) {}
 };
 
 TEST_F(HandshakeTimeoutTest, UnansweredHandshakesGiveTheirSlotsBack) {
+    constexpr std::size_t kSlots = 8 + EnetServer::kRefusalSlots;
     TestSupport::ConnectFlood flood("127.0.0.2");
-    flood.Send("127.0.0.1", server_.Port(), 8);
-    ASSERT_TRUE(PumpUntil([&] { return flood.Answered() == 8; }));
+    flood.Send("127.0.0.1", server_.Port(), kSlots);
+    ASSERT_TRUE(PumpUntil([&] { return flood.Answered() == kSlots; }));
     flood.Send("127.0.0.1", server_.Port(), 8);
     PumpFor(100ms);
-    EXPECT_EQ(flood.Answered(), 8u) << "every slot is taken";
+    EXPECT_EQ(flood.Answered(), kSlots) << "every slot is taken";
     PumpFor(400ms);
     flood.Send("127.0.0.1", server_.Port(), 8);
-    EXPECT_TRUE(PumpUntil([&] { return flood.Answered() == 16; }, 1000ms));
+    EXPECT_TRUE(PumpUntil([&] { return flood.Answered() == kSlots + 8; }, 1000ms));
 }
 
 class ManyAddressFloodTest : public EnetGuardsTest {
@@ -263,6 +273,72 @@ TEST_F(ManyAddressFloodTest, TheOldestUnverifiedMakeRoomAndTheWelcomedStay) {
         EXPECT_EQ(clients_[static_cast<std::size_t>(i)]->State(), TransportState::Connected) << i;
     }
     EXPECT_NE(log_.str().find("did not finish their handshake"), std::string::npos) << log_.str();
+}
+
+class FullServerTest : public EnetGuardsTest {
+protected:
+    FullServerTest() : EnetGuardsTest({.maxPeers = 2}) {}
+};
+
+TEST_F(FullServerTest, AClientPastTheLimitHearsTheServerIsFull) {
+    InGameRoom(true);
+    InGameRoom(false);
+    TransportTestClient& late = AddClient();
+    late.Transport().Connect();
+    ASSERT_TRUE(PumpUntil([&] { return late.inbox.Count(ServerMessage::kHelloRefused) == 1; }, 1000ms));
+    EXPECT_EQ(late.inbox.Of(ServerMessage::kHelloRefused)[0].hello_refused().code(), ERROR_SERVER_FULL);
+    EXPECT_TRUE(PumpUntil([&] { return late.State() == TransportState::Disconnected; }));
+    EXPECT_EQ(server_.Service().PeerCount(), 2u);
+    EXPECT_EQ(clients_[0]->State(), TransportState::Connected);
+}
+
+// The server's clock runs with the real one, and jumps ahead when the test says so: the ticks
+// it owes then run late.
+class BusyServerTest : public EnetServerTest {
+protected:
+    BusyServerTest()
+        : EnetServerTest({}, [this] {
+              return std::chrono::duration_cast<Time>(std::chrono::steady_clock::now() - start_) + skew_;
+          }) {}
+
+    void Jump(Time step) {
+        skew_ += step;
+        Pump();
+    }
+
+    // What the server answers a newcomer's Hello.
+    ServerMessage::KindCase NewcomerHears() {
+        TransportTestClient& client = AddClient();
+        client.Transport().Connect();
+        bool said = false;
+        PumpUntil([&] {
+            if (!said && client.State() == TransportState::Connected) {
+                said = client.Send({MakeHello()});
+            }
+            return client.inbox.Count(ServerMessage::kWelcome) + client.inbox.Count(ServerMessage::kHelloRefused) > 0;
+        });
+        return client.inbox.Count(ServerMessage::kWelcome) > 0 ? ServerMessage::kWelcome
+                                                               : ServerMessage::kHelloRefused;
+    }
+
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+    Time skew_{0};
+};
+
+TEST_F(BusyServerTest, LateTicksTurnNewcomersAwayUntilTheyCatchUp) {
+    TransportTestClient& master = InGameRoom(true);
+    Jump(200ms);  // one late tick alone is a pause, not a busy server
+    PumpFor(100ms);
+    EXPECT_EQ(NewcomerHears(), ServerMessage::kWelcome);
+    for (int i = 0; i < 3; ++i) {
+        Jump(200ms);  // ticks late, three in a row
+    }
+    EXPECT_EQ(NewcomerHears(), ServerMessage::kHelloRefused);
+    EXPECT_NE(log_.str().find("ms late: more connections than the 2 held"), std::string::npos) << log_.str();
+    Jump(1000ms);  // the load has eased since
+    PumpFor(100ms);
+    EXPECT_EQ(NewcomerHears(), ServerMessage::kWelcome);
+    EXPECT_EQ(master.State(), TransportState::Connected);
 }
 
 }  // namespace

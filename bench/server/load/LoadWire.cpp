@@ -1,0 +1,127 @@
+#include "bench/server/load/LoadWire.h"
+
+namespace Load {
+
+using namespace Net::Wire;
+
+namespace {
+
+Bytes Batch(std::uint32_t sequence, ClientMessage message) {
+    ClientBatch batch;
+    batch.set_sequence(sequence);
+    *batch.add_messages() = std::move(message);
+    return Encode(batch);
+}
+
+std::string RoomName(int room) { return "load-" + std::to_string(room); }
+
+void Count(const StateUpdate& state, std::int64_t nowUs, LoadSupport::LoadTally& tally, Received& out) {
+    if (state.values_size() > 1) {
+        tally.Delivered(LoadSupport::LoadKind::State, state.values(1).int_value(), nowUs);
+        ++out.states;
+    }
+}
+
+void Count(const RemoteCall& call, std::int64_t nowUs, LoadSupport::LoadTally& tally, Received& out) {
+    if (call.args_size() > 0) {
+        tally.Delivered(LoadSupport::LoadKind::Call, call.args(0).int_value(), nowUs);
+        ++out.calls;
+    }
+}
+
+}  // namespace
+
+Bytes LoadWire::State(std::uint32_t sequence, std::int32_t viewId, std::int32_t sentUs) {
+    ClientMessage m;
+    StateUpdate* state = m.mutable_state_update();
+    state->set_view_id(viewId);
+    state->add_values()->set_int_value(static_cast<std::int32_t>(sequence));
+    state->add_values()->set_int_value(sentUs);
+    state->add_values()->set_int_value(100);
+    FloatArray* pose = state->add_values()->mutable_float_array();
+    for (float f : {12.5f, 1.0f, -7.25f, 0.0f, 0.7071f, 0.0f, 0.7071f}) {
+        pose->add_values(f);
+    }
+    return Batch(sequence, std::move(m));
+}
+
+Bytes LoadWire::Call(std::uint32_t sequence, std::int32_t viewId, std::int32_t sentUs) {
+    ClientMessage m;
+    RemoteCall* call = m.mutable_remote_call();
+    call->set_view_id(viewId);
+    call->set_method("RPC_DealtDamage");
+    call->add_args()->set_int_value(sentUs);
+    call->add_args()->set_int_value(25);
+    call->add_args()->set_bool_value(false);
+    call->set_target(CALL_TARGET_OTHERS);
+    return Batch(sequence, std::move(m));
+}
+
+Bytes LoadWire::Ping(std::uint32_t sequence, std::int32_t sentUs) {
+    ClientMessage m;
+    m.mutable_ping()->set_client_stamp(static_cast<std::uint64_t>(sentUs));
+    return Batch(sequence, std::move(m));
+}
+
+Bytes LoadWire::Hello() {
+    ClientMessage m;
+    m.mutable_hello()->set_protocol_version(kProtocolVersion);
+    m.mutable_hello()->set_app_version(kAppVersion);
+    m.mutable_hello()->set_nickname("load");
+    return Batch(1, std::move(m));
+}
+
+Bytes LoadWire::CreateRoom(int room) {
+    ClientMessage m;
+    m.mutable_create_room()->set_room_name(RoomName(room));
+    m.mutable_create_room()->mutable_options()->set_max_players(kRoomSize);
+    return Batch(1, std::move(m));
+}
+
+Bytes LoadWire::JoinRoom(int room) {
+    ClientMessage m;
+    m.mutable_join_room()->set_room_name(RoomName(room));
+    return Batch(1, std::move(m));
+}
+
+Bytes LoadWire::CreateCharacter(std::int32_t viewId) {
+    ClientMessage m;
+    m.mutable_create_object()->set_view_id(viewId);
+    m.mutable_create_object()->set_template_path("Prefabs/Character");
+    return Batch(1, std::move(m));
+}
+
+Received LoadWire::Read(LoadTarget target, std::span<const std::uint8_t> bytes, std::int64_t nowUs,
+                        LoadSupport::LoadTally& tally) {
+    Received out;
+    if (target != LoadTarget::Server) {
+        ClientBatch batch;
+        if (Decode(bytes, batch)) {
+            for (const ClientMessage& message : batch.messages()) {
+                if (message.has_state_update()) {
+                    Count(message.state_update(), nowUs, tally, out);
+                } else if (message.has_remote_call()) {
+                    Count(message.remote_call(), nowUs, tally, out);
+                }
+            }
+        }
+        return out;
+    }
+    ServerBatch batch;
+    if (!Decode(bytes, batch)) {
+        return out;
+    }
+    for (const ServerMessage& message : batch.messages()) {
+        switch (message.kind_case()) {
+            case ServerMessage::kStateUpdate: Count(message.state_update(), nowUs, tally, out); break;
+            case ServerMessage::kRemoteCall: Count(message.remote_call(), nowUs, tally, out); break;
+            case ServerMessage::kJoinedRoom: out.joinedActor = message.joined_room().actor(); break;
+            case ServerMessage::kRoomRequestFailed: out.roomRequestFailed = true; break;
+            case ServerMessage::kHelloRefused: out.refused = true; break;
+            default: break;
+        }
+    }
+    return out;
+}
+
+}  // namespace Load
