@@ -50,6 +50,7 @@ constexpr std::uint32_t kGhostLayerBit = 0x1000;  // layer 12
 constexpr float kDeadIconSize = 18.0f;
 constexpr float kGhostIconTime = 3.0f;
 constexpr const char* kHideGhostMapItem = "HideGhostMapItem";
+constexpr float kCameraShotTime = 1.0f;  // a capture follows its camera's use within this time
 
 bool IsHumanModel(const std::string& name) {
     const auto& models = HumanSoul::RandomModel;
@@ -257,12 +258,19 @@ Character* Character::LivingOtherSender(const Net::MessageInfo& info, const char
     return nullptr;
 }
 
-bool Character::SentByOwnerOrLivingHuman(const Net::MessageInfo& info, const char* call) const {
+bool Character::SentByOwnerOrCameraShooter(const Net::MessageInfo& info, const char* call) const {
     if (info.senderActor == OwnerActor()) return true;
     const Character* sender = Find(info.senderActor);
-    if (sender && sender->IsHuman() && !sender->IsDead()) return true;
-    LogDropped(call, info, "neither its owner nor a living human");
+    if (sender && sender->IsHuman() && !sender->IsDead() && sender->UsedCameraWithin(kCameraShotTime))
+        return true;
+    LogDropped(call, info, "neither its owner nor a living human who just used a camera");
     return false;
+}
+
+void Character::NoteCameraUse() { cameraUsedAt_ = world().time().time; }
+
+bool Character::UsedCameraWithin(float seconds) const {
+    return cameraUsedAt_ >= 0.0f && world().time().time - cameraUsedAt_ <= seconds;
 }
 
 void Character::AnimatorTrigger(const std::string& Name, const Net::MessageInfo& info) {

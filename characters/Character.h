@@ -125,8 +125,12 @@ public:
     bool SentByOwner(const Net::MessageInfo& info, const char* call) const;
     // A living character other than this one sent it; null otherwise.
     Character* LivingOtherSender(const Net::MessageInfo& info, const char* call) const;
-    // The owner or a living human sent it.
-    bool SentByOwnerOrLivingHuman(const Net::MessageInfo& info, const char* call) const;
+    // The owner sent it, or a living human that used a camera within the last second.
+    bool SentByOwnerOrCameraShooter(const Net::MessageInfo& info, const char* call) const;
+
+    // A camera held by this character was used now (every client notes it when the use arrives).
+    void NoteCameraUse();
+    bool UsedCameraWithin(float seconds) const;
 
     // ---- remote calls
     void AnimatorTrigger(const std::string& Name, const Net::MessageInfo& info);
@@ -189,6 +193,7 @@ private:
     std::int32_t _ID = 0;
     Engine::Ref<Engine::Animator> _animator;
     bool badStateLogged_ = false;
+    float cameraUsedAt_ = -1.0f;  // world time of the last camera use; negative: never
 };
 
 }  // namespace Qor::Character

@@ -6,6 +6,7 @@
 #include "characters/SkinTransparentControl.h"
 #include "foundation/ClockTimer.h"
 #include "foundation/EventCenter.h"
+#include "foundation/MatchJournal.h"
 #include "match/ZuzidUrozManager.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioMixer.h"
@@ -133,6 +134,7 @@ void GhostSoul::StartPresenceSound() {
 void GhostSoul::CheckDamage(Character& cha) {
     if (!cha.IsHuman() || cha.IsDead() || !cha.networkView) return;
     TransformState(true, -1.0f);
+    MatchJournal::Write("hit", {{"attacker", character->ID()}, {"victim", cha.ID()}, {"amount", HitDamage}});
     cha.networkView->RPC("RPC_DealtDamage", Net::RpcTarget::All, HitDamage, true);
 }
 

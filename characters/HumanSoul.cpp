@@ -5,6 +5,7 @@
 #include "characters/Character.h"
 #include "characters/CharacterLayers.h"
 #include "characters/SkinTransparentControl.h"
+#include "foundation/MatchJournal.h"
 #include "match/ZuzidUrozManager.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/World.h"
@@ -70,6 +71,8 @@ void HumanSoul::SetUpFirstPersonView() {
 
 void HumanSoul::CheckDamage(Character& cha) {
     if (!cha.IsHuman() || &cha == character.Get() || cha.IsDead() || !cha.networkView) return;
+    MatchJournal::Write("hit",
+                        {{"attacker", character->ID()}, {"victim", cha.ID()}, {"amount", PunchDamage}});
     cha.networkView->RPC("RPC_DealtDamage", Net::RpcTarget::All, PunchDamage, false);
     cha.networkView->RPC("AnimatorTrigger", Net::RpcTarget::All, std::string("BePunch"));
 }

@@ -14,6 +14,7 @@
 #include "characters/InputProcessor.h"
 #include "foundation/ClockTimer.h"
 #include "foundation/GameUtil.h"
+#include "foundation/MatchJournal.h"
 #include "network/ChatMessageArgs.h"
 #include "match/ZuzidUrozManager.h"
 #include "network/GameManager.h"
@@ -130,6 +131,7 @@ void StatusProcessor::ApplyHit(Character& victim, std::int32_t damage, bool dead
 
 void StatusProcessor::AbsorbWithCross(Character& victim) {
     if (CharacterWindow* window = Window()) window->GetGhostAttack();
+    MatchJournal::Write("rescue", {{"actor", victim.ID()}});
     victim.UseProp();
     LifePoint = FullLife;
     InvulnerableTimer().ResetTimer(-1.0f);
@@ -167,10 +169,13 @@ ClockTimer& StatusProcessor::InvulnerableTimer() {
 void StatusProcessor::FaintForSomeTime() {
     if (!character || !character->IsMine()) return;
     if (FaintTimer) FaintTimer->ResetTimer(-1.0f);
+    MatchJournal::Write("faint", {{"actor", character->ID()}});
     InvulnerableTimer().ResetTimer(FaintTime);
     character->animatorProcessor->SetFall(true);
     character->SetMoveSpeed(0.0f);
 }
+
+bool StatusProcessor::IsFainted() const { return FaintTimer && FaintTimer->IsActice; }
 
 Engine::Transform* StatusProcessor::CameraPivot() const {
     if (!character || !character->CameraRoot) return nullptr;
@@ -231,7 +236,7 @@ void StatusProcessor::CheckTeamOut(Character& dead) {
 
 void StatusProcessor::RPC_Transparent(bool Visiable, float TrueTimer, const Net::MessageInfo& info) {
     Character* c = character.Get();
-    if (!c || !c->SentByOwnerOrLivingHuman(info, "RPC_Transparent")) return;
+    if (!c || !c->SentByOwnerOrCameraShooter(info, "RPC_Transparent")) return;
     GhostSoul* ghost = GhostSoul::Of(c);
     if (!ghost) {
         world().log().Warning("RPC_Transparent for character " + std::to_string(c->ID()) +
@@ -245,7 +250,7 @@ void StatusProcessor::RPC_Transparent(bool Visiable, float TrueTimer, const Net:
 
 void StatusProcessor::RPC_Disple(const Net::MessageInfo& info) {
     Character* c = character.Get();
-    if (!c || !c->SentByOwnerOrLivingHuman(info, "RPC_Disple")) return;
+    if (!c || !c->SentByOwnerOrCameraShooter(info, "RPC_Disple")) return;
     if (!GhostSoul::Of(c)) {
         world().log().Warning("RPC_Disple for character " + std::to_string(c->ID()) + ", no ghost: dropped");
         return;
@@ -259,7 +264,9 @@ void StatusProcessor::RPC_Disple(const Net::MessageInfo& info) {
         },
         [self] {
             ZuzidUrozManager* manager = ZuzidUrozManager::Instance();
-            if (self && manager) self->transform().SetPosition(manager->GhostSpawnPoint());
+            if (!self || !manager) return;
+            self->transform().SetPosition(manager->GhostSpawnPoint());
+            if (self->character) MatchJournal::Write("jail", {{"ghost", self->character->ID()}});
         });
     displace.ResetTimer(-1.0f);
 }

@@ -7,8 +7,9 @@
 //   "RPC_DealtDamage"(int damage, bool deadly)  from a living character other than the victim, with
 //                                               its role's blow: a human's (25, false), a ghost's (120, true)
 //   "RPC_PlayerDead"()                          from the owner
-//   "RPC_Transparent"(bool visible, float time) from the owner or a living human, for a ghost
-//   "RPC_Disple"()                              from the owner or a living human, for a ghost
+//   "RPC_Transparent"(bool visible, float time) from the owner, or a living human who used a camera
+//                                               within the last second, for a ghost
+//   "RPC_Disple"()                              the same
 //   "RPC_PlayAudio"(PlayerAudioType)            from the owner
 //   "RPC_EffectSwitch"(int id, bool on)         from the owner
 // Serialization: the owner writes IntHP; the other copies read it into IntHP and LifePoint.
@@ -45,6 +46,8 @@ public:
 
     // Faints the local character for 3 s (invulnerable meanwhile); nothing on other copies.
     void FaintForSomeTime();
+    // The faint's countdown runs (on the owner's client).
+    bool IsFainted() const;
     // Puts the skin "Prefabs/PlayerSkin/<Path>" under the character's skin root; nothing without it.
     void EquipSkin(const std::string& Path);
 

@@ -5,9 +5,13 @@
 //   countdowns      EnterArenaCountdown 5 -> 0 (the room closes), RoundStartCountdown 5 -> 0
 //   round start     RoundRunning: the room is divided into ghosts and three teams, props scattered
 //   night schedule  counted second 31 ReleaseGhost, 91 ReleaseKey, 211 DayBreak (ghosts slowed)
-//   round end       no human alive: every ghost wins, RoundOver
+//   round end       no human alive: every ghost wins, RoundOver; or a key used at the main gate:
+//                   the user's team wins, everyone else loses, RoundOver
+// The local player's actions: a punch (TryAttack) and the camera shot that sends the ghosts in the
+// shooter's view to the jail, both under a one-second attack lock; the dead human's spectator view.
 // Sections of the source: start and per-frame flow; start check and countdowns; round check and
-// clock; characters, spots and the division; props; results and speeds; attack lock.
+// clock; characters, spots and the division; props; results and speeds; attack lock; punch; camera
+// shot; spectator view.
 #pragma once
 
 #include <cstdint>
@@ -23,12 +27,17 @@
 #include "platform/net/MessageInfo.h"
 #include "platform/net/NetworkView.h"
 #include "platform/net/ViewObserver.h"
+#include "world/PropMatch.h"
+
+namespace Engine {
+class Camera;
+}
 
 namespace Qor::Character {
 class Character;
 }
 
-class ZuzidUrozManager final : public Engine::Component, public Net::ViewObserver {
+class ZuzidUrozManager final : public Engine::Component, public Net::ViewObserver, public PropMatch {
 public:
     using CharacterList = std::vector<Engine::Ref<Qor::Character::Character>>;
 
@@ -93,7 +102,7 @@ public:
     void CreateItems();
 
     // ---- results and speeds
-    void InformGameResult(std::int32_t Id, bool Win);
+    void InformGameResult(std::int32_t Id, bool Win) override;
     void RPC_InformGameResult(std::int32_t Id, bool Win, const Net::MessageInfo& info);
     void RPC_AdjustMoveSpeed(std::int32_t Id, const Net::MessageInfo& info);
     // The first result each player received in this match, by ID; a later one is dropped.
@@ -101,6 +110,29 @@ public:
 
     // ---- attack lock: attacks are locked for Time seconds (negative: the default 1 s)
     void LockAttackTimer(float Time);
+
+    // ---- punch: the fists push forward and hurt for their active time
+    static constexpr float FistReach = 1.2f;
+    static constexpr float FistDelay = 0.2f;
+    static constexpr float FistTime = 0.4f;
+    void TryAttack();
+
+    // ---- camera shot: the flash, then every ghost in the shooter's view goes to the jail
+    void CameraShoot() override;
+    void CameraShutter();
+    void CameraCatchGhost(Qor::Character::Character& character);
+    // What the local player looks through: its own camera.
+    Engine::Camera* ShooterView() const;
+
+    // ---- spectator view of a dead human
+    static constexpr float SpectatorDistance = 2.7f;
+    void TurnToThirdVision();
+    void FollowNextPlayer();
+
+    // ---- what props ask
+    std::int32_t CountedSeconds() const override { return SelfGameRunningTimerInt; }
+    bool CanAttack() const override { return canAttack; }
+    bool IsTeamMate(std::int32_t id) const override;
 
     void Awake() override;
     void Start() override;
@@ -112,6 +144,8 @@ private:
     Engine::Vector3 RandomPointOf(const std::vector<Engine::Ref<Engine::GameObject>>& spots,
                                   const char* list);
     bool FromMaster(const Net::MessageInfo& info, const char* call) const;
+    // The sender holds the key as a human and the result is its team's win or another's loss.
+    bool IsKeyResult(std::int32_t Id, bool Win, std::int32_t sender) const;
     bool AnyHumanAlive() const;
     void ApplyRole(Qor::Character::Character& character);
     void ApplyLateRoles();

@@ -12,6 +12,7 @@
 #include "content/CharacterTemplates.h"
 #include "content/RoomScene.h"
 #include "foundation/GameUtil.h"
+#include "foundation/MatchJournal.h"
 #include "match/BareMatchScene.h"
 #include "match/MatchObjects.h"
 #include "match/ZuzidUrozManager.h"
@@ -63,6 +64,7 @@ void HeadlessMatch::SetUpWorld(Engine::World& world, int index) {
     Engine::World::Scope scope(world);
     if (index == 0 && desc_.dataDir) world.Local<Engine::PlayerPrefs>().OpenFileStore(*desc_.dataDir);
     RegisterScene(world);
+    MatchJournal::Current().SetEnabled(true);
     world.CreateObject().AddComponent<RoomSceneLoader>();
     Net::NetworkClient& client = world.Local<Net::NetworkClient>();
     client.settings().appVersion = GameUtil::GameVersion;
@@ -120,6 +122,7 @@ MatchEnd HeadlessMatch::Step() {
         service_->AdvanceTo(Server::Time(std::llround(static_cast<double>(frame_) * kFrameTime * 1e6)));
     for (auto& w : worlds_) w->Step(kFrameTime);
     timeline_.Observe(player(), frame_);
+    for (auto& w : worlds_) timeline_.ReportJournal(*w, frame_);
     end_ = CheckEnd();
     if (end_ != MatchEnd::Running) timeline_.Emit(frame_, "end", {{"reason", MatchEndName(end_)}});
     return end_;
@@ -127,7 +130,8 @@ MatchEnd HeadlessMatch::Step() {
 
 MatchEnd HeadlessMatch::Run() {
     if (!desc_.server) {
-        while (Step() == MatchEnd::Running) {}
+        while (Step() == MatchEnd::Running) {
+        }
         return end_;
     }
     // A real server keeps real time, so the frames do too.

@@ -2,9 +2,11 @@
 
 #include <sstream>
 #include <string_view>
+#include <variant>
 
 #include "characters/Character.h"
 #include "foundation/GameUtil.h"
+#include "foundation/MatchJournal.h"
 #include "match/TeamDivision.h"
 #include "match/ZuzidUrozManager.h"
 #include "match/ZuzidUrozMode.h"
@@ -140,4 +142,16 @@ void MatchTimeline::ObserveWorldObjects(Engine::World& world, std::int64_t frame
     }
     for (Qor::Character::Character* c : Qor::Character::Character::Characters())
         if (c->IsDead() && dead_.insert(c->ID()).second) Emit(frame, "death", {{"actor", c->ID()}});
+}
+
+void MatchTimeline::ReportJournal(Engine::World& world, std::int64_t frame) {
+    Engine::World::Scope scope(world);
+    const std::int32_t by = world.Local<Net::NetworkClient>().LocalActorNumber();
+    for (MatchJournal::Entry& entry : MatchJournal::Current().Take()) {
+        nlohmann::ordered_json values;
+        values["by"] = by;
+        for (auto& [key, value] : entry.values)
+            std::visit([&, &key = key](auto& v) { values[key] = v; }, value);
+        Emit(frame, std::move(entry.kind), std::move(values));
+    }
 }

@@ -19,7 +19,7 @@
 #include "platform/kits/minimap/MiniMapItem.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
-#include "tests/characters/CharacterRoom.h"
+#include "tests/support/match/CharacterRoom.h"
 
 using Qor::Character::Character;
 using Qor::Character::GhostSoul;
@@ -134,7 +134,13 @@ TEST_F(GhostTest, AHitShowsTheGhostToHumansUntilFiveSecondsAfterTheLastHit) {
     EXPECT_FALSE(Ghost(room.copy(1, kGhost)).isVisable);
 }
 
+// Every client notes client `shooter`'s camera use, as the camera's use call does when it arrives.
+void NoteCameraUse(CharacterRoom& room, int shooter) {
+    for (int w = 0; w < room.size(); ++w) room.In(w, [&] { room.copy(w, shooter)->NoteCameraUse(); });
+}
+
 TEST_F(GhostTest, ACameraCaptureShowsTheGhostAndSendsItToTheJail) {
+    NoteCameraUse(room, 0);
     room.Send(0, kGhost, "RPC_Transparent", true, -1.0f);
     room.Send(0, kGhost, "RPC_Disple");
     room.Relay();
@@ -161,6 +167,7 @@ struct CaptureCase {
     const char* call;
     int sender;
     bool deadSender;
+    bool usedCamera;  // within the last second
     int target;
 };
 
@@ -172,6 +179,7 @@ TEST_P(CaptureSenderTest, IsDroppedWithOneLine) {
         room.In(t.sender, [&] { room.local(t.sender)->inputProcessor->SetIsDead(true); });
         ASSERT_TRUE(room.RunUntil([&] { return room.copy(1, t.sender)->IsDead(); }));
     }
+    if (t.usedCamera) NoteCameraUse(room, t.sender);
     if (std::string(t.call) == "RPC_Disple")
         room.Send(t.sender, t.target, t.call);
     else
@@ -183,10 +191,21 @@ TEST_P(CaptureSenderTest, IsDroppedWithOneLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Senders, CaptureSenderTest,
-                         ::testing::Values(CaptureCase{"RPC_Transparent", 0, true, kGhost},
-                                           CaptureCase{"RPC_Disple", 0, true, kGhost},
-                                           CaptureCase{"RPC_Transparent", 0, false, 1},
-                                           CaptureCase{"RPC_Disple", 0, false, 1}));
+                         ::testing::Values(CaptureCase{"RPC_Transparent", 0, true, true, kGhost},
+                                           CaptureCase{"RPC_Disple", 0, true, true, kGhost},
+                                           CaptureCase{"RPC_Transparent", 0, false, false, kGhost},
+                                           CaptureCase{"RPC_Disple", 0, false, false, kGhost},
+                                           CaptureCase{"RPC_Transparent", 0, false, true, 1},
+                                           CaptureCase{"RPC_Disple", 0, false, true, 1}));
+
+TEST_F(GhostTest, ACameraUseOlderThanASecondCatchesNothing) {
+    NoteCameraUse(room, 0);
+    room.StepSeconds(1.2f);
+    room.Send(0, kGhost, "RPC_Disple");
+    room.Relay();
+    EXPECT_EQ(room.log(1).Count("RPC_Disple"), 1);
+    EXPECT_EQ(room.window(kGhost).whiteFlashes, 0);
+}
 
 TEST_F(GhostTest, CandlesBlindTheGhostUntilFiveSecondsAfterTheLast) {
     Character* own = room.local(kGhost);

@@ -32,7 +32,7 @@ TEST(GoldenRunTest, AFixedMatchGivesTheSameTimeline) {
     const auto lines = Timeline({.players = 5, .seed = 42, .seconds = 240.0f}, &end);
     EXPECT_EQ(end, MatchEnd::TimeLimit);
     const std::uint64_t hash = Fnv1a(lines);
-    EXPECT_EQ(hash, 138459870367825953ull) << [&] {
+    EXPECT_EQ(hash, 11690214893376992835ull) << [&] {
         std::string all;
         for (const auto& line : lines) all += line + "\n";
         return all;

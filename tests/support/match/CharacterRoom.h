@@ -11,7 +11,7 @@
 #include "characters/Character.h"
 #include "match/ZuzidUrozManager.h"
 #include "platform/net/NetworkView.h"
-#include "tests/characters/WindowRecorder.h"
+#include "tests/support/match/WindowRecorder.h"
 #include "tests/support/ClientWorlds.h"
 
 class CharacterRoom {
