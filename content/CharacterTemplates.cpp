@@ -330,7 +330,7 @@ GameObject& BuildCharacter(World& w, const std::shared_ptr<const Engine::Animato
     BuildCameraRig(w, root, character);
     walker.directionSource = character.CameraRoot;
     BuildModelRoot(w, root, character, controller);
-    AddFists(w, root);
+    AddFists(w, *character.ModelRoot);  // they punch where the model faces
     Child(w, root, "Hand", {0.3f, 1.1f, 0.45f}).AddComponent<HandProp>();
     GameObject& deadEffect = Child(w, root, "DeadEffect");
     deadEffect.SetActive(false);

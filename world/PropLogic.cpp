@@ -265,6 +265,7 @@ void PropLogic::StepBurn(float dt) {
 }
 
 void PropLogic::StopBurn() {
+    if (propType != PropType::Candle) return;  // the key's lock says it has appeared
     burning_ = false;
     ItemLock = false;
 }

@@ -23,6 +23,7 @@ struct AppOptions {
     bool bareScene = false;  // the match on a bare grid of spots instead of the building
     double seconds = 300.0;
     std::string events;
+    std::string script;  // a built-in script every player of the match follows: "hunt" or "key"
     // "HOST:PORT" of a room server to play on (zuzid-server); empty: the room service in memory.
     std::string server;
 };

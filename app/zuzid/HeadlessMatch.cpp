@@ -66,6 +66,11 @@ void HeadlessMatch::SetUpWorld(Engine::World& world, int index) {
     RegisterScene(world);
     MatchJournal::Current().SetEnabled(true);
     world.CreateObject().AddComponent<RoomSceneLoader>();
+    if (desc_.script != MatchScript::None) {
+        auto& script = world.CreateObject("HeadlessScript").AddComponent<HeadlessScript>();
+        script.script = desc_.script;
+        scripts_.emplace_back(script);
+    }
     Net::NetworkClient& client = world.Local<Net::NetworkClient>();
     client.settings().appVersion = GameUtil::GameVersion;
     if (service_)
@@ -120,6 +125,8 @@ MatchEnd HeadlessMatch::Step() {
     }
     if (service_)
         service_->AdvanceTo(Server::Time(std::llround(static_cast<double>(frame_) * kFrameTime * 1e6)));
+    for (auto& script : scripts_)
+        if (script) script->Drive(kFrameTime);
     for (auto& w : worlds_) w->Step(kFrameTime);
     timeline_.Observe(player(), frame_);
     for (auto& w : worlds_) timeline_.ReportJournal(*w, frame_);

@@ -183,6 +183,8 @@ TEST_F(PropTest, TheKeyAtTheGateGivesEveryPlayerExactlyOneResult) {
     }
     EXPECT_TRUE(room.matchWindow(0).calls.back().isWin);
     EXPECT_FALSE(room.matchWindow(1).calls.back().isWin);
+    room.StepSeconds(2.0f);  // a used key never comes back
+    for (int w = 0; w < room.size(); ++w) EXPECT_TRUE(room.prop(w, key)->isPickUp) << w;
 }
 
 TEST_F(PropTest, TheKeyOfAHolderWhoLeavesLiesAtItsLastPlaceAndCanBeTakenAgain) {

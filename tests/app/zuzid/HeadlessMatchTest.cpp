@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -52,6 +54,42 @@ TEST(HeadlessMatchTest, ALonePlayerWaitsUntilTheTimeLimit) {
     EXPECT_EQ(lines.back(), R"({"frame":1200,"kind":"end","reason":"the time limit"})");
 }
 
+// The results of a scripted match in the building, by actor, from its timeline.
+std::map<std::int32_t, bool> ScriptedResults(MatchScript script, MatchEnd& end, int& gateUses) {
+    std::map<std::int32_t, bool> results;
+    gateUses = 0;
+    HeadlessMatch match(
+        {.players = 4, .scene = MatchScene::Building, .seed = 3, .seconds = 240.0f, .script = script},
+        [&](const TimelineEvent& event) {
+            if (event.kind == "result") results[event.values["actor"]] = event.values["win"];
+            if (event.kind == "gate") ++gateUses;
+        });
+    end = match.Run();
+    return results;
+}
+
+TEST(ScriptedMatchTest, TheHuntEndsWithTheGhostsWinningOverEveryone) {
+    MatchEnd end;
+    int gateUses = 0;
+    const auto results = ScriptedResults(MatchScript::Hunt, end, gateUses);
+    EXPECT_EQ(end, MatchEnd::EveryPlayerHasAResult);
+    ASSERT_EQ(results.size(), 4u);
+    EXPECT_EQ(std::count_if(results.begin(), results.end(), [](const auto& r) { return r.second; }),
+              1);  // the ghost
+    EXPECT_EQ(gateUses, 0);
+}
+
+TEST(ScriptedMatchTest, TheKeyCarriedToTheGateWinsForItsTeamAlone) {
+    MatchEnd end;
+    int gateUses = 0;
+    const auto results = ScriptedResults(MatchScript::Key, end, gateUses);
+    EXPECT_EQ(end, MatchEnd::EveryPlayerHasAResult);
+    ASSERT_EQ(results.size(), 4u);
+    EXPECT_EQ(gateUses, 1);
+    // Four players: one ghost and three teams of one, so one winner.
+    EXPECT_EQ(std::count_if(results.begin(), results.end(), [](const auto& r) { return r.second; }), 1);
+}
+
 // A nickname from a profile file may hold any bytes; the JSON line must still come out.
 TEST(TimelineEventTest, BytesThatAreNotUtf8StillMakeAJsonLine) {
     const TimelineEvent event{.frame = 3, .kind = "join", .values = {{"actor", 1}, {"nickname", "Zed\xff"}}};
@@ -95,11 +133,16 @@ TEST(AppOptionsTest, ServerAddressIsHostAndPort) {
         std::uint16_t port;
     };
     const Case cases[] = {
-        {"127.0.0.1:5055", true, "127.0.0.1", 5055}, {"game.example:1", true, "game.example", 1},
-        {"[::1]:65535", true, "[::1]", 65535},       {"localhost", false, "", 0},
-        {":5055", false, "", 0},                     {"host:", false, "", 0},
-        {"host:0", false, "", 0},                    {"host:65536", false, "", 0},
-        {"host:-1", false, "", 0},                   {"host:99999999999", false, "", 0},
+        {"127.0.0.1:5055", true, "127.0.0.1", 5055},
+        {"game.example:1", true, "game.example", 1},
+        {"[::1]:65535", true, "[::1]", 65535},
+        {"localhost", false, "", 0},
+        {":5055", false, "", 0},
+        {"host:", false, "", 0},
+        {"host:0", false, "", 0},
+        {"host:65536", false, "", 0},
+        {"host:-1", false, "", 0},
+        {"host:99999999999", false, "", 0},
     };
     for (const Case& c : cases) {
         const auto address = ParseServerAddress(c.text);
@@ -112,6 +155,15 @@ TEST(AppOptionsTest, ServerAddressIsHostAndPort) {
     testing::internal::CaptureStderr();
     EXPECT_TRUE(Parse({"--headless", "--server", "nowhere"}, options).has_value());
     EXPECT_NE(testing::internal::GetCapturedStderr().find("HOST:PORT"), std::string::npos);
+}
+
+TEST(AppOptionsTest, ScriptsAreNamed) {
+    AppOptions options;
+    EXPECT_FALSE(Parse({"--headless", "--players", "4", "--script", "key"}, options));
+    EXPECT_EQ(MatchScriptFromName(options.script), MatchScript::Key);
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(Parse({"--headless", "--script", "dance"}, options).has_value());
+    testing::internal::GetCapturedStderr();
 }
 
 }  // namespace
