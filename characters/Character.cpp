@@ -4,6 +4,7 @@
 
 #include "characters/AnimatorProcessor.h"
 #include "characters/CharacterAudio.h"
+#include "characters/CharacterCalls.h"
 #include "characters/CharacterLayers.h"
 #include "characters/CharacterNamePlate.h"
 #include "characters/CharacterSoul.h"
@@ -50,7 +51,6 @@ constexpr std::uint32_t kGhostLayerBit = 0x1000;  // layer 12
 constexpr float kDeadIconSize = 18.0f;
 constexpr float kGhostIconTime = 3.0f;
 constexpr const char* kHideGhostMapItem = "HideGhostMapItem";
-constexpr float kCameraShotTime = 1.0f;  // a capture follows its camera's use within this time
 
 bool IsHumanModel(const std::string& name) {
     const auto& models = HumanSoul::RandomModel;
@@ -158,8 +158,8 @@ void Character::Awake() {
     networkView = GetComponent<Net::NetworkView>();
     controller = GetComponent<Engine::Walker>();
     if (networkView) {
-        networkView->RegisterRpc("AnimatorTrigger", *this, &Character::AnimatorTrigger);
-        networkView->RegisterRpc("RPC_LoadModel", *this, &Character::RPC_LoadModel);
+        networkView->Register(CharacterCalls::AnimatorTrigger, *this, &Character::AnimatorTrigger);
+        networkView->Register(CharacterCalls::LoadModel, *this, &Character::RPC_LoadModel);
     }
 
     Characters().push_back(this);
@@ -240,53 +240,18 @@ void Character::OnSerializeView(Net::SerializeStream& stream, const Net::Message
 
 // ---- remote calls ---------------------------------------------------------------------------------
 
-void Character::LogDropped(const char* call, const Net::MessageInfo& info, const char* why) const {
-    world().log().Warning(std::string(call) + " for character " + std::to_string(OwnerActor()) +
-                          " from actor " + std::to_string(info.senderActor) + ": " + why + ", dropped");
-}
-
-bool Character::SentByOwner(const Net::MessageInfo& info, const char* call) const {
-    if (info.senderActor == OwnerActor()) return true;
-    LogDropped(call, info, "not its owner");
-    return false;
-}
-
-Character* Character::LivingOtherSender(const Net::MessageInfo& info, const char* call) const {
-    Character* sender = Find(info.senderActor);
-    if (sender && sender != this && !sender->IsDead()) return sender;
-    LogDropped(call, info, "not another living character");
-    return nullptr;
-}
-
-bool Character::SentByOwnerOrCameraShooter(const Net::MessageInfo& info, const char* call) const {
-    if (info.senderActor == OwnerActor()) return true;
-    const Character* sender = Find(info.senderActor);
-    if (sender && sender->IsHuman() && !sender->IsDead() && sender->UsedCameraWithin(kCameraShotTime))
-        return true;
-    LogDropped(call, info, "neither its owner nor a living human who just used a camera");
-    return false;
-}
-
 void Character::NoteCameraUse() { cameraUsedAt_ = world().time().time; }
 
 bool Character::UsedCameraWithin(float seconds) const {
     return cameraUsedAt_ >= 0.0f && world().time().time - cameraUsedAt_ <= seconds;
 }
 
-void Character::AnimatorTrigger(const std::string& Name, const Net::MessageInfo& info) {
-    if (Name == "Punch") {
-        if (!SentByOwner(info, "AnimatorTrigger Punch")) return;
-    } else if (Name == "BePunch") {
-        if (!LivingOtherSender(info, "AnimatorTrigger BePunch")) return;
-    } else {
-        LogDropped("AnimatorTrigger", info, "unknown trigger");
-        return;
-    }
+// The senders were checked before these run (CharacterCalls.h).
+void Character::AnimatorTrigger(const std::string& Name) {
     if (Engine::Animator* a = animator()) a->SetTrigger(Name);
 }
 
-void Character::RPC_LoadModel(const std::string& Name, const Net::MessageInfo& info) {
-    if (!SentByOwner(info, "RPC_LoadModel")) return;
+void Character::RPC_LoadModel(const std::string& Name) {
     // A ghost has replaced its human model for good; the name still picks the hurt sound.
     if (ModelReplace && !ModelReplace->destroyRequested()) PlaceModel(Name);
     skinName = Name;

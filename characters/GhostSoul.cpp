@@ -2,12 +2,13 @@
 
 #include "characters/Character.h"
 #include "characters/CharacterAudio.h"
+#include "characters/CharacterCalls.h"
 #include "characters/CharacterLayers.h"
+#include "characters/CharacterMatch.h"
 #include "characters/SkinTransparentControl.h"
+#include "foundation/MatchJournal.h"
 #include "foundation/ClockTimer.h"
 #include "foundation/EventCenter.h"
-#include "foundation/MatchJournal.h"
-#include "match/ZuzidUrozManager.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
@@ -50,10 +51,10 @@ void GhostSoul::Setup() {
 
 void GhostSoul::SetUpOwner() {
     Character& c = *character;
-    ZuzidUrozManager* manager = ZuzidUrozManager::Instance();
+    CharacterMatch* manager = CharacterMatch::Find();
     if (manager) {
         manager->LockAttackTimer(LockTimeAtStart);
-        manager->TeamMates = manager->Ghosts;
+        manager->TeamMates = manager->ghosts();
     }
     for (const auto& fist : fists)
         if (fist) fist->SetFistActive(false);
@@ -135,12 +136,12 @@ void GhostSoul::CheckDamage(Character& cha) {
     if (!cha.IsHuman() || cha.IsDead() || !cha.networkView) return;
     TransformState(true, -1.0f);
     MatchJournal::Write("hit", {{"attacker", character->ID()}, {"victim", cha.ID()}, {"amount", HitDamage}});
-    cha.networkView->RPC("RPC_DealtDamage", Net::RpcTarget::All, HitDamage, true);
+    cha.networkView->Send(CharacterCalls::DealtDamage, Net::RpcTarget::All, HitDamage, true);
 }
 
 void GhostSoul::TransformState(bool visible, float TrueTimer) {
     if (character && character->networkView)
-        character->networkView->RPC("RPC_Transparent", Net::RpcTarget::All, visible, TrueTimer);
+        character->networkView->Send(CharacterCalls::Transparent, Net::RpcTarget::All, visible, TrueTimer);
 }
 
 void GhostSoul::SetHumansShown(bool shown) {

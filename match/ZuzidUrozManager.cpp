@@ -4,6 +4,7 @@
 #include <string>
 
 #include "characters/Character.h"
+#include "characters/CharacterCalls.h"
 #include "characters/CharacterSoul.h"
 #include "characters/GhostSoul.h"
 #include "characters/HumanSoul.h"
@@ -14,9 +15,11 @@
 #include "foundation/GameMode.h"
 #include "foundation/GameUtil.h"
 #include "foundation/MatchJournal.h"
+#include "match/MatchCalls.h"
 #include "match/MatchWindow.h"
 #include "match/TeamDivision.h"
 #include "match/ZuzidUrozMode.h"
+#include "network/BaseNetworkMode.h"
 #include "network/GameManager.h"
 #include "network/LobbyManager.h"
 #include "platform/core/InstanceSlot.h"
@@ -33,6 +36,7 @@
 #include "world/PropLogic.h"
 
 using Qor::Character::Character;
+namespace CharacterCalls = Qor::Character::CharacterCalls;
 using Qor::Game::GameManager;
 using Qor::Game::ZuzidUrozMode;
 
@@ -46,11 +50,6 @@ Character* LocalCharacter() {
 }
 
 bool IsAlive(const Engine::Ref<Character>& character) { return character && !character->IsDead(); }
-
-bool IsMasterActor(std::int32_t actor) {
-    const Net::Player* master = Client().MasterClient();
-    return master && master->actorNumber() == actor;
-}
 
 template <class T>
 T TakeAt(std::vector<T>& items, int index) {
@@ -77,9 +76,9 @@ void ZuzidUrozManager::SetGhostState(ZuzidUrozState state) { ZuzidUrozMode::SetG
 void ZuzidUrozManager::Awake() {
     Engine::Slot<ZuzidUrozManager>() = this;
     if (auto* own = GetComponent<Net::NetworkView>()) {
-        own->RegisterRpc("RPC_DivideTeam", *this, &ZuzidUrozManager::RPC_DivideTeam);
-        own->RegisterRpc("RPC_InformGameResult", *this, &ZuzidUrozManager::RPC_InformGameResult);
-        own->RegisterRpc("RPC_AdjustMoveSpeed", *this, &ZuzidUrozManager::RPC_AdjustMoveSpeed);
+        own->Register(MatchCalls::DivideTeam, *this, &ZuzidUrozManager::RPC_DivideTeam);
+        own->Register(MatchCalls::InformGameResult, *this, &ZuzidUrozManager::RPC_InformGameResult);
+        own->Register(MatchCalls::AdjustMoveSpeed, *this, &ZuzidUrozManager::RPC_AdjustMoveSpeed);
     }
 }
 
@@ -91,7 +90,8 @@ void ZuzidUrozManager::OnDestroy() {
 
 void ZuzidUrozManager::Initialize() {
     Engine::Slot<ZuzidUrozManager>() = this;
-    if (GameManager* manager = GameManager::Instance()) manager->Initinalize(Qor::Game::GameMode::Normal);
+    if (GameManager* manager = GameManager::Instance())
+        manager->Initinalize(Qor::Game::GameMode::Normal, std::make_unique<ZuzidUrozMode>());
     InitPlayer();
     if (CurState() != GameState::WaitForPersons) SetCurState(GameState::WaitForPersons);
     view = GetComponent<Net::NetworkView>();
@@ -232,7 +232,8 @@ void ZuzidUrozManager::UpdateGameTimer() {
             if (SelfGameRunningTimerInt > GameUtil::DaybreakTime) {
                 SetGhostState(ZuzidUrozState::DayBreak);
                 for (const auto& ghost : Ghosts)
-                    if (ghost && view) view->RPC("RPC_AdjustMoveSpeed", Net::RpcTarget::All, ghost->ID());
+                    if (ghost && view)
+                        view->Send(MatchCalls::AdjustMoveSpeed, Net::RpcTarget::All, ghost->ID());
             }
             break;
         default: break;
@@ -313,7 +314,7 @@ void ZuzidUrozManager::RandomTeam() {
     std::vector<std::int32_t> spawn;
     for (int t = 0; t < GameUtil::TeamCount; ++t)
         spawn.push_back(TakeAt(indices, random.Range(0, static_cast<int>(indices.size()))));
-    if (view) view->RPC("RPC_DivideTeam", Net::RpcTarget::All, ghostIds, playerIds, spawn);
+    if (view) view->Send(MatchCalls::DivideTeam, Net::RpcTarget::All, ghostIds, playerIds, spawn);
     CreateItems();
 }
 
@@ -321,16 +322,13 @@ void ZuzidUrozManager::RPC_DivideTeam(std::vector<std::int32_t> GhostIDs,
                                       std::vector<std::vector<std::int32_t>> PlayerIds,
                                       std::vector<std::int32_t> TeamSpawnPoint,
                                       const Net::MessageInfo& info) {
-    if (!FromMaster(info, "RPC_DivideTeam")) return;
     if (auto error = TeamDivision::Check(GhostIDs, PlayerIds, TeamSpawnPoint, SpawnPoints.size())) {
-        world().log().Error("RPC_DivideTeam from actor " + std::to_string(info.senderActor) +
-                            " dropped: " + *error);
+        info.Refuse(Net::CallRefusal::BadValue, *error);
         return;
     }
     TeamDivision& division = TeamDivision::Current();
     if (!division.Record(std::move(GhostIDs), std::move(PlayerIds), std::move(TeamSpawnPoint))) {
-        world().log().Error("RPC_DivideTeam from actor " + std::to_string(info.senderActor) +
-                            " dropped: the room was divided already");
+        info.Refuse(Net::CallRefusal::Repeated, "the room was divided already");
         return;
     }
     Ghosts.clear();
@@ -386,12 +384,7 @@ void ZuzidUrozManager::MoveLocalHumanToTeamSpot() {
         local->transform().SetPosition(SpawnPoints[index]->transform().position());
 }
 
-bool ZuzidUrozManager::FromMaster(const Net::MessageInfo& info, const char* call) const {
-    if (IsMasterActor(info.senderActor)) return true;
-    world().log().Error(std::string(call) + " from actor " + std::to_string(info.senderActor) +
-                        " dropped: only the master client sends it");
-    return false;
-}
+bool ZuzidUrozManager::divided() const { return TeamDivision::Current().divided(); }
 
 // ---- props -------------------------------------------------------------------------------------
 
@@ -419,25 +412,17 @@ void ZuzidUrozManager::ScatterProp(const char* templatePath,
 // ---- results and speeds ------------------------------------------------------------------------
 
 void ZuzidUrozManager::InformGameResult(std::int32_t Id, bool Win) {
-    if (view) view->RPC("RPC_InformGameResult", Net::RpcTarget::All, Id, Win);
+    if (view) view->Send(MatchCalls::InformGameResult, Net::RpcTarget::All, Id, Win);
 }
 
 void ZuzidUrozManager::RPC_InformGameResult(std::int32_t Id, bool Win, const Net::MessageInfo& info) {
-    const auto role = TeamDivision::Current().RoleOf(Id);
-    const bool ghostWinFromMaster = Win && IsMasterActor(info.senderActor) && role && role->isGhost;
-    const bool ownLoss = !Win && info.senderActor == Id;
-    const bool keyResult = IsKeyResult(Id, Win, info.senderActor);
-    if (!ghostWinFromMaster && !ownLoss && !keyResult) {
-        world().log().Error("RPC_InformGameResult(" + std::to_string(Id) + ", " + (Win ? "win" : "loss") +
-                            ") from actor " + std::to_string(info.senderActor) + " dropped: not its to send");
-        return;
-    }
     if (!results_.emplace(Id, Win).second) {
-        world().log().Info("RPC_InformGameResult: player " + std::to_string(Id) + " has its result already");
+        info.Refuse(Net::CallRefusal::Repeated, "player " + std::to_string(Id) + " has its result already");
         return;
     }
     // A key at the gate ends the round for everyone.
-    if (keyResult && Client().IsMasterClient() && CurState() == GameState::RoundRunning)
+    if (MatchCalls::IsKeyResult(info, Id, Win) && Client().IsMasterClient() &&
+        CurState() == GameState::RoundRunning)
         SetCurState(GameState::RoundOver);
     Character* local = LocalCharacter();
     if (!local || local->ID() != Id) return;
@@ -445,28 +430,12 @@ void ZuzidUrozManager::RPC_InformGameResult(std::int32_t Id, bool Win, const Net
     ChangeActiveState(false);
 }
 
-bool ZuzidUrozManager::IsKeyResult(std::int32_t Id, bool Win, std::int32_t sender) const {
-    const Character* holder = Character::Find(sender);
-    if (!holder || !holder->IsHuman()) return false;
-    const auto props = world().FindObjectsOfType<PropLogic>(true);
-    const bool holdsKey = std::any_of(props.begin(), props.end(), [&](const PropLogic* p) {
-        return p->propType == PropType::Key && p->holderId() == sender;
-    });
-    if (!holdsKey) return false;
-    const auto holderRole = TeamDivision::Current().RoleOf(sender);
-    const auto role = TeamDivision::Current().RoleOf(Id);
-    const bool sameTeam =
-        holderRole && role && !holderRole->isGhost && !role->isGhost && holderRole->teamId == role->teamId;
-    return Win == sameTeam;
-}
-
 bool ZuzidUrozManager::IsTeamMate(std::int32_t id) const {
     return std::any_of(TeamMates.begin(), TeamMates.end(),
                        [id](const auto& mate) { return mate && mate->ID() == id; });
 }
 
-void ZuzidUrozManager::RPC_AdjustMoveSpeed(std::int32_t Id, const Net::MessageInfo& info) {
-    if (!FromMaster(info, "RPC_AdjustMoveSpeed")) return;
+void ZuzidUrozManager::RPC_AdjustMoveSpeed(std::int32_t Id) {
     Character* local = LocalCharacter();
     if (local && local->ID() == Id) local->SetMoveSpeed(GameUtil::SlowDownSpeed);
 }
@@ -493,8 +462,9 @@ void ZuzidUrozManager::TryAttack() {
     Character* c = LocalCharacter();
     if (!c || !c->Soul || c->IsDead() || (c->statusProcessor && c->statusProcessor->IsFainted())) return;
     if (c->networkView) {
-        c->networkView->RPC("RPC_PlayAudio", Net::RpcTarget::All, Qor::Character::PlayerAudioType::Punch);
-        c->networkView->RPC("AnimatorTrigger", Net::RpcTarget::All, std::string("Punch"));
+        c->networkView->Send(CharacterCalls::PlayAudio, Net::RpcTarget::All,
+                             Qor::Character::PlayerAudioType::Punch);
+        c->networkView->Send(CharacterCalls::AnimatorTrigger, Net::RpcTarget::All, "Punch");
     }
     LockAttackTimer(-1.0f);
     MatchJournal::Write("punch", {{"actor", c->ID()}});
@@ -521,7 +491,8 @@ void ZuzidUrozManager::TryAttack() {
 void ZuzidUrozManager::CameraShoot() {
     LockAttackTimer(-1.0f);
     if (Character* c = LocalCharacter(); c && c->networkView)
-        c->networkView->RPC("RPC_PlayAudio", Net::RpcTarget::All, Qor::Character::PlayerAudioType::Camera);
+        c->networkView->Send(CharacterCalls::PlayAudio, Net::RpcTarget::All,
+                             Qor::Character::PlayerAudioType::Camera);
     const Engine::Ref<ZuzidUrozManager> self(this);
     MatchWindow* window = MatchWindow::Find();
     if (!window) {
@@ -552,7 +523,7 @@ void ZuzidUrozManager::CameraShutter() {
 
 void ZuzidUrozManager::CameraCatchGhost(Character& character) {
     if (auto* ghost = Qor::Character::GhostSoul::Of(&character)) ghost->TransformState(true, -1.0f);
-    if (character.networkView) character.networkView->RPC("RPC_Disple", Net::RpcTarget::All);
+    if (character.networkView) character.networkView->Send(CharacterCalls::Disple, Net::RpcTarget::All);
     const Character* shooter = LocalCharacter();
     MatchJournal::Write("capture", {{"actor", shooter ? shooter->ID() : 0}, {"ghost", character.ID()}});
 }

@@ -30,11 +30,6 @@ namespace {
 
 Net::NetworkClient& Client() { return Engine::World::Current().Local<Net::NetworkClient>(); }
 
-bool IsMasterActor(std::int32_t actor) {
-    const Net::Player* master = Client().MasterClient();
-    return master && master->actorNumber() == actor;
-}
-
 bool IsLocalActor(std::int32_t actor) { return actor != 0 && actor == Client().LocalActorNumber(); }
 
 Character* CharacterOf(Engine::Collider& collider) {
@@ -50,13 +45,13 @@ PropLogic::PropLogic(Engine::GameObject& owner) : PropBase(owner) {}
 void PropLogic::Awake() {
     view = GetComponent<Net::NetworkView>();
     if (view) {
-        view->RegisterRpc(PropCalls::ChangeDurable.name, *this, &PropLogic::ChangeDurable);
-        view->RegisterRpc(PropCalls::RpcCheckPick.name, *this, &PropLogic::RpcCheckPick);
-        view->RegisterRpc(PropCalls::RpcPickUp.name, *this, &PropLogic::RpcPickUp);
-        view->RegisterRpc(PropCalls::RpcOnDrop.name, *this, &PropLogic::RpcOnDrop);
-        view->RegisterRpc(PropCalls::RpcRemoveProp.name, *this, &PropLogic::RpcRemoveProp);
-        view->RegisterRpc(PropCalls::RPC_CandleLight.name, *this, &PropLogic::RPC_CandleLight);
-        view->RegisterRpc(PropCalls::RPC_SpawnKey.name, *this, &PropLogic::RPC_SpawnKey);
+        view->Register(PropCalls::ChangeDurable, *this, &PropLogic::ChangeDurable);
+        view->Register(PropCalls::RpcCheckPick, *this, &PropLogic::RpcCheckPick);
+        view->Register(PropCalls::RpcPickUp, *this, &PropLogic::RpcPickUp);
+        view->Register(PropCalls::RpcOnDrop, *this, &PropLogic::RpcOnDrop);
+        view->Register(PropCalls::RpcRemoveProp, *this, &PropLogic::RpcRemoveProp);
+        view->Register(PropCalls::RPC_CandleLight, *this, &PropLogic::RPC_CandleLight);
+        view->Register(PropCalls::RPC_SpawnKey, *this, &PropLogic::RPC_SpawnKey);
     }
     if (propType == PropType::Key) {
         keyMapItem = gameObject().GetComponentInChildren<Engine::MiniMapItem>(true);
@@ -77,7 +72,7 @@ void PropLogic::Update() {
     if (propType == PropType::Key && !ItemLock) {
         if (const PropMatch* match = PropMatch::Find()) Timer = static_cast<float>(match->CountedSeconds());
         if (Timer >= static_cast<float>(GameUtil::SpawnKey) && Client().IsMasterClient() && view)
-            view->RPC(PropCalls::RPC_SpawnKey.name, Net::RpcTarget::All);
+            view->Send(PropCalls::RPC_SpawnKey, Net::RpcTarget::All);
     }
     if (burning_) StepBurn(dt);
     if (holderId_ == 0) return;
@@ -132,23 +127,19 @@ void PropLogic::OfferToStanding() {
 void PropLogic::PickUp() {
     const Character* local = Character::Local();
     if (local && view)
-        view->RPC(PropCalls::RpcCheckPick.name, Net::RpcTarget::MasterClient, local->ID(), propType);
+        view->Send(PropCalls::RpcCheckPick, Net::RpcTarget::MasterClient, local->ID(), propType);
 }
 
-void PropLogic::RpcCheckPick(std::int32_t viewId, PropType proptype, const Net::MessageInfo& info) {
-    if (!Accepts(PropCalls::RpcCheckPick, viewId, info) ||
-        !IsOwnKind(PropCalls::RpcCheckPick, proptype, info))
-        return;
+void PropLogic::RpcCheckPick(std::int32_t viewId, PropType proptype) {
     // The first request to reach the master wins: the call to all runs here at once and marks the
     // prop taken before the next request is read.
     if (isPickUp || !view) return;
-    view->RPC(PropCalls::RpcPickUp.name, Net::RpcTarget::All, viewId, proptype);
+    view->Send(PropCalls::RpcPickUp, Net::RpcTarget::All, viewId, proptype);
 }
 
-void PropLogic::RpcPickUp(std::int32_t viewId, PropType type, const Net::MessageInfo& info) {
-    if (!Accepts(PropCalls::RpcPickUp, viewId, info) || !IsOwnKind(PropCalls::RpcPickUp, type, info)) return;
+void PropLogic::RpcPickUp(std::int32_t viewId, PropType, const Net::MessageInfo& info) {
     if (isPickUp) {
-        LogDropped(PropCalls::RpcPickUp, info, "the prop is not lying in the world");
+        info.Refuse(Net::CallRefusal::Repeated, "the prop is not lying in the world");
         return;
     }
     if (propType == PropType::Key && isDayBreakTime) HideKeyIcon();
@@ -176,19 +167,19 @@ void PropLogic::OnUse() {
     if (!LocalHolder() || !view) return;
     switch (propType) {
         case PropType::Cross:
-            view->RPC(PropCalls::ChangeDurable.name, Net::RpcTarget::All, false);
+            view->Send(PropCalls::ChangeDurable, Net::RpcTarget::All, false);
             PostUseMessage("Cross");
             break;
         case PropType::Candle:
             if (ItemLock) return;  // one burn at a time: a use during a burn costs nothing
-            view->RPC(PropCalls::ChangeDurable.name, Net::RpcTarget::All, false);
+            view->Send(PropCalls::ChangeDurable, Net::RpcTarget::All, false);
             StartBurn();
             PostUseMessage("Candle");
             return;  // the burn removes a used-up candle
         case PropType::Camera: {
             PropMatch* match = PropMatch::Find();
             if (!match || !match->CanAttack()) return;
-            view->RPC(PropCalls::ChangeDurable.name, Net::RpcTarget::All, false);
+            view->Send(PropCalls::ChangeDurable, Net::RpcTarget::All, false);
             match->CameraShoot();
             PostUseMessage("Camera");
             break;
@@ -211,7 +202,7 @@ bool PropLogic::UseKey() {
         return c->gameObject().CompareTag("MainGate");
     });
     if (!atGate) return false;
-    view->RPC(PropCalls::ChangeDurable.name, Net::RpcTarget::All, false);
+    view->Send(PropCalls::ChangeDurable, Net::RpcTarget::All, false);
     MatchJournal::Write("gate", {{"actor", local->ID()}});
     for (const Character* c : std::vector<Character*>(Character::Characters()))
         match->InformGameResult(c->ID(), match->IsTeamMate(c->ID()));
@@ -227,12 +218,7 @@ void PropLogic::PostUseMessage(const char* word) {
         Qor::Game::ChatMessageArgs(local->ID(), nickName, nickName + " Use " + word, true, UseNoticeColor));
 }
 
-void PropLogic::ChangeDurable(bool Add, const Net::MessageInfo& info) {
-    if (!Accepts(PropCalls::ChangeDurable, info.senderActor, info)) return;
-    if (Add) {
-        LogDropped(PropCalls::ChangeDurable, info, "a use never adds");
-        return;
-    }
+void PropLogic::ChangeDurable(bool, const Net::MessageInfo& info) {
     durable -= 1;
     if (propType == PropType::Camera)
         if (Character* holder = Character::Find(holderId_)) holder->NoteCameraUse();
@@ -261,7 +247,7 @@ void PropLogic::StepBurn(float dt) {
     pulseTime_ -= 1.0f;
     candleUseTime += 1;
     if (const Character* local = LocalHolder(); local && view)
-        view->RPC(PropCalls::RPC_CandleLight.name, Net::RpcTarget::All, local->ID());
+        view->Send(PropCalls::RPC_CandleLight, Net::RpcTarget::All, local->ID());
 }
 
 void PropLogic::StopBurn() {
@@ -270,8 +256,7 @@ void PropLogic::StopBurn() {
     ItemLock = false;
 }
 
-void PropLogic::RPC_CandleLight(std::int32_t viewId, const Net::MessageInfo& info) {
-    if (!Accepts(PropCalls::RPC_CandleLight, viewId, info)) return;
+void PropLogic::RPC_CandleLight(std::int32_t viewId) {
     Character* holder = Character::Find(viewId);
     if (!holder) return;
     auto* hand = dynamic_cast<HandProp*>(holder->Hand.component());
@@ -308,17 +293,16 @@ void PropLogic::OnDrop() {
             return;
         }
     }
-    view->RPC(PropCalls::RpcOnDrop.name, Net::RpcTarget::All, local->ID(), propType, durable);
+    view->Send(PropCalls::RpcOnDrop, Net::RpcTarget::All, local->ID(), propType, durable);
 }
 
 void PropLogic::DropForLeaver() {
     if (!view) return;
     MatchJournal::Write("leaverdrop", {{"actor", holderId_}, {"prop", PropTypeName(propType)}});
-    view->RPC(PropCalls::RpcOnDrop.name, Net::RpcTarget::All, holderId_, propType, durable);
+    view->Send(PropCalls::RpcOnDrop, Net::RpcTarget::All, holderId_, propType, durable);
 }
 
-void PropLogic::RpcOnDrop(std::int32_t viewId, PropType type, std::int32_t, const Net::MessageInfo& info) {
-    if (!Accepts(PropCalls::RpcOnDrop, viewId, info) || !IsOwnKind(PropCalls::RpcOnDrop, type, info)) return;
+void PropLogic::RpcOnDrop(std::int32_t viewId, PropType, std::int32_t) {
     if (propType == PropType::Key && isDayBreakTime) ShowKeyIcon();
     ShowModel(true);
     isPickUp = false;
@@ -335,12 +319,10 @@ void PropLogic::RpcOnDrop(std::int32_t viewId, PropType type, std::int32_t, cons
 
 void PropLogic::RemoveProp() {
     const Character* local = LocalHolder();
-    if (local && view) view->RPC(PropCalls::RpcRemoveProp.name, Net::RpcTarget::All, local->ID(), propType);
+    if (local && view) view->Send(PropCalls::RpcRemoveProp, Net::RpcTarget::All, local->ID(), propType);
 }
 
-void PropLogic::RpcRemoveProp(std::int32_t viewId, PropType type, const Net::MessageInfo& info) {
-    if (!Accepts(PropCalls::RpcRemoveProp, viewId, info) || !IsOwnKind(PropCalls::RpcRemoveProp, type, info))
-        return;
+void PropLogic::RpcRemoveProp(std::int32_t viewId, PropType) {
     Character* holder = Character::Find(viewId);
     if (holder && holder->IsMine()) {
         EventCenter::Broadcast(EGameEvent::eGameEvent_UpdatePropUI, PropType::None);
@@ -361,9 +343,8 @@ void PropLogic::RpcRemoveProp(std::int32_t viewId, PropType type, const Net::Mes
 // ---- key and daybreak ------------------------------------------------------------------------------
 
 void PropLogic::RPC_SpawnKey(const Net::MessageInfo& info) {
-    if (!Accepts(PropCalls::RPC_SpawnKey, 0, info)) return;
     if (propType != PropType::Key || ItemLock) {
-        LogDropped(PropCalls::RPC_SpawnKey, info, "no key waiting to appear");
+        info.Refuse(Net::CallRefusal::Repeated, "no key waiting to appear");
         return;
     }
     ItemLock = true;
@@ -390,53 +371,4 @@ void PropLogic::ShowKeyIcon() {
 
 void PropLogic::HideKeyIcon() {
     if (keyMapItem && keyMapItem->enabled()) keyMapItem->Hide();
-}
-
-// ---- sender checks ---------------------------------------------------------------------------------
-
-bool PropLogic::Accepts(const PropCalls::Call& call, std::int32_t viewId,
-                        const Net::MessageInfo& info) const {
-    using PropCalls::Sender;
-    const std::int32_t sender = info.senderActor;
-    const bool fromHolder = holderId_ != 0 && sender == holderId_ && viewId == holderId_;
-    switch (call.sender) {
-        case Sender::LivingHumanWithoutProp: {
-            if (!Client().IsMasterClient()) {
-                LogDropped(call, info, "only the master client judges it");
-                return false;
-            }
-            const Character* picker = Character::Find(sender);
-            if (viewId == sender && picker && picker->IsHuman() && !picker->IsDead() && !picker->nowPropLogic)
-                return true;
-            LogDropped(call, info, "not a living human without a prop naming itself");
-            return false;
-        }
-        case Sender::Master:
-            if (IsMasterActor(sender)) return true;
-            LogDropped(call, info, "only the master client sends it");
-            return false;
-        case Sender::Holder:
-            if (fromHolder) return true;
-            LogDropped(call, info, "not the holder naming itself");
-            return false;
-        case Sender::HolderOrMasterForLeaver:
-            if (fromHolder) return true;
-            if (IsMasterActor(sender) && holderId_ != 0 && viewId == holderId_ && !Character::Find(holderId_))
-                return true;
-            LogDropped(call, info, "not the holder, nor the master for a holder that left");
-            return false;
-    }
-    return false;
-}
-
-bool PropLogic::IsOwnKind(const PropCalls::Call& call, PropType type, const Net::MessageInfo& info) const {
-    if (type == propType) return true;
-    LogDropped(call, info, "names another kind of prop");
-    return false;
-}
-
-void PropLogic::LogDropped(const PropCalls::Call& call, const Net::MessageInfo& info,
-                           const std::string& why) const {
-    world().log().Warning(std::string(call.name) + " for prop " + std::to_string(view ? view->viewId() : 0) +
-                          " from actor " + std::to_string(info.senderActor) + ": " + why + ", dropped");
 }

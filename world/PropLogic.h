@@ -56,13 +56,13 @@ public:
     void OnDrop() override;
     void RemoveProp() override;
 
-    // ---- remote calls
+    // ---- remote calls (PropCalls.h), run once their senders passed the checks
     void ChangeDurable(bool Add, const Net::MessageInfo& info);
-    void RpcCheckPick(std::int32_t viewId, PropType proptype, const Net::MessageInfo& info);
+    void RpcCheckPick(std::int32_t viewId, PropType proptype);
     void RpcPickUp(std::int32_t viewId, PropType type, const Net::MessageInfo& info);
-    void RpcOnDrop(std::int32_t viewId, PropType type, std::int32_t carried, const Net::MessageInfo& info);
-    void RpcRemoveProp(std::int32_t viewId, PropType type, const Net::MessageInfo& info);
-    void RPC_CandleLight(std::int32_t viewId, const Net::MessageInfo& info);
+    void RpcOnDrop(std::int32_t viewId, PropType type, std::int32_t carried);
+    void RpcRemoveProp(std::int32_t viewId, PropType type);
+    void RPC_CandleLight(std::int32_t viewId);
     void RPC_SpawnKey(const Net::MessageInfo& info);
 
     // The character that holds this prop: the one the last accepted "RpcPickUp" named; 0 for none.
@@ -104,11 +104,6 @@ private:
     // The local character when it is this prop's holder; null otherwise.
     Qor::Character::Character* LocalHolder() const;
     void DropForLeaver();
-
-    // Sender checks; each failure logs one line.
-    bool Accepts(const PropCalls::Call& call, std::int32_t viewId, const Net::MessageInfo& info) const;
-    bool IsOwnKind(const PropCalls::Call& call, PropType type, const Net::MessageInfo& info) const;
-    void LogDropped(const PropCalls::Call& call, const Net::MessageInfo& info, const std::string& why) const;
 
     std::int32_t holderId_ = 0;
     Engine::Vector3 lastHolderPlace_{0.0f};

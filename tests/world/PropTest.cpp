@@ -9,12 +9,14 @@
 #include "characters/InputProcessor.h"
 #include "foundation/EventCenter.h"
 #include "foundation/GameUtil.h"
+#include "match/MatchCalls.h"
 #include "match/ZuzidUrozManager.h"
 #include "platform/kits/minimap/MiniMapItem.h"
 #include "platform/net/NetworkView.h"
 #include "platform/physics/SphereCollider.h"
 #include "tests/world/PropRoom.h"
 #include "world/HandProp.h"
+#include "world/PropCalls.h"
 
 using Qor::Character::Character;
 
@@ -231,14 +233,16 @@ TEST_F(PropTest, DaybreakShowsTheLyingKeyOnTheMapUntilItIsTaken) {
 
 struct ForgedCase {
     const char* name;
-    int sender;  // client index; client 0 is the master, client 1 holds the camera
+    int sender;                // client index; client 0 is the master, client 1 holds the camera
+    bool toMaster;             // sent to the master client, else to all
+    Net::CallRefusal refusal;  // of the call on the camera, on a client that receives it
     // Sends the call from the sender's world on its copy of a prop of this kind.
     void (*send)(Net::NetworkView& view, PropType kind, std::int32_t holder, std::int32_t sender);
 };
 
 class ForgedPropCallTest : public PropTest, public ::testing::WithParamInterface<ForgedCase> {};
 
-TEST_P(ForgedPropCallTest, ChangesNothingOnAnyClient) {
+TEST_P(ForgedPropCallTest, IsRefusedAndChangesNothingOnAnyClient) {
     const ForgedCase& t = GetParam();
     ASSERT_EQ(room.Master(), 0);
     const std::int32_t camera = room.Lay(ZuzidUrozManager::CameraPropTemplate, kCameraAt);
@@ -264,71 +268,103 @@ TEST_P(ForgedPropCallTest, ChangesNothingOnAnyClient) {
         EXPECT_EQ(room.prop(w, cross)->holderId(), 0) << w;
         EXPECT_EQ(Durable(w, cross), BareMatchScene::CrossDurable) << w;
     }
-    EXPECT_GE(room.log(0).Count("dropped") + room.log(1).Count("dropped"), 1);
+    const int receiver = t.toMaster ? 0 : (t.sender == kGhost ? 1 : kGhost);
+    Net::CallRefusal seen = Net::CallRefusal::None;
+    for (const Net::RefusedCall& r : room.worlds().client(receiver).refusals().last())
+        if (r.viewId == camera && r.sender == room.actor(t.sender)) seen = r.reason;
+    EXPECT_EQ(seen, t.refusal);
 }
 
+using Net::CallRefusal;
 using Net::NetworkView;
 using Net::RpcTarget;
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, ForgedPropCallTest,
-    ::testing::Values(ForgedCase{"CheckPickFromAGhost", kGhost,
+    ::testing::Values(ForgedCase{"CheckPickFromAGhost", kGhost, true, CallRefusal::NotAllowed,
                                  [](NetworkView& v, PropType k, std::int32_t, std::int32_t s) {
-                                     v.RPC("RpcCheckPick", RpcTarget::MasterClient, s, k);
+                                     v.Send(PropCalls::RpcCheckPick, RpcTarget::MasterClient, s, k);
                                  }},
-                      ForgedCase{"CheckPickFromAHolder", 1,
+                      ForgedCase{"CheckPickFromAHolder", 1, true, CallRefusal::NotAllowed,
                                  [](NetworkView& v, PropType k, std::int32_t, std::int32_t s) {
-                                     v.RPC("RpcCheckPick", RpcTarget::MasterClient, s, k);
+                                     v.Send(PropCalls::RpcCheckPick, RpcTarget::MasterClient, s, k);
                                  }},
-                      ForgedCase{"CheckPickNamingAnother", 0,
+                      ForgedCase{"CheckPickNamingAnother", 0, true, CallRefusal::NotAllowed,
                                  [](NetworkView& v, PropType k, std::int32_t h, std::int32_t) {
-                                     v.RPC("RpcCheckPick", RpcTarget::MasterClient, h, k);
+                                     v.Send(PropCalls::RpcCheckPick, RpcTarget::MasterClient, h, k);
                                  }},
-                      ForgedCase{"CheckPickOfAnotherKind", 0,
+                      ForgedCase{"CheckPickOfAnotherKind", 0, true, CallRefusal::BadValue,
                                  [](NetworkView& v, PropType, std::int32_t, std::int32_t s) {
-                                     v.RPC("RpcCheckPick", RpcTarget::MasterClient, s, PropType::Monitor);
+                                     v.Send(PropCalls::RpcCheckPick, RpcTarget::MasterClient, s,
+                                            PropType::Monitor);
                                  }},
-                      ForgedCase{"PickUpNotFromTheMaster", 1,
+                      ForgedCase{"PickUpNotFromTheMaster", 1, false, CallRefusal::NotMaster,
                                  [](NetworkView& v, PropType k, std::int32_t, std::int32_t s) {
-                                     v.RPC("RpcPickUp", RpcTarget::All, s, k);
+                                     v.Send(PropCalls::RpcPickUp, RpcTarget::All, s, k);
                                  }},
-                      ForgedCase{"SpawnKeyNotFromTheMaster", 1,
+                      ForgedCase{"SpawnKeyNotFromTheMaster", 1, false, CallRefusal::NotMaster,
                                  [](NetworkView& v, PropType, std::int32_t, std::int32_t) {
-                                     v.RPC("RPC_SpawnKey", RpcTarget::All);
+                                     v.Send(PropCalls::RPC_SpawnKey, RpcTarget::All);
                                  }},
-                      ForgedCase{"DurableFromAnother", 0,
+                      ForgedCase{"DurableFromAnother", 0, false, CallRefusal::NotAllowed,
                                  [](NetworkView& v, PropType, std::int32_t, std::int32_t) {
-                                     v.RPC("ChangeDurable", RpcTarget::All, false);
+                                     v.Send(PropCalls::ChangeDurable, RpcTarget::All, false);
                                  }},
-                      ForgedCase{"DurableThatAdds", 1,
+                      ForgedCase{"DurableThatAdds", 1, false, CallRefusal::BadValue,
                                  [](NetworkView& v, PropType, std::int32_t, std::int32_t) {
-                                     v.RPC("ChangeDurable", RpcTarget::All, true);
+                                     v.Send(PropCalls::ChangeDurable, RpcTarget::All, true);
                                  }},
-                      ForgedCase{"DropFromAnotherNamingTheHolder", kGhost,
+                      ForgedCase{"DropFromAnotherNamingTheHolder", kGhost, false, CallRefusal::NotAllowed,
                                  [](NetworkView& v, PropType k, std::int32_t h, std::int32_t) {
-                                     v.RPC("RpcOnDrop", RpcTarget::All, h, k, 3);
+                                     v.Send(PropCalls::RpcOnDrop, RpcTarget::All, h, k, 3);
                                  }},
-                      ForgedCase{"DropByTheMasterWhileTheHolderIsThere", 0,
+                      ForgedCase{"DropByTheMasterWhileTheHolderIsThere", 0, false, CallRefusal::NotAllowed,
                                  [](NetworkView& v, PropType k, std::int32_t h, std::int32_t) {
-                                     v.RPC("RpcOnDrop", RpcTarget::All, h, k, 3);
+                                     v.Send(PropCalls::RpcOnDrop, RpcTarget::All, h, k, 3);
                                  }},
-                      ForgedCase{"DropOfAnotherKind", 1,
+                      ForgedCase{"DropOfAnotherKind", 1, false, CallRefusal::BadValue,
                                  [](NetworkView& v, PropType, std::int32_t h, std::int32_t) {
-                                     v.RPC("RpcOnDrop", RpcTarget::All, h, PropType::Monitor, 3);
+                                     v.Send(PropCalls::RpcOnDrop, RpcTarget::All, h, PropType::Monitor, 3);
                                  }},
-                      ForgedCase{"RemoveFromAnother", 0,
+                      ForgedCase{"RemoveFromAnother", 0, false, CallRefusal::NotAllowed,
                                  [](NetworkView& v, PropType k, std::int32_t h, std::int32_t) {
-                                     v.RPC("RpcRemoveProp", RpcTarget::All, h, k);
+                                     v.Send(PropCalls::RpcRemoveProp, RpcTarget::All, h, k);
                                  }},
-                      ForgedCase{"RemoveOfAnotherKind", 1,
+                      ForgedCase{"RemoveOfAnotherKind", 1, false, CallRefusal::BadValue,
                                  [](NetworkView& v, PropType, std::int32_t h, std::int32_t) {
-                                     v.RPC("RpcRemoveProp", RpcTarget::All, h, PropType::Monitor);
+                                     v.Send(PropCalls::RpcRemoveProp, RpcTarget::All, h, PropType::Monitor);
                                  }},
-                      ForgedCase{"CandleLightFromAnother", 0,
+                      ForgedCase{"CandleLightFromAnother", 0, false, CallRefusal::NotAllowed,
                                  [](NetworkView& v, PropType, std::int32_t h, std::int32_t) {
-                                     v.RPC("RPC_CandleLight", RpcTarget::All, h);
+                                     v.Send(PropCalls::RPC_CandleLight, RpcTarget::All, h);
                                  }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A result is another row: only the key's human holder may tell one, and only its team's win.
+TEST_F(PropTest, AResultFromAnyoneButTheKeysHolderIsRefused) {
+    const std::int32_t key = room.Lay(ZuzidUrozManager::KeyPropTemplate, kCameraAt);
+    SetCountedSeconds(room.Master(), GameUtil::SpawnKey);
+    room.Relay();
+    Take(1, key);
+    auto tell = [&](int from, int about, bool win) {
+        room.In(from, [&] {
+            room.controller(from).view->Send(MatchCalls::InformGameResult, Net::RpcTarget::All,
+                                             room.actor(about), win);
+        });
+    };
+    tell(0, 0, true);            // a human without the key
+    tell(kGhost, kGhost, true);  // a ghost that is not the master
+    tell(1, 0, true);            // the holder: another team's win
+    tell(1, 1, false);           // the holder: its own team's loss is its own loss, which counts
+    room.Relay();
+    for (int w = 0; w < room.size(); ++w) {
+        const auto& results = room.controller(w).results();
+        EXPECT_EQ(results.count(room.actor(0)), 0u) << w;
+        EXPECT_EQ(results.count(room.actor(kGhost)), 0u) << w;
+        EXPECT_EQ(results.count(room.actor(1)), 1u) << w;
+    }
+    EXPECT_EQ(room.RefusalOf(kGhost, MatchCalls::InformGameResult), Net::CallRefusal::NotAllowed);
+}
 
 // ---- wind chime --------------------------------------------------------------------------------
 
