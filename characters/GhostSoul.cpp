@@ -6,9 +6,9 @@
 #include "characters/CharacterLayers.h"
 #include "characters/CharacterMatch.h"
 #include "characters/SkinTransparentControl.h"
-#include "foundation/MatchJournal.h"
 #include "foundation/ClockTimer.h"
 #include "foundation/EventCenter.h"
+#include "foundation/MatchJournal.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
@@ -129,7 +129,8 @@ void GhostSoul::ShowToHumans(bool visible) {
 void GhostSoul::StartPresenceSound() {
     const Character* local = Character::Local();
     if (!local || !local->IsHuman() || !character->ModelRoot) return;
-    if (auto* source = character->ModelRoot->GetComponentInChildren<Engine::AudioSource>()) source->Play();
+    auto* source = character->ModelRoot->GetComponentInChildren<Engine::AudioSource>();
+    if (source && !source->isPlaying()) source->Play();  // a playing presence sound is not restarted
 }
 
 void GhostSoul::CheckDamage(Character& cha) {

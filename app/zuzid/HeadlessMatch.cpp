@@ -10,6 +10,7 @@
 
 #include "RoomSceneLoader.h"
 #include "content/CharacterTemplates.h"
+#include "content/LampFlicker.h"
 #include "content/RoomScene.h"
 #include "foundation/GameUtil.h"
 #include "foundation/MatchJournal.h"
@@ -92,6 +93,7 @@ void HeadlessMatch::RegisterScene(Engine::World& world) const {
     BareMatchScene::RegisterTemplates(world);  // the props, while the world has none of its own
     RegisterRoomScene(world);
     AddGhostSoundZones(world);
+    AddLampFlicker(world);
     world.Local<RoomScene>().AddHook([](Engine::World& w, Building& building) {
         MatchObjects::Create(
             w, {building.WaitingRooms, building.SpawnPoints, building.GhostJailPoints, building.PropPoints});

@@ -86,7 +86,7 @@ void HeadlessScript::Update() {
         PlanHuman();
     else
         PlanGhost();
-    if (player_->finished()) player_->Add(ScriptedPlayer::Wait(0.5f));
+    if (player_->finished()) player_->Add(ScriptedPlayer::Wait(LookAgain));
 }
 
 void HeadlessScript::PlanHuman() {

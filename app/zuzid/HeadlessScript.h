@@ -22,6 +22,7 @@ class HeadlessScript final : public Engine::Component {
 public:
     static constexpr float CameraReach = 12.0f;  // a human photographs a ghost this close
     static constexpr float PunchReach = 1.0f;
+    static constexpr float LookAgain = 0.1f;  // seconds before a player with nothing to do looks again
 
     explicit HeadlessScript(Engine::GameObject& owner) : Component(owner) {}
 

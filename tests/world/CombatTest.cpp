@@ -117,6 +117,8 @@ TEST_F(CombatTest, ACandleDroppedDuringItsBurnStopsAtOnceAndBurnsAfreshLater) {
     room.Drop(0);
     room.Relay();
     EXPECT_FALSE(room.prop(0, candle)->burning());
+    for (int w = 0; w < room.size(); ++w)  // the flame went with the hand's model
+        EXPECT_FALSE(dynamic_cast<HandProp*>(room.copy(w, 0)->Hand.component())->Effect) << w;
     const int before = Count(kGhost, "blind");
     EXPECT_GE(before, 2);
     room.StepSeconds(3.0f);

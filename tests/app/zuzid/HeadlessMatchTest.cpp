@@ -63,6 +63,9 @@ std::map<std::int32_t, bool> ScriptedResults(MatchScript script, MatchEnd& end, 
         [&](const TimelineEvent& event) {
             if (event.kind == "result") results[event.values["actor"]] = event.values["win"];
             if (event.kind == "gate") ++gateUses;
+            if (event.kind == "key") {
+                EXPECT_EQ(event.second, 90);  // the key's one appearance
+            }
         });
     end = match.Run();
     return results;
