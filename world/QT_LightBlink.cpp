@@ -7,7 +7,7 @@ void QT_LightBlink::Update() {
     if (!BlinkOn) return;
     pauseTime -= world().time().deltaTime;
     if (pauseTime > 0.0f) return;
-    Engine::Random& random = world().random();
+    Engine::Random& random = world().cosmeticRandom();
     pauseTime = random.Range(MinTime, MaxTime);
     const float intensity = random.Range(MinIntensity, MaxIntensity);
     if (auto* light = GetComponent<Engine::Light>()) light->SetIntensity(intensity);

@@ -18,7 +18,7 @@ void QT_LightBlinkTrigger::Update() {
         if (d.y > 0.0f && d.y < Below && glm::dot(d, d) < Reach * Reach) {
             m_PauseTime -= world().time().deltaTime;
             if (m_PauseTime <= 0.0f) {
-                Engine::Random& random = world().random();
+                Engine::Random& random = world().cosmeticRandom();
                 m_PauseTime = random.Range(MinTime, MaxTime);
                 m_CurIntensity = random.Range(MinIntensity, MaxIntensity);
             }
