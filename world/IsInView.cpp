@@ -40,3 +40,8 @@ bool IsInView::SeenBy(const Engine::Camera& camera) const {
     }
     return false;
 }
+
+bool IsInView::IsVisible() {
+    auto* renderer = GetComponent<Engine::Renderer>();
+    return renderer && renderer->isVisible();
+}

@@ -1,5 +1,5 @@
 // A visibility marker on a renderer of a character model that the camera can catch. IsVisible
-// follows whether some camera draws the renderer; SeenBy asks one camera: the renderer lies in its
+// tells whether some camera draws the renderer; SeenBy asks one camera: the renderer lies in its
 // view and no wall stands between them. A faded part counts: what is in view is caught, however
 // transparent.
 #pragma once
@@ -15,9 +15,6 @@ public:
     explicit IsInView(Engine::GameObject& owner) : Component(owner) {}
 
     bool SeenBy(const Engine::Camera& camera) const;
-
-    void OnBecameVisible() override { IsVisible = true; }
-    void OnBecameInvisible() override { IsVisible = false; }
-
-    bool IsVisible = false;
+    // Some active camera draws the renderer, as of the last visibility pass.
+    bool IsVisible();
 };

@@ -141,7 +141,12 @@ MatchEnd HeadlessMatch::Advance(float dt, double elapsed) {
     if (service_) service_->AdvanceTo(Server::Time(std::llround(elapsed_ * 1e6)));
     for (auto& script : scripts_)
         if (script) script->Drive(dt);
-    for (auto& w : worlds_) w->Step(dt);
+    for (int i = 0; i < size(); ++i) {
+        if (stepper_)
+            stepper_(i, world(i), dt);
+        else
+            world(i).Step(dt);
+    }
     timeline_.Observe(player(), frame_);
     for (auto& w : worlds_) timeline_.ReportJournal(*w, frame_);
     if (ended) return end_;
