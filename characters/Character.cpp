@@ -261,6 +261,12 @@ void Character::OnSerializeView(Net::SerializeStream& stream, const Net::Message
 
 // ---- remote calls ---------------------------------------------------------------------------------
 
+void Character::NoteCameraUse() { cameraUsedAt_ = world().time().time; }
+
+bool Character::UsedCameraWithin(float seconds) const {
+    return cameraUsedAt_ >= 0.0f && world().time().time - cameraUsedAt_ <= seconds;
+}
+
 // The senders were checked before these run (CharacterCalls.h).
 void Character::AnimatorTrigger(const std::string& Name) {
     if (Engine::Animator* a = animator()) a->SetTrigger(Name);

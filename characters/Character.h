@@ -120,6 +120,10 @@ public:
     void DeadEffect(bool unused);
     void ReBorn();
 
+    // A camera held by this character was used now (every client notes it when the use arrives).
+    void NoteCameraUse();
+    bool UsedCameraWithin(float seconds) const;
+
     // ---- remote calls
     void AnimatorTrigger(const std::string& Name);
     void RPC_LoadModel(const std::string& Name);
@@ -183,6 +187,7 @@ private:
     std::int32_t _ID = 0;
     Engine::Ref<Engine::Animator> _animator;
     bool badStateLogged_ = false;
+    float cameraUsedAt_ = -1.0f;  // world time of the last camera use; negative: never
 };
 
 }  // namespace Qor::Character

@@ -35,11 +35,12 @@ Net::CallRefusal DamageSender(const Net::MessageInfo& info, const std::int32_t&,
     return SentByAnotherLiving(info) ? Net::CallRefusal::None : Net::CallRefusal::NotAllowed;
 }
 
-Net::CallRefusal OwnerOrLivingHuman(const Net::MessageInfo& info) {
+Net::CallRefusal OwnerOrCameraShooter(const Net::MessageInfo& info) {
     if (SentByOwner(info)) return Net::CallRefusal::None;
     const Character* sender = Character::Find(info.senderActor);
-    return Addressed(info) && sender && sender->IsHuman() && !sender->IsDead() ? Net::CallRefusal::None
-                                                                             : Net::CallRefusal::NotAllowed;
+    const bool shooter =
+        sender && sender->IsHuman() && !sender->IsDead() && sender->UsedCameraWithin(CameraShotTime);
+    return Addressed(info) && shooter ? Net::CallRefusal::None : Net::CallRefusal::NotAllowed;
 }
 
 }  // namespace Qor::Character::CharacterCalls

@@ -3,7 +3,8 @@
 // runs (Net::NetworkView::Execute) and refuses the call otherwise.
 //   owner            the character's owner (its view's controller)
 //   another living   a living character other than the one addressed
-//   owner or human   the owner, or a living human (a ghost caught on camera)
+//   owner or shooter the owner, or a living human who used a camera within the last second (a ghost
+//                    caught on camera)
 #pragma once
 
 #include <cstdint>
@@ -18,11 +19,13 @@ namespace Qor::Character::CharacterCalls {
 Net::CallRefusal TriggerSender(const Net::MessageInfo& info, const std::string& trigger);
 // Another living character dealt it.
 Net::CallRefusal DamageSender(const Net::MessageInfo& info, const std::int32_t& damage, const bool& deadly);
-// The owner, or a living human.
-Net::CallRefusal OwnerOrLivingHuman(const Net::MessageInfo& info);
+// A capture follows its camera's use within this time.
+inline constexpr float CameraShotTime = 1.0f;
+// The owner, or a living human who used a camera within CameraShotTime.
+Net::CallRefusal OwnerOrCameraShooter(const Net::MessageInfo& info);
 template <class... A>
-Net::CallRefusal OwnerOrLivingHumanWith(const Net::MessageInfo& info, const A&...) {
-    return OwnerOrLivingHuman(info);
+Net::CallRefusal OwnerOrCameraShooterWith(const Net::MessageInfo& info, const A&...) {
+    return OwnerOrCameraShooter(info);
 }
 
 // (trigger name)
@@ -36,12 +39,13 @@ inline constexpr Net::RemoteCall<std::int32_t, bool> DealtDamage{"RPC_DealtDamag
 inline constexpr Net::RemoteCall<> PlayerDead{"RPC_PlayerDead", Net::Sender::Controller};
 // (visible, time), for a ghost
 inline constexpr Net::RemoteCall<bool, float> Transparent{"RPC_Transparent",
-                                                          &OwnerOrLivingHumanWith<bool, float>};
+                                                          &OwnerOrCameraShooterWith<bool, float>};
 // (), for a ghost
-inline constexpr Net::RemoteCall<> Disple{"RPC_Disple", &OwnerOrLivingHumanWith<>};
+inline constexpr Net::RemoteCall<> Disple{"RPC_Disple", &OwnerOrCameraShooterWith<>};
 // (sound): Punch, Camera or BeAttack
 inline constexpr Net::RemoteCall<PlayerAudioType> PlayAudio{"RPC_PlayAudio", Net::Sender::Controller};
 // (effect index, on)
-inline constexpr Net::RemoteCall<std::int32_t, bool> EffectSwitch{"RPC_EffectSwitch", Net::Sender::Controller};
+inline constexpr Net::RemoteCall<std::int32_t, bool> EffectSwitch{"RPC_EffectSwitch",
+                                                                  Net::Sender::Controller};
 
 }  // namespace Qor::Character::CharacterCalls

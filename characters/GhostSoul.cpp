@@ -8,6 +8,7 @@
 #include "characters/SkinTransparentControl.h"
 #include "foundation/ClockTimer.h"
 #include "foundation/EventCenter.h"
+#include "foundation/MatchJournal.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
@@ -128,12 +129,14 @@ void GhostSoul::ShowToHumans(bool visible) {
 void GhostSoul::StartPresenceSound() {
     const Character* local = Character::Local();
     if (!local || !local->IsHuman() || !character->ModelRoot) return;
-    if (auto* source = character->ModelRoot->GetComponentInChildren<Engine::AudioSource>()) source->Play();
+    auto* source = character->ModelRoot->GetComponentInChildren<Engine::AudioSource>();
+    if (source && !source->isPlaying()) source->Play();  // a playing presence sound is not restarted
 }
 
 void GhostSoul::CheckDamage(Character& cha) {
     if (!cha.IsHuman() || cha.IsDead() || !cha.networkView) return;
     TransformState(true, -1.0f);
+    MatchJournal::Write("hit", {{"attacker", character->ID()}, {"victim", cha.ID()}, {"amount", HitDamage}});
     cha.networkView->Send(CharacterCalls::DealtDamage, Net::RpcTarget::All, HitDamage, true);
 }
 

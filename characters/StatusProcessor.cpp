@@ -16,6 +16,7 @@
 #include "characters/InputProcessor.h"
 #include "foundation/ClockTimer.h"
 #include "foundation/GameUtil.h"
+#include "foundation/MatchJournal.h"
 #include "network/ChatMessageArgs.h"
 #include "network/GameManager.h"
 #include "platform/animation/Animator.h"
@@ -172,6 +173,7 @@ void StatusProcessor::ApplyHit(Character& victim, std::int32_t damage, bool dead
 
 void StatusProcessor::AbsorbWithCross(Character& victim) {
     if (CharacterWindow* window = Window()) window->GetGhostAttack();
+    MatchJournal::Write("rescue", {{"actor", victim.ID()}});
     victim.UseProp();
     LifePoint = FullLife;
     InvulnerableTimer().ResetTimer(-1.0f);
@@ -207,10 +209,13 @@ ClockTimer& StatusProcessor::InvulnerableTimer() {
 void StatusProcessor::FaintForSomeTime() {
     if (!character || !character->IsMine()) return;
     if (FaintTimer) FaintTimer->ResetTimer(-1.0f);
+    MatchJournal::Write("faint", {{"actor", character->ID()}});
     InvulnerableTimer().ResetTimer(FaintTime);
     character->animatorProcessor->SetFall(true);
     character->SetMoveSpeed(0.0f);
 }
+
+bool StatusProcessor::IsFainted() const { return FaintTimer && FaintTimer->IsActice; }
 
 Engine::Transform* StatusProcessor::CameraPivot() const {
     if (!character || !character->CameraRoot) return nullptr;
@@ -298,7 +303,9 @@ void StatusProcessor::RPC_Disple(const Net::MessageInfo& info) {
         },
         [self] {
             CharacterMatch* match = CharacterMatch::Find();
-            if (self && match) self->transform().SetPosition(match->GhostSpawnPoint());
+            if (!self || !match) return;
+            self->transform().SetPosition(match->GhostSpawnPoint());
+            if (self->character) MatchJournal::Write("jail", {{"ghost", self->character->ID()}});
         });
     displace.ResetTimer(-1.0f);
 }

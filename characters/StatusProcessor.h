@@ -56,6 +56,8 @@ public:
 
     // Faints the local character for 3 s (invulnerable meanwhile); nothing on other copies.
     void FaintForSomeTime();
+    // The faint's countdown runs (on the owner's client).
+    bool IsFainted() const;
     // Puts the skin "Prefabs/PlayerSkin/<Path>" under the character's skin root; nothing without it.
     void EquipSkin(const std::string& Path);
 

@@ -38,6 +38,9 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/SkinnedMeshRenderer.h"
+#include "world/HandProp.h"
+#include "world/IronFist.h"
+#include "world/IsInView.h"
 
 // Sections: sounds; animator controllers; model parts; human models; ghost models; the character.
 
@@ -203,10 +206,12 @@ const Color kGhostBody{0.08f, 0.08f, 0.10f, 1.0f};
 const Color kGhostEyes{0.9f, 0.1f, 0.1f, 1.0f};
 
 void AddGhostShape(World& w, GameObject& model, int layer, bool withHands) {
-    AddPart(w, model, {"Shroud", Engine::Mesh::Capsule(0.4f, 2.0f), {0.0f, 1.0f, 0.0f}}, kGhostBody, layer);
+    AddPart(w, model, {"Shroud", Engine::Mesh::Capsule(0.4f, 2.0f), {0.0f, 1.0f, 0.0f}}, kGhostBody, layer)
+        .AddComponent<IsInView>();
     AddPart(w, model,
             {"Eyes", Engine::Mesh::Box({0.3f, 0.05f, 0.05f}), {0.0f, 1.7f, 0.35f}, "Untagged", true},
-            kGhostEyes, layer);
+            kGhostEyes, layer)
+        .AddComponent<IsInView>();
     if (!withHands) return;
     for (float side : {-1.0f, 1.0f})
         AddPart(w, model,
@@ -299,6 +304,7 @@ void AddFists(World& w, GameObject& root) {
         GameObject& fist = Child(w, root, side < 0 ? "LeftFist" : "RightFist", {0.3f * side, 1.2f, 0.5f});
         fist.AddComponent<Engine::BoxCollider>(
             Engine::BoxColliderDesc{.size = Vector3(0.3f), .isTrigger = true});
+        fist.AddComponent<IronFist>();
     }
 }
 
@@ -324,8 +330,8 @@ GameObject& BuildCharacter(World& w, const std::shared_ptr<const Engine::Animato
     BuildCameraRig(w, root, character);
     walker.directionSource = character.CameraRoot;
     BuildModelRoot(w, root, character, controller);
-    AddFists(w, root);
-    Child(w, root, "Hand", {0.3f, 1.1f, 0.45f});
+    AddFists(w, *character.ModelRoot);  // they punch where the model faces
+    Child(w, root, "Hand", {0.3f, 1.1f, 0.45f}).AddComponent<HandProp>();
     GameObject& deadEffect = Child(w, root, "DeadEffect");
     deadEffect.SetActive(false);
     character.deadEffect = {&deadEffect};

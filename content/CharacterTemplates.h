@@ -8,7 +8,7 @@
 // with a capsule, the mover, walker and joystick input, the character, its status and its sounds.
 // Below it: the camera rig ("CameraRoot" > "CameraPivot" > "Camera" with the listener), the model
 // ("ModelRoot" turning toward the camera > "ModelReplace" with the animator, where the human model
-// goes), the skin root, two fists, the hand, the two minimap icons and the effect objects.
+// goes, and the two fists), the skin root, the hand, the two minimap icons and the effect objects.
 #pragma once
 
 namespace Engine {

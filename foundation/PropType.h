@@ -13,3 +13,6 @@ enum class PropType : std::int32_t {
     Key = 6,
 };
 static_assert(sizeof(PropType) == 4);
+
+// "Cross", "Candle", ...: the kind's name; "None" for a value without one.
+const char* PropTypeName(PropType type);

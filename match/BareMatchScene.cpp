@@ -7,28 +7,93 @@
 #include "characters/StatusProcessor.h"
 #include "match/MatchObjects.h"
 #include "match/ZuzidUrozManager.h"
+#include "platform/kits/minimap/MiniMapItem.h"
 #include "platform/kits/movement/Walker.h"
 #include "platform/net/NetworkView.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "world/HandProp.h"
+#include "world/IronFist.h"
+#include "world/IsInView.h"
+#include "world/PropLogic.h"
 
 namespace {
 
+Engine::GameObject& Child(Engine::World& world, Engine::GameObject& parent, const char* name,
+                          const Engine::Vector3& at = Engine::Vector3(0.0f)) {
+    Engine::GameObject& child = world.CreateObject(name, &parent.transform());
+    child.transform().SetLocalPosition(at);
+    return child;
+}
+
 Engine::GameObject& BuildCharacter(Engine::World& world) {
     Engine::GameObject& root = world.CreateObject("Character");
+    root.SetLayer(BareMatchScene::PlayerLayer);
     root.AddComponent<Net::NetworkView>();
     root.AddComponent<Qor::Character::StatusProcessor>();
+    root.AddComponent<Engine::Rigidbody>(
+        Engine::RigidbodyDesc{.constraints = Engine::RigidbodyConstraints::FreezeRotation});
+    root.AddComponent<Engine::CapsuleCollider>(
+        Engine::CapsuleColliderDesc{.radius = 0.35f, .height = 1.8f, .center = {0.0f, 0.9f, 0.0f}});
     root.AddComponent<Engine::Walker>();
-    root.AddComponent<Qor::Character::Character>();
+    auto& character = root.AddComponent<Qor::Character::Character>();
+    Engine::GameObject& cameraRoot =
+        Child(world, root, "CameraRoot", {0.0f, BareMatchScene::EyeHeight, 0.0f});
+    Engine::GameObject& pivot = Child(world, cameraRoot, "CameraPivot");
+    character.CameraRoot = &cameraRoot;
+    character.characterCamera = &Child(world, pivot, "Camera").AddComponent<Engine::Camera>();
+    Engine::GameObject& body = Child(world, root, "Body", {0.0f, 0.9f, 0.0f});
+    body.AddComponent<Engine::MeshRenderer>(Engine::Mesh::Capsule(0.35f, 1.8f));
+    body.AddComponent<IsInView>();
+    for (float side : {-1.0f, 1.0f}) {
+        Engine::GameObject& fist =
+            Child(world, root, side < 0 ? "LeftFist" : "RightFist", {0.3f * side, 1.2f, 0.5f});
+        fist.AddComponent<Engine::BoxCollider>(
+            Engine::BoxColliderDesc{.size = Engine::Vector3(0.3f), .isTrigger = true});
+        fist.AddComponent<IronFist>();
+    }
+    Child(world, root, "Hand", {0.3f, 1.1f, 0.45f}).AddComponent<HandProp>();
     return root;
 }
 
-Engine::Template::Build PropBuilder(std::string name) {
-    return [name](Engine::World& world) -> Engine::GameObject& {
+Engine::Template::Build PropBuilder(std::string name, PropType kind, int durable) {
+    return [name, kind, durable](Engine::World& world) -> Engine::GameObject& {
         Engine::GameObject& root = world.CreateObject(name);
         root.AddComponent<Net::NetworkView>();
         root.AddComponent<Engine::SphereCollider>(
             Engine::SphereColliderDesc{.radius = BareMatchScene::PropTriggerRadius, .isTrigger = true});
+        Engine::GameObject& model = Child(world, root, "Model", {0.0f, 0.3f, 0.0f});
+        model.AddComponent<Engine::MeshRenderer>(Engine::Mesh::Box(Engine::Vector3(0.3f)));
+        if (kind == PropType::Key) {
+            auto& icon = root.AddComponent<Engine::MiniMapItem>();
+            icon.SetIconColor(Engine::Color{1.0f, 0.85f, 0.2f, 1.0f});
+            icon.SetEnabled(false);
+        }
+        auto& prop = root.AddComponent<PropLogic>();
+        prop.propType = kind;
+        prop.durable = durable;
+        prop.Model = &model;
         return root;
+    };
+}
+
+// The model a hand shows; the candle's holds its flame, off until a pulse lights it.
+Engine::Template::Build HandModelBuilder(std::string name, bool flame) {
+    return [name, flame](Engine::World& world) -> Engine::GameObject& {
+        Engine::GameObject& model = world.CreateObject(name);
+        model.AddComponent<Engine::MeshRenderer>(Engine::Mesh::Box(Engine::Vector3(0.1f)));
+        if (flame) {
+            Engine::GameObject& effect = Child(world, model, "Flame", {0.0f, 0.15f, 0.0f});
+            effect.AddComponent<Engine::ParticleSystem>();
+            effect.SetActive(false);
+        }
+        return model;
     };
 }
 
@@ -57,13 +122,28 @@ void BareMatchScene::Register(Engine::World& world, BareMatchSceneDesc desc) {
 
 void BareMatchScene::RegisterTemplates(Engine::World& world) {
     AddTemplate(world, ZuzidUrozManager::CharacterTemplate, BuildCharacter);
-    AddTemplate(world, ZuzidUrozManager::KeyPropTemplate, PropBuilder("KeyProp"));
-    AddTemplate(world, ZuzidUrozManager::CameraPropTemplate, PropBuilder("CameraProp"));
-    AddTemplate(world, ZuzidUrozManager::CandlePropTemplate, PropBuilder("CandleProp"));
-    AddTemplate(world, ZuzidUrozManager::CrossPropTemplate, PropBuilder("CrossProp"));
+    AddTemplate(world, ZuzidUrozManager::KeyPropTemplate, PropBuilder("KeyProp", PropType::Key, KeyDurable));
+    AddTemplate(world, ZuzidUrozManager::CameraPropTemplate,
+                PropBuilder("CameraProp", PropType::Camera, CameraDurable));
+    AddTemplate(world, ZuzidUrozManager::CandlePropTemplate,
+                PropBuilder("CandleProp", PropType::Candle, CandleDurable));
+    AddTemplate(world, ZuzidUrozManager::CrossPropTemplate,
+                PropBuilder("CrossProp", PropType::Cross, CrossDurable));
+    for (PropType kind : {PropType::Cross, PropType::Candle, PropType::Camera, PropType::Key})
+        AddTemplate(world, HandProp::ModelPath(kind),
+                    HandModelBuilder(PropTypeName(kind), kind == PropType::Candle));
 }
 
 void BareMatchScene::Build(Engine::World& world, const BareMatchSceneDesc& desc) {
+    Engine::PhysicsWorld& physics = world.Local<Engine::PhysicsWorld>();
+    if (physics.LayerFromName("Player") < 0) physics.SetLayerName(PlayerLayer, "Player");
+    Engine::GameObject& gate = world.CreateObject("MainGate");
+    gate.SetTag("MainGate");
+    gate.transform().SetPosition({GateX, 0.0f, GateZ});
+    gate.AddComponent<Engine::BoxCollider>(
+        Engine::BoxColliderDesc{.size = Engine::Vector3(GateHalfSize * 2.0f),
+                                .center = {0.0f, GateHalfSize, 0.0f},
+                                .isTrigger = true});
     MatchObjects::Create(
         world, {.WaitingRooms = Spots(world, "WaitingRoom", desc.waitingRooms, {-40, 0, -40}, {10, 0, 0}),
                 .SpawnPoints = Spots(world, "SpawnPoint", desc.spawnPoints, {0, 0, 20}, {20, 0, 0}),

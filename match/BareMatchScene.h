@@ -1,7 +1,9 @@
 // The smallest match scene a round runs in: the match objects (MatchObjects) and the four lists of
 // spots laid out on a grid.
 // It also registers the templates a match creates, where the world has none of its own: a bare
-// character (view, status, character) and the four props as networked objects with a trigger.
+// character (view, status, body, camera, two fists, a hand and a marked body part) and the four
+// props as networked objects with their model, zone and logic, and their hand models. A main gate
+// stands beside the grid.
 // The headless run and the tests use it; the building's own scene replaces it in play.
 #pragma once
 
@@ -20,6 +22,17 @@ class BareMatchScene {
 public:
     static constexpr const char* SceneName = "Room";
     static constexpr float PropTriggerRadius = 1.0f;
+    static constexpr int PlayerLayer = 8;
+    static constexpr float EyeHeight = 1.6f;
+    // Uses of a new prop, by kind.
+    static constexpr int CrossDurable = 1;
+    static constexpr int CandleDurable = 2;
+    static constexpr int CameraDurable = 3;
+    static constexpr int KeyDurable = 1;
+    // Where the main gate's zone stands, and its half size.
+    static constexpr float GateX = -20.0f;
+    static constexpr float GateZ = 0.0f;
+    static constexpr float GateHalfSize = 1.5f;
 
     // Registers the scene under SceneName and the missing templates.
     static void Register(Engine::World& world, BareMatchSceneDesc desc = {});

@@ -8,8 +8,12 @@
 
 namespace MatchCalls {
 
-// A win from the master client for a player the division made a ghost, or a player's own loss.
+// A win from the master client for a player the division made a ghost, a player's own loss, or a
+// key result (IsKeyResult).
 Net::CallRefusal ResultSender(const Net::MessageInfo& info, const std::int32_t& id, const bool& win);
+// The sender is a human holding the key, and the result is a win for its own team and a loss for
+// everyone else.
+bool IsKeyResult(const Net::MessageInfo& info, std::int32_t id, bool win);
 
 // (ghost IDs, three teams of IDs with TeamDivision::NoPlayer for free places, three spawn indices)
 inline constexpr Net::RemoteCall<std::vector<std::int32_t>, std::vector<std::vector<std::int32_t>>,

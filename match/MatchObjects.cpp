@@ -1,5 +1,6 @@
 #include "match/MatchObjects.h"
 
+#include "match/ActionButtons.h"
 #include "match/MatchWindow.h"
 #include "match/MatchWindowRecorder.h"
 #include "match/ZuzidUrozManager.h"
@@ -12,8 +13,11 @@ void MatchObjects::Create(Engine::World& world, MatchSpots spots) {
     manager.AddComponent<Net::NetworkView>(GameManagerViewId);
     manager.AddComponent<Qor::Game::GameManager>();
 
-    if (!world.FindObjectOfType<MatchWindow>())
-        world.CreateObject("GhostModeWindow").AddComponent<MatchWindowRecorder>();
+    if (!world.FindObjectOfType<MatchWindow>()) {
+        Engine::GameObject& window = world.CreateObject("GhostModeWindow");
+        window.AddComponent<MatchWindowRecorder>();
+        window.AddComponent<ActionButtons>();
+    }
 
     Engine::GameObject& controllerObject = world.CreateObject("ZuzidUrozManager");
     controllerObject.AddComponent<Net::NetworkView>(ControllerViewId);

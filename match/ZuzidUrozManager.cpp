@@ -4,12 +4,17 @@
 #include <string>
 
 #include "characters/Character.h"
+#include "characters/CharacterCalls.h"
 #include "characters/CharacterSoul.h"
 #include "characters/GhostSoul.h"
 #include "characters/HumanSoul.h"
+#include "characters/PlayerAudioType.h"
+#include "characters/SkinTransparentControl.h"
+#include "characters/StatusProcessor.h"
 #include "foundation/ClockTimer.h"
 #include "foundation/GameMode.h"
 #include "foundation/GameUtil.h"
+#include "foundation/MatchJournal.h"
 #include "match/MatchCalls.h"
 #include "match/MatchWindow.h"
 #include "match/TeamDivision.h"
@@ -19,11 +24,19 @@
 #include "network/LobbyManager.h"
 #include "platform/core/InstanceSlot.h"
 #include "platform/core/World.h"
+#include "platform/kits/minimap/MiniMap.h"
+#include "platform/kits/movement/SmoothFollow.h"
+#include "platform/kits/movement/TurnTowardCamera.h"
 #include "platform/net/NetworkClient.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Camera.h"
+#include "platform/tween/TweenManager.h"
 #include "profile/ZLUserDataController.h"
+#include "world/IsInView.h"
+#include "world/PropLogic.h"
 
 using Qor::Character::Character;
+namespace CharacterCalls = Qor::Character::CharacterCalls;
 using Qor::Game::GameManager;
 using Qor::Game::ZuzidUrozMode;
 
@@ -420,10 +433,19 @@ void ZuzidUrozManager::RPC_InformGameResult(std::int32_t Id, bool Win, const Net
         info.Refuse(Net::CallRefusal::Repeated, "player " + std::to_string(Id) + " has its result already");
         return;
     }
+    // A key at the gate ends the round for everyone.
+    if (MatchCalls::IsKeyResult(info, Id, Win) && Client().IsMasterClient() &&
+        CurState() == GameState::RoundRunning)
+        SetCurState(GameState::RoundOver);
     Character* local = LocalCharacter();
     if (!local || local->ID() != Id) return;
     if (MatchWindow* window = MatchWindow::Find()) window->ShowResult(Win);
     ChangeActiveState(false);
+}
+
+bool ZuzidUrozManager::IsTeamMate(std::int32_t id) const {
+    return std::any_of(TeamMates.begin(), TeamMates.end(),
+                       [id](const auto& mate) { return mate && mate->ID() == id; });
 }
 
 void ZuzidUrozManager::RPC_AdjustMoveSpeed(std::int32_t Id) {
@@ -444,4 +466,124 @@ void ZuzidUrozManager::LockAttackTimer(float Time) {
             if (self) self->canAttack = true;
         });
     timer.ResetTimer(Time);
+}
+
+// ---- punch -------------------------------------------------------------------------------------
+
+void ZuzidUrozManager::TryAttack() {
+    if (!canAttack) return;
+    Character* c = LocalCharacter();
+    if (!c || !c->Soul || c->IsDead() || (c->statusProcessor && c->statusProcessor->IsFainted())) return;
+    if (c->networkView) {
+        c->networkView->Send(CharacterCalls::PlayAudio, Net::RpcTarget::All,
+                             Qor::Character::PlayerAudioType::Punch);
+        c->networkView->Send(CharacterCalls::AnimatorTrigger, Net::RpcTarget::All, "Punch");
+    }
+    LockAttackTimer(-1.0f);
+    MatchJournal::Write("punch", {{"actor", c->ID()}});
+    auto& tweens = world().Local<Engine::TweenManager>();
+    for (const auto& fist : c->Soul->fists) {
+        if (!fist) continue;
+        Engine::Transform& t = fist.component()->transform();
+        // The last punch's push and its way back end at once, so the fist starts from its rest.
+        while (tweens.CompleteAll(t) > 0) {
+        }
+        const float rest = t.localPosition().z;
+        const Engine::Ref<Engine::Component> ref(fist.component());
+        tweens.MoveLocalZ(
+            t, FistReach,
+            {.duration = FistTime, .delay = FistDelay, .relative = true, .onComplete = [ref, rest, &tweens] {
+                 if (ref) tweens.MoveLocalZ(ref->transform(), rest, {.duration = FistTime});
+             }});
+    }
+    c->Soul->Attack();
+}
+
+// ---- camera shot -------------------------------------------------------------------------------
+
+void ZuzidUrozManager::CameraShoot() {
+    LockAttackTimer(-1.0f);
+    if (Character* c = LocalCharacter(); c && c->networkView)
+        c->networkView->Send(CharacterCalls::PlayAudio, Net::RpcTarget::All,
+                             Qor::Character::PlayerAudioType::Camera);
+    const Engine::Ref<ZuzidUrozManager> self(this);
+    MatchWindow* window = MatchWindow::Find();
+    if (!window) {
+        CameraShutter();
+        return;
+    }
+    window->WhitwMask([self] {
+        if (self) self->CameraShutter();
+    });
+}
+
+Engine::Camera* ZuzidUrozManager::ShooterView() const {
+    Character* c = LocalCharacter();
+    return c ? c->characterCamera.Get() : nullptr;
+}
+
+void ZuzidUrozManager::CameraShutter() {
+    const Engine::Camera* camera = ShooterView();
+    if (!camera) return;
+    for (const auto& ghost : CharacterList(Ghosts)) {
+        if (!ghost) continue;
+        const auto markers = ghost->gameObject().GetComponentsInChildren<IsInView>(true);
+        if (std::any_of(markers.begin(), markers.end(),
+                        [&](const IsInView* m) { return m->SeenBy(*camera); }))
+            CameraCatchGhost(*ghost);
+    }
+}
+
+void ZuzidUrozManager::CameraCatchGhost(Character& character) {
+    if (auto* ghost = Qor::Character::GhostSoul::Of(&character)) ghost->TransformState(true, -1.0f);
+    if (character.networkView) character.networkView->Send(CharacterCalls::Disple, Net::RpcTarget::All);
+    const Character* shooter = LocalCharacter();
+    MatchJournal::Write("capture", {{"actor", shooter ? shooter->ID() : 0}, {"ghost", character.ID()}});
+}
+
+// ---- spectator view ----------------------------------------------------------------------------
+
+void ZuzidUrozManager::TurnToThirdVision() {
+    Character* c = LocalCharacter();
+    if (!c) return;
+    constexpr std::uint32_t kGhostLayerBit = 0x1000;  // layer 12, which the death scene took away
+    if (c->characterCamera)
+        c->characterCamera->SetCullingMask(c->characterCamera->cullingMask() | kGhostLayerBit);
+    if (c->ModelRoot)
+        if (auto* turn = c->ModelRoot->GetComponent<Engine::TurnTowardCamera>()) turn->SetEnabled(false);
+    for (auto* part : c->gameObject().GetComponentsInChildren<Qor::Character::SkinTransparentControl>(true))
+        part->gameObject().SetActive(true);
+    if (c->CameraRoot)
+        if (auto* camera = c->CameraRoot->GetComponentInChildren<Engine::Camera>(true))
+            if (Engine::Transform* pivot = camera->transform().parent())
+                pivot->SetLocalPosition(Engine::Vector3(0.0f, 0.0f, -SpectatorDistance));
+    const int playerLayer = world().Local<Engine::PhysicsWorld>().LayerFromName("Player");
+    if (c->ModelRoot && playerLayer >= 0)
+        for (auto* part : c->ModelRoot->GetComponentsInChildren<Qor::Character::SkinTransparentControl>())
+            if (part->gameObject().CompareTag("PlayerHand")) part->gameObject().SetLayer(playerLayer);
+    for (std::size_t i = 0; i < TeamMates.size(); ++i)
+        if (TeamMates[i] && TeamMates[i].Get() == c) {
+            CameraFollowPlayerIndex = static_cast<std::int32_t>(i) + 1;
+            break;
+        }
+    MatchJournal::Write("spectate", {{"actor", c->ID()}});
+}
+
+void ZuzidUrozManager::FollowNextPlayer() {
+    Character* c = LocalCharacter();
+    const auto count = static_cast<std::int32_t>(TeamMates.size());
+    for (std::int32_t tries = 0; tries < count; ++tries) {
+        if (CameraFollowPlayerIndex >= count || CameraFollowPlayerIndex < 0) CameraFollowPlayerIndex = 0;
+        const auto& mate = TeamMates[static_cast<std::size_t>(CameraFollowPlayerIndex)];
+        if (mate) {
+            if (c && c->CameraRoot)
+                if (auto* follow = c->CameraRoot->GetComponent<Engine::SmoothFollow>())
+                    follow->SetTarget(&mate->gameObject());
+            if (Engine::MiniMap* map = Engine::MiniMap::Find(world(), 0)) map->SetTarget(&mate->gameObject());
+            world().log().Info("following " + mate->gameObject().name());
+            break;
+        }
+        CameraFollowPlayerIndex += 1;
+    }
+    CameraFollowPlayerIndex += 1;
 }

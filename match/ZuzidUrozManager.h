@@ -5,9 +5,13 @@
 //   countdowns      EnterArenaCountdown 5 -> 0 (the room closes), RoundStartCountdown 5 -> 0
 //   round start     RoundRunning: the room is divided into ghosts and three teams, props scattered
 //   night schedule  counted second 31 ReleaseGhost, 91 ReleaseKey, 211 DayBreak (ghosts slowed)
-//   round end       no human alive: every ghost wins, RoundOver
+//   round end       no human alive: every ghost wins, RoundOver; or a key used at the main gate:
+//                   the user's team wins, everyone else loses, RoundOver
+// The local player's actions: a punch (TryAttack) and the camera shot that sends the ghosts in the
+// shooter's view to the jail, both under a one-second attack lock; the dead human's spectator view.
 // Sections of the source: start and per-frame flow; start check and countdowns; round check and
-// clock; characters, spots and the division; props; results and speeds; attack lock.
+// clock; characters, spots and the division; props; results and speeds; attack lock; punch; camera
+// shot; spectator view.
 #pragma once
 
 #include <cstdint>
@@ -24,12 +28,17 @@
 #include "platform/net/MessageInfo.h"
 #include "platform/net/NetworkView.h"
 #include "platform/net/ViewObserver.h"
+#include "world/PropMatch.h"
+
+namespace Engine {
+class Camera;
+}
 
 class ZuzidUrozManager final : public Engine::Component,
                                public Net::ViewObserver,
-                               public Qor::Character::CharacterMatch {
+                               public Qor::Character::CharacterMatch,
+                               public PropMatch {
 public:
-
     static constexpr const char* CharacterTemplate = "Prefabs/Character";
     static constexpr const char* KeyPropTemplate = "Prefabs/DropItem/KeyProp";
     static constexpr const char* CameraPropTemplate = "Prefabs/DropItem/CameraProp";
@@ -99,6 +108,29 @@ public:
 
     // ---- attack lock: attacks are locked for Time seconds (negative: the default 1 s)
     void LockAttackTimer(float Time) override;
+
+    // ---- punch: the fists push forward and hurt for their active time
+    static constexpr float FistReach = 1.2f;
+    static constexpr float FistDelay = 0.2f;
+    static constexpr float FistTime = 0.4f;
+    void TryAttack();
+
+    // ---- camera shot: the flash, then every ghost in the shooter's view goes to the jail
+    void CameraShoot() override;
+    void CameraShutter();
+    void CameraCatchGhost(Qor::Character::Character& character);
+    // What the local player looks through: its own camera.
+    Engine::Camera* ShooterView() const;
+
+    // ---- spectator view of a dead human
+    static constexpr float SpectatorDistance = 2.7f;
+    void TurnToThirdVision();
+    void FollowNextPlayer();
+
+    // ---- what props ask
+    std::int32_t CountedSeconds() const override { return SelfGameRunningTimerInt; }
+    bool CanAttack() const override { return canAttack; }
+    bool IsTeamMate(std::int32_t id) const override;
 
     void Awake() override;
     void Start() override;

@@ -42,6 +42,10 @@ std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& options) {
                  "Play a headless match on a bare grid of spots, not in the building");
     cli.add_option("--events", options.events, "File that receives the match timeline as JSON lines")
         ->check(Engine::NotEmpty());
+    cli.add_option("--script", options.script,
+                   "Players of a headless match follow a built-in script: hunt (cameras against punching "
+                   "ghosts) or key (the humans carry the key to the main gate)")
+        ->check(CLI::IsMember({"hunt", "key"}));
     cli.add_option("--server", options.server,
                    "Room server to play on, as HOST:PORT (zuzid-server); the match then runs in real time")
         ->check([](const std::string& text) -> std::string {

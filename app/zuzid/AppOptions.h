@@ -25,6 +25,7 @@ struct AppOptions {
     bool bareScene = false;  // the match on a bare grid of spots instead of the building
     double seconds = 300.0;
     std::string events;
+    std::string script;  // a built-in script every player of the match follows: "hunt" or "key"
     // "HOST:PORT" of a room server to play on (zuzid-server); empty: the room service in memory.
     std::string server;
     int serverAttempts = 5;       // failed attempts in a row to reach it before the run stops

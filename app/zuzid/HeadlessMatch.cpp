@@ -10,8 +10,10 @@
 
 #include "RoomSceneLoader.h"
 #include "content/CharacterTemplates.h"
+#include "content/LampFlicker.h"
 #include "content/RoomScene.h"
 #include "foundation/GameUtil.h"
+#include "foundation/MatchJournal.h"
 #include "match/BareMatchScene.h"
 #include "match/MatchObjects.h"
 #include "match/ZuzidUrozManager.h"
@@ -64,7 +66,13 @@ void HeadlessMatch::SetUpWorld(Engine::World& world, int index) {
     Engine::World::Scope scope(world);
     if (index == 0 && desc_.dataDir) world.Local<Engine::PlayerPrefs>().OpenFileStore(*desc_.dataDir);
     RegisterScene(world);
+    MatchJournal::Current().SetEnabled(true);
     world.CreateObject().AddComponent<RoomSceneLoader>();
+    if (desc_.script != MatchScript::None) {
+        auto& script = world.CreateObject("HeadlessScript").AddComponent<HeadlessScript>();
+        script.script = desc_.script;
+        scripts_.emplace_back(script);
+    }
     Net::NetworkClient& client = world.Local<Net::NetworkClient>();
     client.settings().appVersion = GameUtil::GameVersion;
     if (service_) {
@@ -92,6 +100,7 @@ void HeadlessMatch::RegisterScene(Engine::World& world) const {
     BareMatchScene::RegisterTemplates(world);  // the props, while the world has none of its own
     RegisterRoomScene(world);
     AddGhostSoundZones(world);
+    AddLampFlicker(world);
     world.Local<RoomScene>().AddHook([](Engine::World& w, Building& building) {
         MatchObjects::Create(
             w, {building.WaitingRooms, building.SpawnPoints, building.GhostJailPoints, building.PropPoints});
@@ -130,6 +139,8 @@ MatchEnd HeadlessMatch::Advance(float dt, double elapsed) {
     }
     elapsed_ = elapsed;
     if (service_) service_->AdvanceTo(Server::Time(std::llround(elapsed_ * 1e6)));
+    for (auto& script : scripts_)
+        if (script) script->Drive(dt);
     for (int i = 0; i < size(); ++i) {
         if (stepper_)
             stepper_(i, world(i), dt);
@@ -137,6 +148,7 @@ MatchEnd HeadlessMatch::Advance(float dt, double elapsed) {
             world(i).Step(dt);
     }
     timeline_.Observe(player(), frame_);
+    for (auto& w : worlds_) timeline_.ReportJournal(*w, frame_);
     if (ended) return end_;
     end_ = CheckEnd();
     if (end_ != MatchEnd::Running) timeline_.Emit(frame_, "end", {{"reason", MatchEndName(end_)}});
@@ -145,7 +157,8 @@ MatchEnd HeadlessMatch::Advance(float dt, double elapsed) {
 
 MatchEnd HeadlessMatch::Run() {
     if (!desc_.server) {
-        while (Step() == MatchEnd::Running) {}
+        while (Step() == MatchEnd::Running) {
+        }
         return end_;
     }
     // A real server keeps real time, so the frames do too.

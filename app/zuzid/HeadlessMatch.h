@@ -1,7 +1,8 @@
 // A match without a window: the room service in memory and N client worlds in one process,
 // stepped frame by frame at 60 frames per second of game time. The first world is the player's
-// (its profile in the data directory, or in memory when there is none); the others are idle bots
-// with profiles in memory that join one second after another by random matchmaking. The player's
+// (its profile in the data directory, or in memory when there is none); the others are bots with
+// profiles in memory that join one second after another by random matchmaking, idle or following
+// a built-in script (HeadlessScript), as every player then does. The player's
 // world is watched and what happens is reported as timeline events.
 #pragma once
 
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "HeadlessScript.h"
 #include "MatchTimeline.h"
 #include "ServerConnectionWatch.h"
 #include "platform/net/transport/EnetClientTransport.h"
@@ -28,6 +30,7 @@ struct HeadlessMatchDesc {
     float seconds = 300.0f;                        // game time after which the run stops
     std::optional<std::filesystem::path> dataDir;  // the player's profile folder; none: in memory
     Server::LinkConditions conditions{};           // delay, jitter and loss of every link in memory
+    MatchScript script = MatchScript::None;        // what every player does; none: the bots stand idle
     // A room server over UDP instead of the service in memory; frames then keep to real time.
     std::optional<Net::EnetClientDesc> server;
     // Failed attempts in a row to reach the room server after which the run ends.
@@ -75,6 +78,7 @@ private:
     HeadlessMatchDesc desc_;
     std::unique_ptr<Server::LoopbackService> service_;  // null when playing on a room server
     std::vector<std::unique_ptr<Engine::World>> worlds_;
+    std::vector<Engine::Ref<HeadlessScript>> scripts_;  // one per world, when a script runs
     Engine::Ref<ServerConnectionWatch> serverWatch_;  // the player's link to a room server, if any
     MatchTimeline timeline_;
     std::int64_t frame_ = 0;

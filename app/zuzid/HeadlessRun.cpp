@@ -61,7 +61,8 @@ int RunMatch(const AppOptions& options) {
     HeadlessMatchDesc desc{.players = options.players,
                            .scene = options.bareScene ? MatchScene::Bare : MatchScene::Building,
                            .seed = options.seed,
-                           .seconds = static_cast<float>(options.seconds)};
+                           .seconds = static_cast<float>(options.seconds),
+                           .script = MatchScriptFromName(options.script).value_or(MatchScript::None)};
     if (const auto dataDir = PlayerDataDir(options); !dataDir.empty()) desc.dataDir = dataDir;
     if (const auto address = ParseServerAddress(options.server)) {
         desc.server = Net::EnetClientDesc{.host = address->first, .port = address->second};

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <sstream>
 #include <string_view>
+#include <variant>
 
 #include "characters/Character.h"
 #include "foundation/GameUtil.h"
+#include "foundation/MatchJournal.h"
 #include "match/TeamDivision.h"
 #include "match/ZuzidUrozManager.h"
 #include "match/ZuzidUrozMode.h"
@@ -152,5 +154,17 @@ void MatchTimeline::ObserveProps(Engine::World& world, std::int64_t frame) {
         if (path.rfind(kPropFolder, 0) != 0 || !props_.insert(view->viewId()).second) continue;
         const Engine::Vector3 at = view->transform().position();
         Emit(frame, "prop", {{"prop", path.substr(kPropFolder.size())}, {"x", at.x}, {"z", at.z}});
+    }
+}
+
+void MatchTimeline::ReportJournal(Engine::World& world, std::int64_t frame) {
+    Engine::World::Scope scope(world);
+    const std::int32_t by = world.Local<Net::NetworkClient>().LocalActorNumber();
+    for (MatchJournal::Entry& entry : MatchJournal::Current().Take()) {
+        nlohmann::ordered_json values;
+        values["by"] = by;
+        for (auto& [key, value] : entry.values)
+            std::visit([&, &key = key](auto& v) { values[key] = v; }, value);
+        Emit(frame, std::move(entry.kind), std::move(values));
     }
 }

@@ -1,7 +1,10 @@
-// What one client sees of a match, frame by frame, as a list of events: players joining and
-// leaving, the master, each phase, countdown value and night sub-phase, the division, the props,
-// deaths and results. Each event carries its frame, the counted second once the round runs, its
-// kind and its values; it reads as one line of text or one JSON object.
+// What happens in a match, frame by frame, as a list of events. The player's client is watched for
+// players joining and leaving, the master, each phase, countdown value and night sub-phase, the
+// division, the props laid, deaths and results; every client's match journal adds what was decided
+// there (the key's appearance, offers, pick-ups, uses with the uses left, drops, removals, punches
+// and hits, faints, rescues, captures and jail arrivals, blindness, wind-chime sightings). Each
+// event carries its frame, the counted second once the round runs, its kind and its values; it
+// reads as one line of text or one JSON object.
 #pragma once
 
 #include <cstdint>
@@ -43,6 +46,9 @@ public:
 
     // Reports what changed in the world since the last look.
     void Observe(Engine::World& world, std::int64_t frame);
+    // Reports the entries of the world's match journal since the last look, each with the actor
+    // number of the client that wrote it ("by").
+    void ReportJournal(Engine::World& world, std::int64_t frame);
     // Reports an event of the caller's (the end of the run).
     void Emit(std::int64_t frame, std::string kind, nlohmann::ordered_json values);
 

@@ -10,7 +10,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/kits/touch/VirtualInput.h"
 #include "platform/physics/BoxCollider.h"
-#include "tests/characters/CharacterRoom.h"
+#include "tests/support/match/CharacterRoom.h"
 
 using Qor::Character::Character;
 using Qor::Character::CharacterState;

@@ -14,7 +14,7 @@
 #include "platform/kits/movement/Heading.h"
 #include "platform/kits/touch/VirtualInput.h"
 #include "platform/net/SerializeStream.h"
-#include "tests/characters/CharacterRoom.h"
+#include "tests/support/match/CharacterRoom.h"
 
 using Qor::Character::Character;
 using Qor::Character::CharacterState;

@@ -19,7 +19,7 @@
 #include "platform/kits/minimap/MiniMapItem.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
-#include "tests/characters/CharacterRoom.h"
+#include "tests/support/match/CharacterRoom.h"
 
 using Qor::Character::Character;
 using Qor::Character::GhostSoul;
@@ -136,7 +136,13 @@ TEST_P(GhostTest, AHitShowsTheGhostToHumansUntilFiveSecondsAfterTheLastHit) {
     EXPECT_FALSE(Ghost(room.copy(1, kGhost)).isVisable);
 }
 
+// Every client notes client `shooter`'s camera use, as the camera's use call does when it arrives.
+void NoteCameraUse(CharacterRoom& room, int shooter) {
+    for (int w = 0; w < room.size(); ++w) room.In(w, [&] { room.copy(w, shooter)->NoteCameraUse(); });
+}
+
 TEST_P(GhostTest, ACameraCaptureShowsTheGhostAndSendsItToTheJail) {
+    NoteCameraUse(room, 0);
     room.Send(0, kGhost, CharacterCalls::Transparent, true, -1.0f);
     room.Send(0, kGhost, CharacterCalls::Disple);
     room.Relay();
@@ -163,6 +169,7 @@ struct CaptureCase {
     bool displace;  // RPC_Disple, else RPC_Transparent
     int sender;
     bool deadSender;
+    bool usedCamera;  // within the last second
     int target;
     Net::CallRefusal refusal;
 };
@@ -179,6 +186,7 @@ TEST_P(CaptureSenderTest, IsRefused) {
         room.In(t.sender, [&] { room.local(t.sender)->inputProcessor->SetIsDead(true); });
         ASSERT_TRUE(room.RunUntil([&] { return room.copy(1, t.sender)->IsDead(); }));
     }
+    if (t.usedCamera) NoteCameraUse(room, t.sender);
     if (t.displace)
         room.Send(t.sender, t.target, CharacterCalls::Disple);
     else
@@ -192,10 +200,21 @@ TEST_P(CaptureSenderTest, IsRefused) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Senders, CaptureSenderTest,
-                         ::testing::Values(CaptureCase{false, 0, true, kGhost, Net::CallRefusal::NotAllowed},
-                                           CaptureCase{true, 0, true, kGhost, Net::CallRefusal::NotAllowed},
-                                           CaptureCase{false, 0, false, 1, Net::CallRefusal::BadValue},
-                                           CaptureCase{true, 0, false, 1, Net::CallRefusal::BadValue}));
+                         ::testing::Values(CaptureCase{false, 0, true, true, kGhost, Net::CallRefusal::NotAllowed},
+                                           CaptureCase{true, 0, true, true, kGhost, Net::CallRefusal::NotAllowed},
+                                           CaptureCase{false, 0, false, false, kGhost, Net::CallRefusal::NotAllowed},
+                                           CaptureCase{true, 0, false, false, kGhost, Net::CallRefusal::NotAllowed},
+                                           CaptureCase{false, 0, false, true, 1, Net::CallRefusal::BadValue},
+                                           CaptureCase{true, 0, false, true, 1, Net::CallRefusal::BadValue}));
+
+TEST_P(GhostTest, ACameraUseOlderThanASecondCatchesNothing) {
+    NoteCameraUse(room, 0);
+    room.StepSeconds(1.2f);
+    room.Send(0, kGhost, CharacterCalls::Disple);
+    room.Relay();
+    EXPECT_EQ(room.RefusalOf(1, CharacterCalls::Disple), Net::CallRefusal::NotAllowed);
+    EXPECT_EQ(room.window(kGhost).whiteFlashes, 0);
+}
 
 TEST_P(GhostTest, CandlesBlindTheGhostUntilFiveSecondsAfterTheLast) {
     Character* own = room.local(kGhost);

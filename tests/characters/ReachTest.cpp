@@ -18,7 +18,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/SkinnedMeshRenderer.h"
-#include "tests/characters/CharacterRoom.h"
+#include "tests/support/match/CharacterRoom.h"
 #include "tests/characters/FakeProp.h"
 
 using Qor::Character::Character;

@@ -18,7 +18,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/kits/minimap/MiniMapItem.h"
 #include "platform/render/Camera.h"
-#include "tests/characters/CharacterRoom.h"
+#include "tests/support/match/CharacterRoom.h"
 #include "tests/characters/FakeProp.h"
 
 using Qor::Character::Character;

@@ -11,8 +11,15 @@
 #include "match/TeamDivision.h"
 #include "match/ZuzidUrozMode.h"
 #include "tests/match/MatchRoom.h"
+#include "world/PropLogic.h"
 
 namespace {
+
+const PropLogic* KeyOf(Engine::World& world) {
+    for (const PropLogic* prop : world.FindObjectsOfType<PropLogic>(true))
+        if (prop->propType == PropType::Key) return prop;
+    return nullptr;
+}
 
 using Qor::Game::ZuzidUrozMode;
 
@@ -176,13 +183,17 @@ TEST_P(MatchRoundTest, RunsFromTheStartRuleToDaybreak) {
             EXPECT_EQ(CountProps(room.world(i), path), c.propsPerKind) << path;
     }
 
-    // ---- the night schedule, in every client's counted seconds
+    // ---- the night schedule, in every client's counted seconds; the key, in the master's
     std::vector<std::map<ZuzidUrozState, std::int32_t>> stepAt(static_cast<std::size_t>(c.players));
     std::vector<std::size_t> seen(static_cast<std::size_t>(c.players), 0);
+    std::vector<std::int32_t> keyAt(static_cast<std::size_t>(c.players), -1);
     ASSERT_TRUE(room.RunUntil(
         [&] {
             bool all = true;
             for (int i = 0; i < c.players; ++i) {
+                const PropLogic* key = KeyOf(room.world(i));
+                if (key && !key->isPickUp && keyAt[static_cast<std::size_t>(i)] < 0)
+                    keyAt[static_cast<std::size_t>(i)] = room.controller(m).SelfGameRunningTimerInt;
                 const auto& calls = room.window(i).calls;
                 auto& next = seen[static_cast<std::size_t>(i)];
                 for (; next < calls.size(); ++next)
@@ -201,6 +212,8 @@ TEST_P(MatchRoundTest, RunsFromTheStartRuleToDaybreak) {
         EXPECT_EQ(at.at(ZuzidUrozState::ReleaseGhost), 31);
         EXPECT_EQ(at.at(ZuzidUrozState::ReleaseKey), 91);
         EXPECT_EQ(at.at(ZuzidUrozState::DayBreak), 211);
+        EXPECT_EQ(keyAt[static_cast<std::size_t>(i)], GameUtil::SpawnKey);
+        EXPECT_EQ(room.worlds().log(i).Count("RPC_SpawnKey"), 0);  // one call, nothing refused
         if (room.controller(i).IsGhost) {
             EXPECT_TRUE(Near(room.local(i)->transform().position(), room.controller(i).SpawnPoints));
             room.Step(5);

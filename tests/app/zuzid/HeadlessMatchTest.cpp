@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <cstdio>
 #include <limits>
 #include <optional>
@@ -70,9 +71,9 @@ struct GoldenCase {
 // show what the change meant, and commit the new value the failure names.
 const GoldenCase kGolden[] = {
     {"BareGrid", {.players = 5, .scene = MatchScene::Bare, .seed = 42, .seconds = 240.0f},
-     MatchEnd::TimeLimit, 3473395706343114908ull},
+     MatchEnd::TimeLimit, 7856000883032714890ull},
     {"Building", {.players = 5, .scene = MatchScene::Building, .seed = 42, .seconds = 120.0f},
-     MatchEnd::TimeLimit, 4274424105133743472ull},
+     MatchEnd::TimeLimit, 12416982720671487586ull},
 };
 
 void PrintTo(const GoldenCase& c, std::ostream* out) { *out << c.name; }
@@ -151,6 +152,45 @@ TEST(HeadlessMatchTest, ALonePlayerWaitsUntilTheTimeLimit) {
     EXPECT_EQ(end, MatchEnd::TimeLimit);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), R"({"frame":1200,"kind":"end","reason":"the time limit"})");
+}
+
+// The results of a scripted match in the building, by actor, from its timeline.
+std::map<std::int32_t, bool> ScriptedResults(MatchScript script, MatchEnd& end, int& gateUses) {
+    std::map<std::int32_t, bool> results;
+    gateUses = 0;
+    HeadlessMatch match(
+        {.players = 4, .scene = MatchScene::Building, .seed = 3, .seconds = 240.0f, .script = script},
+        [&](const TimelineEvent& event) {
+            if (event.kind == "result") results[event.values["actor"]] = event.values["win"];
+            if (event.kind == "gate") ++gateUses;
+            if (event.kind == "key") {
+                EXPECT_EQ(event.second, 90);  // the key's one appearance
+            }
+        });
+    end = match.Run();
+    return results;
+}
+
+TEST(ScriptedMatchTest, TheHuntEndsWithTheGhostsWinningOverEveryone) {
+    MatchEnd end;
+    int gateUses = 0;
+    const auto results = ScriptedResults(MatchScript::Hunt, end, gateUses);
+    EXPECT_EQ(end, MatchEnd::EveryPlayerHasAResult);
+    ASSERT_EQ(results.size(), 4u);
+    EXPECT_EQ(std::count_if(results.begin(), results.end(), [](const auto& r) { return r.second; }),
+              1);  // the ghost
+    EXPECT_EQ(gateUses, 0);
+}
+
+TEST(ScriptedMatchTest, TheKeyCarriedToTheGateWinsForItsTeamAlone) {
+    MatchEnd end;
+    int gateUses = 0;
+    const auto results = ScriptedResults(MatchScript::Key, end, gateUses);
+    EXPECT_EQ(end, MatchEnd::EveryPlayerHasAResult);
+    ASSERT_EQ(results.size(), 4u);
+    EXPECT_EQ(gateUses, 1);
+    // Four players: one ghost and three teams of one, so one winner.
+    EXPECT_EQ(std::count_if(results.begin(), results.end(), [](const auto& r) { return r.second; }), 1);
 }
 
 // A nickname from a profile file may hold any bytes; the JSON line must still come out.
@@ -237,11 +277,16 @@ TEST(AppOptionsTest, ServerAddressIsHostAndPort) {
         std::uint16_t port;
     };
     const Case cases[] = {
-        {"127.0.0.1:5055", true, "127.0.0.1", 5055}, {"game.example:1", true, "game.example", 1},
-        {"[::1]:65535", true, "[::1]", 65535},       {"localhost", false, "", 0},
-        {":5055", false, "", 0},                     {"host:", false, "", 0},
-        {"host:0", false, "", 0},                    {"host:65536", false, "", 0},
-        {"host:-1", false, "", 0},                   {"host:99999999999", false, "", 0},
+        {"127.0.0.1:5055", true, "127.0.0.1", 5055},
+        {"game.example:1", true, "game.example", 1},
+        {"[::1]:65535", true, "[::1]", 65535},
+        {"localhost", false, "", 0},
+        {":5055", false, "", 0},
+        {"host:", false, "", 0},
+        {"host:0", false, "", 0},
+        {"host:65536", false, "", 0},
+        {"host:-1", false, "", 0},
+        {"host:99999999999", false, "", 0},
     };
     for (const Case& c : cases) {
         const auto address = ParseServerAddress(c.text);
@@ -254,6 +299,15 @@ TEST(AppOptionsTest, ServerAddressIsHostAndPort) {
     testing::internal::CaptureStderr();
     EXPECT_TRUE(Parse({"--headless", "--server", "nowhere"}, options).has_value());
     EXPECT_NE(testing::internal::GetCapturedStderr().find("HOST:PORT"), std::string::npos);
+}
+
+TEST(AppOptionsTest, ScriptsAreNamed) {
+    AppOptions options;
+    EXPECT_FALSE(Parse({"--headless", "--players", "4", "--script", "key"}, options));
+    EXPECT_EQ(MatchScriptFromName(options.script), MatchScript::Key);
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(Parse({"--headless", "--script", "dance"}, options).has_value());
+    testing::internal::GetCapturedStderr();
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include "match/ZuzidUrozManager.h"
 #include "platform/net/NetworkClient.h"
 #include "platform/net/NetworkView.h"
-#include "tests/characters/WindowRecorder.h"
+#include "tests/support/match/WindowRecorder.h"
 #include "tests/support/ClientWorlds.h"
 #include "tests/support/LinkCase.h"
 

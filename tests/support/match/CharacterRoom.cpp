@@ -1,4 +1,4 @@
-#include "tests/characters/CharacterRoom.h"
+#include "tests/support/match/CharacterRoom.h"
 
 #include <cmath>
 
