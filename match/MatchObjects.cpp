@@ -1,7 +1,5 @@
 #include "match/MatchObjects.h"
 
-#include "match/MatchWindow.h"
-#include "match/MatchWindowRecorder.h"
 #include "match/ZuzidUrozManager.h"
 #include "network/GameManager.h"
 #include "platform/net/NetworkView.h"
@@ -11,9 +9,6 @@ void MatchObjects::Create(Engine::World& world, MatchSpots spots) {
     Engine::GameObject& manager = world.CreateObject("GameManager");
     manager.AddComponent<Net::NetworkView>(GameManagerViewId);
     manager.AddComponent<Qor::Game::GameManager>();
-
-    if (!world.FindObjectOfType<MatchWindow>())
-        world.CreateObject("GhostModeWindow").AddComponent<MatchWindowRecorder>();
 
     Engine::GameObject& controllerObject = world.CreateObject("ZuzidUrozManager");
     controllerObject.AddComponent<Net::NetworkView>(ControllerViewId);

@@ -10,6 +10,7 @@
 
 #include "RoomSceneLoader.h"
 #include "content/CharacterTemplates.h"
+#include "content/MainScene.h"
 #include "content/RoomScene.h"
 #include "foundation/GameUtil.h"
 #include "match/BareMatchScene.h"
@@ -21,6 +22,7 @@
 #include "platform/net/NetworkClient.h"
 #include "platform/store/PlayerPrefs.h"
 #include "profile/ZLUserDataController.h"
+#include "ui/MatchWindowLayout.h"
 
 namespace {
 
@@ -77,8 +79,14 @@ void HeadlessMatch::SetUpWorld(Engine::World& world, int index) {
 }
 
 void HeadlessMatch::RegisterScene(Engine::World& world) const {
+    // Leaving the match goes back to the menu.
+    RegisterMainScene(world);
     if (desc_.scene == MatchScene::Bare) {
         BareMatchScene::Register(world);
+        world.RegisterScene(BareMatchScene::SceneName, [](Engine::World& w) {
+            MatchWindowLayout::Create(w);
+            BareMatchScene::Build(w, {});
+        });
         return;
     }
     RegisterCharacterTemplates(world);
@@ -86,6 +94,7 @@ void HeadlessMatch::RegisterScene(Engine::World& world) const {
     RegisterRoomScene(world);
     AddGhostSoundZones(world);
     world.Local<RoomScene>().AddHook([](Engine::World& w, Building& building) {
+        MatchWindowLayout::Create(w);
         MatchObjects::Create(
             w, {building.WaitingRooms, building.SpawnPoints, building.GhostJailPoints, building.PropPoints});
     });

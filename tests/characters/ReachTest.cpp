@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "characters/CameraStickInput.h"
-#include "characters/CharacterConsole.h"
 #include "characters/CharacterDoor.h"
 #include "characters/SkinTransparentControl.h"
 #include "characters/StatusProcessor.h"
@@ -19,19 +18,13 @@
 #include "platform/render/Material.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "tests/characters/CharacterRoom.h"
+#include "tests/characters/FakeConsole.h"
 #include "tests/characters/FakeProp.h"
 
 using Qor::Character::Character;
 using namespace Quorvel::Client::Game::Common;
 
 namespace {
-
-class FakeConsole final : public Engine::Component, public Qor::Character::CharacterConsole {
-public:
-    explicit FakeConsole(Engine::GameObject& owner) : Component(owner) {}
-    void UseCamera() override { ++uses; }
-    int uses = 0;
-};
 
 class FakeDoor final : public Engine::Component, public Qor::Character::CharacterDoor {
 public:

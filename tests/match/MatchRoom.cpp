@@ -7,7 +7,14 @@
 
 MatchRoom::MatchRoom(int clients, std::uint64_t seed, BareMatchSceneDesc scene)
     : worlds_({.clients = clients, .seed = seed}) {
-    for (int i = 0; i < clients; ++i) BareMatchScene::Register(world(i), scene);
+    for (int i = 0; i < clients; ++i) {
+        BareMatchScene::Register(world(i), scene);
+        // The bare scene with a recording window in place of the interface's.
+        world(i).RegisterScene(BareMatchScene::SceneName, [scene](Engine::World& w) {
+            w.CreateObject("GhostModeWindow").AddComponent<MatchWindowRecorder>();
+            BareMatchScene::Build(w, scene);
+        });
+    }
 }
 
 bool MatchRoom::Join(int i, bool loadScene) {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/EventCenter.h"
-#include "match/MatchWindowRecorder.h"
+#include "tests/match/MatchWindowRecorder.h"
 #include "match/ZuzidUrozMode.h"
 #include "network/NetworkObjectSerialize.h"
 #include "network/NetworkPropertyExtensions.h"
