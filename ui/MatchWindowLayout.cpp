@@ -127,7 +127,7 @@ void BuildStatus(Engine::World& world, RectTransform& game, GhostModeWindow& w) 
     w.dayTimeTipsGp->SetAlpha(0.0f);
     w.dayTimeTipsGp->SetBlocksRaycasts(false);
 
-    RectTransform& team = Node(world, game, "TeamInfo", {0.0f, 1.0f}, {20.0f, -80.0f}, {260.0f, 240.0f});
+    RectTransform& team = Node(world, game, "TeamInfo", {0.0f, 1.0f}, {20.0f, -100.0f}, {260.0f, 240.0f});
     for (int i = 0; i < MatchWindowLayout::TeamSlots; ++i) {
         RectTransform& slot = Node(world, team, "TeamSlot" + std::to_string(i), {0.0f, 1.0f},
                                    {0.0f, -60.0f * static_cast<float>(i)}, {260.0f, 56.0f});
