@@ -1,5 +1,6 @@
 #include "tests/ui/WindowRoom.h"
 
+#include "content/CharacterTemplates.h"
 #include "content/MainScene.h"
 #include "match/BareMatchScene.h"
 #include "tests/support/match/GameRoomEntry.h"
@@ -7,12 +8,14 @@
 
 WindowRoom::WindowRoom(int clients, std::uint64_t seed) : worlds_({.clients = clients, .seed = seed}) {
     for (int i = 0; i < clients; ++i) {
+        Engine::World::Scope scope(world(i));
+        RegisterMainScene(world(i));  // names the game's layers too
+        RegisterCharacterTemplates(world(i));
         BareMatchScene::Register(world(i));
         world(i).RegisterScene(BareMatchScene::SceneName, [](Engine::World& w) {
             MatchWindowLayout::Create(w);
             BareMatchScene::Build(w, {});
         });
-        RegisterMainScene(world(i));
     }
 }
 

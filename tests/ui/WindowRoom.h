@@ -1,5 +1,5 @@
-// A room of client worlds on the loopback service, each running the bare match scene with the real
-// match window, and "Main" to go back to. Tests press the window's buttons and read its widgets.
+// A room of client worlds on the loopback service, each running the bare match scene with the game's
+// characters and the real match window, and "Main" to go back to. Tests press the window's buttons and read its widgets.
 #pragma once
 
 #include <cstdint>
