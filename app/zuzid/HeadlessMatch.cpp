@@ -129,6 +129,7 @@ MatchEnd HeadlessMatch::Step() {
         service_->AdvanceTo(Server::Time(std::llround(static_cast<double>(frame_) * kFrameTime * 1e6)));
     for (auto& w : worlds_) w->Step(kFrameTime);
     timeline_.Observe(player(), frame_);
+    for (int i = 0; i < size(); ++i) timeline_.ObserveWindow(i, world(i), frame_);
     end_ = CheckEnd();
     if (end_ != MatchEnd::Running) timeline_.Emit(frame_, "end", {{"reason", MatchEndName(end_)}});
     return end_;

@@ -9,6 +9,7 @@
 #include "match/ZuzidUrozManager.h"
 #include "match/ZuzidUrozMode.h"
 #include "platform/net/NetworkClient.h"
+#include "ui/WindowNoticeLog.h"
 
 namespace {
 
@@ -140,4 +141,13 @@ void MatchTimeline::ObserveWorldObjects(Engine::World& world, std::int64_t frame
     }
     for (Qor::Character::Character* c : Qor::Character::Character::Characters())
         if (c->IsDead() && dead_.insert(c->ID()).second) Emit(frame, "death", {{"actor", c->ID()}});
+}
+
+void MatchTimeline::ObserveWindow(int index, Engine::World& world, std::int64_t frame) {
+    const auto slot = static_cast<std::size_t>(index);
+    if (noticesSeen_.size() <= slot) noticesSeen_.resize(slot + 1, 0);
+    const std::vector<WindowNotice>& notices = world.Local<WindowNoticeLog>().notices();
+    const std::int32_t actor = world.Local<Net::NetworkClient>().LocalActorNumber();
+    for (std::size_t& next = noticesSeen_[slot]; next < notices.size(); ++next)
+        Emit(frame, "notice", {{"actor", actor}, {"notice", notices[next].kind}, {"text", notices[next].text}});
 }

@@ -1,7 +1,9 @@
 // What one client sees of a match, frame by frame, as a list of events: players joining and
 // leaving, the master, each phase, countdown value and night sub-phase, the division, the props,
-// deaths and results. Each event carries its frame, the counted second once the round runs, its
-// kind and its values; it reads as one line of text or one JSON object.
+// deaths and results; and, for every client, the notices its match window showed (banners,
+// objectives, the clock at each new minute, the death window, results, leaving). Each event carries
+// its frame, the counted second once the round runs, its kind and its values; it reads as one line
+// of text or one JSON object.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +12,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -41,6 +44,8 @@ public:
 
     // Reports what changed in the world since the last look.
     void Observe(Engine::World& world, std::int64_t frame);
+    // Reports the notices client `index`'s match window showed since the last look.
+    void ObserveWindow(int index, Engine::World& world, std::int64_t frame);
     // Reports an event of the caller's (the end of the run).
     void Emit(std::int64_t frame, std::string kind, nlohmann::ordered_json values);
 
@@ -61,4 +66,5 @@ private:
     std::set<std::int32_t> props_;  // view ids
     std::set<std::int32_t> dead_;
     std::map<std::int32_t, bool> results_;
+    std::vector<std::size_t> noticesSeen_;  // per client index
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,7 @@ TEST(GoldenRunTest, AFixedMatchGivesTheSameTimeline) {
     const auto lines = Timeline({.players = 5, .seed = 42, .seconds = 240.0f}, &end);
     EXPECT_EQ(end, MatchEnd::TimeLimit);
     const std::uint64_t hash = Fnv1a(lines);
-    EXPECT_EQ(hash, 138459870367825953ull) << [&] {
+    EXPECT_EQ(hash, 6513920563748550230ull) << [&] {
         std::string all;
         for (const auto& line : lines) all += line + "\n";
         return all;
@@ -42,6 +43,30 @@ TEST(GoldenRunTest, AFixedMatchGivesTheSameTimeline) {
 TEST(HeadlessMatchTest, TheSameArgumentsGiveTheSameEvents) {
     const HeadlessMatchDesc desc{.players = 4, .seed = 8, .seconds = 40.0f};
     EXPECT_EQ(Timeline(desc), Timeline(desc));
+}
+
+// Every client's match window is in the timeline: what each human and the ghost read, in order.
+TEST(HeadlessMatchTest, TheTimelineHoldsTheNoticesEveryPlayerSaw) {
+    std::map<std::int32_t, std::vector<std::string>> banners, objectives;
+    std::vector<std::int32_t> ghosts;
+    HeadlessMatch match({.players = 4, .seed = 5, .seconds = 240.0f}, [&](const TimelineEvent& event) {
+        if (event.kind == "division") ghosts = event.values["ghosts"].get<std::vector<std::int32_t>>();
+        if (event.kind != "notice") return;
+        const auto actor = event.values["actor"].get<std::int32_t>();
+        const auto text = event.values["text"].get<std::string>();
+        if (event.values["notice"] == "banner") banners[actor].push_back(text);
+        if (event.values["notice"] == "objective") objectives[actor].push_back(text);
+    });
+    match.Run();
+    ASSERT_EQ(ghosts.size(), 1u);
+    ASSERT_EQ(banners.size(), 4u);
+    for (const auto& [actor, shown] : banners) {
+        SCOPED_TRACE("actor " + std::to_string(actor));
+        EXPECT_EQ(shown, (std::vector<std::string>{"Dusk Falls", "Night Falls", "Dawn is coming"}));
+        const bool ghost = actor == ghosts[0];
+        EXPECT_EQ(objectives[actor].front(), ghost ? "Waiting for dark" : "Looking for props");
+        EXPECT_EQ(objectives[actor].back(), ghost ? "It's dawn and becomes weak" : "Find the key, Open the door");
+    }
 }
 
 TEST(HeadlessMatchTest, ALonePlayerWaitsUntilTheTimeLimit) {
