@@ -99,7 +99,7 @@ void GhostModeWindow::Subscribe(bool add) {
     const auto on = [add](EGameEvent id, const auto& handler) {
         if (add)
             EventCenter::AddListener(id, handler);
-        else
+        else if (EventCenter::HasEntry(id))  // a cleanup of the table may have dropped it already
             EventCenter::RemoveListener(id, handler);
     };
     on(EGameEvent::eGameEvent_SetGhost, Callback<>(*this, &GhostModeWindow::SetGhost));

@@ -5,11 +5,15 @@
 
 #include <stdexcept>
 
+#include "foundation/EventCenter.h"
 #include "platform/kits/touch/TouchJoystick.h"
 #include "platform/net/NetworkClient.h"
 #include "platform/ui/CanvasGroup.h"
 #include "profile/ZLUserDataController.h"
 #include "tests/ui/WindowRoom.h"
+
+using Quorvel::Client::Game::Common::EGameEvent;
+using Quorvel::Client::Game::Common::EventCenter;
 
 namespace {
 
@@ -91,6 +95,16 @@ TEST_F(WindowEndTest, TheResultPanelTakesNoPressesUntilShownAndThenCoversTheCont
     EXPECT_FALSE(room.client(0).InRoom());
     EXPECT_TRUE(TheOtherSeesThePlayerLeave());
     EXPECT_EQ(room.LastNotice(0, "leave"), "Main");
+    // The window took its subscriptions with it.
+    EXPECT_FALSE(room.In(0, [] { return EventCenter::HasEntry(EGameEvent::eGameEvent_UpdatePropUI); }));
+}
+
+TEST_F(WindowEndTest, AWindowOutlivingACleanupOfTheEventTableLeavesQuietly) {
+    Within([] { EventCenter::Cleanup(); });
+    EXPECT_TRUE(Press("BackHomeBtn"));
+    EXPECT_TRUE(Press("YesBackBtn"));
+    EXPECT_TRUE(InMenu());
+    EXPECT_FALSE(room.worlds().log(0).Contains("", Engine::LogLevel::Error));
 }
 
 TEST_F(WindowEndTest, LeavingBeforeAScheduledResultCancelsIt) {
