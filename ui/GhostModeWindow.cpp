@@ -305,7 +305,7 @@ void GhostModeWindow::UpdatePropDurable() {
         return;
     }
     if (held->Kind() == PropType::Candle)
-        SetText(propDurable, std::to_string(GameUtil::CandleLastTime - held->candleUseTime()) + "s");
+        SetText(propDurable, std::to_string(GameUtil::CandleLastTime - held->SecondsBurnt()) + "s");
     else if (held->Kind() == PropType::Camera)
         SetText(propDurable, std::to_string(held->Durable()));
 }

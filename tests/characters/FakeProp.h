@@ -11,7 +11,7 @@ public:
 
     PropType Kind() const override { return kind; }
     int Durable() const override { return durable; }
-    int candleUseTime() const override { return burnt; }
+    int SecondsBurnt() const override { return burnt; }
     void PickUp() override { ++pickUps; }
     void OnUse() override {
         ++uses;
