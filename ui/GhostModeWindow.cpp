@@ -434,16 +434,14 @@ void GhostModeWindow::OnObserveBtnClick() {
     SetShown(observeNode, false);
 }
 
-bool GhostModeWindow::LeaveGuarded(const char* what, const std::function<void()>& step) {
+void GhostModeWindow::LeaveGuarded(const char* what, const std::function<void()>& step) {
     try {
         step();
-        return true;
     } catch (const std::exception& e) {
         world().log().Error(std::string("leaving the match: ") + what + " failed (" + e.what() + "); leaving anyway");
     } catch (...) {
         world().log().Error(std::string("leaving the match: ") + what + " failed; leaving anyway");
     }
-    return false;
 }
 
 void GhostModeWindow::OnBackHome() {

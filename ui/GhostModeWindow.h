@@ -87,7 +87,6 @@ public:
     void OnObserveBtnClick();
     void OnBackHome();
     bool diedWindowIsShow() const { return diedWindowIsShow_; }
-    bool gameIsWin() const { return gameIsWin_; }
 
     // The full-screen advertisement shown on the way back to the menu; empty shows nothing. A
     // failure in it is logged and the player leaves all the same.
@@ -152,7 +151,8 @@ private:
     // Ends a watch: control (unless a result came) and the character's own camera come back.
     void EndWatch();
     void StartWatch();
-    bool LeaveGuarded(const char* what, const std::function<void()>& step);
+    // Runs one step of leaving; a failure is logged and leaving goes on.
+    void LeaveGuarded(const char* what, const std::function<void()>& step);
 
     bool watching_ = false;
     bool diedWindowIsShow_ = false;
