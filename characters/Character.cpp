@@ -4,6 +4,7 @@
 
 #include "characters/AnimatorProcessor.h"
 #include "characters/CharacterAudio.h"
+#include "characters/CharacterCalls.h"
 #include "characters/CharacterLayers.h"
 #include "characters/CharacterNamePlate.h"
 #include "characters/CharacterSoul.h"
@@ -157,8 +158,8 @@ void Character::Awake() {
     networkView = GetComponent<Net::NetworkView>();
     controller = GetComponent<Engine::Walker>();
     if (networkView) {
-        networkView->RegisterRpc("AnimatorTrigger", *this, &Character::AnimatorTrigger);
-        networkView->RegisterRpc("RPC_LoadModel", *this, &Character::RPC_LoadModel);
+        networkView->Register(CharacterCalls::AnimatorTrigger, *this, &Character::AnimatorTrigger);
+        networkView->Register(CharacterCalls::LoadModel, *this, &Character::RPC_LoadModel);
     }
 
     Characters().push_back(this);
@@ -239,46 +240,12 @@ void Character::OnSerializeView(Net::SerializeStream& stream, const Net::Message
 
 // ---- remote calls ---------------------------------------------------------------------------------
 
-void Character::LogDropped(const char* call, const Net::MessageInfo& info, const char* why) const {
-    world().log().Warning(std::string(call) + " for character " + std::to_string(OwnerActor()) +
-                          " from actor " + std::to_string(info.senderActor) + ": " + why + ", dropped");
-}
-
-bool Character::SentByOwner(const Net::MessageInfo& info, const char* call) const {
-    if (info.senderActor == OwnerActor()) return true;
-    LogDropped(call, info, "not its owner");
-    return false;
-}
-
-Character* Character::LivingOtherSender(const Net::MessageInfo& info, const char* call) const {
-    Character* sender = Find(info.senderActor);
-    if (sender && sender != this && !sender->IsDead()) return sender;
-    LogDropped(call, info, "not another living character");
-    return nullptr;
-}
-
-bool Character::SentByOwnerOrLivingHuman(const Net::MessageInfo& info, const char* call) const {
-    if (info.senderActor == OwnerActor()) return true;
-    const Character* sender = Find(info.senderActor);
-    if (sender && sender->IsHuman() && !sender->IsDead()) return true;
-    LogDropped(call, info, "neither its owner nor a living human");
-    return false;
-}
-
-void Character::AnimatorTrigger(const std::string& Name, const Net::MessageInfo& info) {
-    if (Name == "Punch") {
-        if (!SentByOwner(info, "AnimatorTrigger Punch")) return;
-    } else if (Name == "BePunch") {
-        if (!LivingOtherSender(info, "AnimatorTrigger BePunch")) return;
-    } else {
-        LogDropped("AnimatorTrigger", info, "unknown trigger");
-        return;
-    }
+// The senders were checked before these run (CharacterCalls.h).
+void Character::AnimatorTrigger(const std::string& Name) {
     if (Engine::Animator* a = animator()) a->SetTrigger(Name);
 }
 
-void Character::RPC_LoadModel(const std::string& Name, const Net::MessageInfo& info) {
-    if (!SentByOwner(info, "RPC_LoadModel")) return;
+void Character::RPC_LoadModel(const std::string& Name) {
     // A ghost has replaced its human model for good; the name still picks the hurt sound.
     if (ModelReplace && !ModelReplace->destroyRequested()) PlaceModel(Name);
     skinName = Name;

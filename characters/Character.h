@@ -6,11 +6,10 @@
 // and of the local player's reach: the prop, door and console within reach and the prop in the hand.
 // It also drives its minimap icons and plays the local death scene.
 //
-// Remote calls received, each checked against the sender the service stamped (a call that fails is
-// dropped with one log line):
-//   "AnimatorTrigger"(string)  "Punch" from the owner, "BePunch" from another living character
-//   "RPC_LoadModel"(string)    from the owner; "User_Man", "User_Fat" and "User_Girl" are placed,
-//                              any other name gets the fallback model "User_Name"
+// Remote calls received (declared with their sender rules in CharacterCalls.h):
+//   CharacterCalls::AnimatorTrigger  sets the animator trigger
+//   CharacterCalls::LoadModel        "User_Man", "User_Fat" and "User_Girl" are placed, any other
+//                                    name gets the fallback model "User_Name"
 // Serialization: the owner writes its state as a 32-bit integer; a copy ignores a value outside 0..5.
 // The parts this character uses from other folders (props, doors, consoles, the hand, fists, the name
 // plate, the match window) are reached through the Character* interfaces of this folder.
@@ -121,16 +120,9 @@ public:
     void DeadEffect(bool unused);
     void ReBorn();
 
-    // ---- sender checks of the remote calls addressed to this character; each failure logs one line
-    bool SentByOwner(const Net::MessageInfo& info, const char* call) const;
-    // A living character other than this one sent it; null otherwise.
-    Character* LivingOtherSender(const Net::MessageInfo& info, const char* call) const;
-    // The owner or a living human sent it.
-    bool SentByOwnerOrLivingHuman(const Net::MessageInfo& info, const char* call) const;
-
     // ---- remote calls
-    void AnimatorTrigger(const std::string& Name, const Net::MessageInfo& info);
-    void RPC_LoadModel(const std::string& Name, const Net::MessageInfo& info);
+    void AnimatorTrigger(const std::string& Name);
+    void RPC_LoadModel(const std::string& Name);
 
     // ---- networking callbacks and lifecycle
     void OnSerializeView(Net::SerializeStream& stream, const Net::MessageInfo& info) override;
@@ -183,7 +175,6 @@ private:
     void SetUpRemoteCopy();
     void MakeNamePlate();
     void PlaceModel(const std::string& name);
-    void LogDropped(const char* call, const Net::MessageInfo& info, const char* why) const;
 
     CharacterState _characterState = CharacterState::None;
     std::int32_t _ID = 0;

@@ -4,8 +4,7 @@
 
 #include "characters/Character.h"
 #include "characters/HumanSoul.h"
-#include "match/TeamDivision.h"
-#include "match/ZuzidUrozManager.h"
+#include "characters/CharacterMatch.h"
 
 namespace Qor::Character {
 
@@ -20,18 +19,17 @@ void CharacterSoul::Attack() {
 }
 
 void CharacterSoul::PlaceInLocalView() {
-    if (!character || character->IsMine() || !TeamDivision::Current().divided()) return;
+    CharacterMatch* match = CharacterMatch::Find();
+    if (!character || character->IsMine() || !match || !match->divided()) return;
     const Character* local = Character::Local();
     if (!local || !local->Soul) return;
     const HumanSoul* localHuman = HumanSoul::Of(local);
     const auto* thisHuman = dynamic_cast<const HumanSoul*>(this);
     const bool teammate = localHuman ? thisHuman && thisHuman->TeamId == localHuman->TeamId : !thisHuman;
     if (teammate) {
-        if (ZuzidUrozManager* manager = ZuzidUrozManager::Instance()) {
-            auto& mates = manager->TeamMates;
-            const Engine::Ref<Character> self = character;
-            if (std::find(mates.begin(), mates.end(), self) == mates.end()) mates.push_back(self);
-        }
+        auto& mates = match->TeamMates;
+        const Engine::Ref<Character> self = character;
+        if (std::find(mates.begin(), mates.end(), self) == mates.end()) mates.push_back(self);
         if (localHuman) character->ShowTeamMapItem();
     } else {
         character->HideHumanMapItem();

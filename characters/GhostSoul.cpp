@@ -2,11 +2,12 @@
 
 #include "characters/Character.h"
 #include "characters/CharacterAudio.h"
+#include "characters/CharacterCalls.h"
 #include "characters/CharacterLayers.h"
+#include "characters/CharacterMatch.h"
 #include "characters/SkinTransparentControl.h"
 #include "foundation/ClockTimer.h"
 #include "foundation/EventCenter.h"
-#include "match/ZuzidUrozManager.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
@@ -49,10 +50,10 @@ void GhostSoul::Setup() {
 
 void GhostSoul::SetUpOwner() {
     Character& c = *character;
-    ZuzidUrozManager* manager = ZuzidUrozManager::Instance();
+    CharacterMatch* manager = CharacterMatch::Find();
     if (manager) {
         manager->LockAttackTimer(LockTimeAtStart);
-        manager->TeamMates = manager->Ghosts;
+        manager->TeamMates = manager->ghosts();
     }
     for (const auto& fist : fists)
         if (fist) fist->SetFistActive(false);
@@ -133,12 +134,12 @@ void GhostSoul::StartPresenceSound() {
 void GhostSoul::CheckDamage(Character& cha) {
     if (!cha.IsHuman() || cha.IsDead() || !cha.networkView) return;
     TransformState(true, -1.0f);
-    cha.networkView->RPC("RPC_DealtDamage", Net::RpcTarget::All, HitDamage, true);
+    cha.networkView->Send(CharacterCalls::DealtDamage, Net::RpcTarget::All, HitDamage, true);
 }
 
 void GhostSoul::TransformState(bool visible, float TrueTimer) {
     if (character && character->networkView)
-        character->networkView->RPC("RPC_Transparent", Net::RpcTarget::All, visible, TrueTimer);
+        character->networkView->Send(CharacterCalls::Transparent, Net::RpcTarget::All, visible, TrueTimer);
 }
 
 void GhostSoul::SetHumansShown(bool shown) {

@@ -2,8 +2,8 @@
 // 120 deadly points on living humans, visibility to humans for 5 s after each hit or photograph, and
 // blindness from candles.
 //
-// Sends "RPC_Transparent"(visible, time) on its own character and "RPC_DealtDamage"(120, true) to a
-// human it hits.
+// Sends CharacterCalls::Transparent(visible, time) on its own character and
+// CharacterCalls::DealtDamage(120, true) to a human it hits.
 #pragma once
 
 #include <cstdint>

@@ -3,9 +3,10 @@
 #include <string>
 
 #include "characters/Character.h"
+#include "characters/CharacterCalls.h"
 #include "characters/CharacterLayers.h"
+#include "characters/CharacterMatch.h"
 #include "characters/SkinTransparentControl.h"
-#include "match/ZuzidUrozManager.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/World.h"
 #include "platform/net/NetworkView.h"
@@ -32,12 +33,12 @@ void HumanSoul::PersonalSetup() {
     hasSetup = true;
     if (!character->IsMine() || !character->networkView) return;
     const int index = character->world().random().Range(0, static_cast<int>(RandomModel.size()));
-    character->networkView->RPC("RPC_LoadModel", Net::RpcTarget::AllBuffered,
-                                std::string(RandomModel[static_cast<std::size_t>(index)]));
+    character->networkView->Send(CharacterCalls::LoadModel, Net::RpcTarget::AllBuffered,
+                                 std::string(RandomModel[static_cast<std::size_t>(index)]));
 }
 
 void HumanSoul::SetUpTeam() {
-    ZuzidUrozManager* manager = ZuzidUrozManager::Instance();
+    CharacterMatch* manager = CharacterMatch::Find();
     if (manager) {
         manager->TeamMates.clear();
         manager->IsGhost = false;
@@ -70,8 +71,8 @@ void HumanSoul::SetUpFirstPersonView() {
 
 void HumanSoul::CheckDamage(Character& cha) {
     if (!cha.IsHuman() || &cha == character.Get() || cha.IsDead() || !cha.networkView) return;
-    cha.networkView->RPC("RPC_DealtDamage", Net::RpcTarget::All, PunchDamage, false);
-    cha.networkView->RPC("AnimatorTrigger", Net::RpcTarget::All, std::string("BePunch"));
+    cha.networkView->Send(CharacterCalls::DealtDamage, Net::RpcTarget::All, PunchDamage, false);
+    cha.networkView->Send(CharacterCalls::AnimatorTrigger, Net::RpcTarget::All, "BePunch");
 }
 
 }  // namespace Qor::Character

@@ -1,8 +1,9 @@
 // The human role: a model chosen once by the owner, a team, teammates' icons and name plates on the
 // owner's screen, and punches of 25 points on other living humans.
 //
-// Sends "RPC_LoadModel"(model name), to all and buffered, from the owner's personal set-up, and
-// "RPC_DealtDamage"(25, false) then "AnimatorTrigger"("BePunch") to a punched human.
+// Sends CharacterCalls::LoadModel(model name), to all and buffered, from the owner's personal
+// set-up, and CharacterCalls::DealtDamage(25, false) then AnimatorTrigger("BePunch") to a punched
+// human.
 #pragma once
 
 #include <array>

@@ -1,4 +1,4 @@
-// The single sounds a character plays for everyone ("RPC_PlayAudio").
+// The single sounds a character plays for everyone (CharacterCalls::PlayAudio).
 #pragma once
 
 #include <cstdint>

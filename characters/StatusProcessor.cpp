@@ -6,6 +6,8 @@
 #include "characters/AnimatorProcessor.h"
 #include "characters/Character.h"
 #include "characters/CharacterAudio.h"
+#include "characters/CharacterCalls.h"
+#include "characters/CharacterMatch.h"
 #include "characters/CharacterProp.h"
 #include "characters/CharacterSoul.h"
 #include "characters/CharacterWindow.h"
@@ -15,7 +17,6 @@
 #include "foundation/ClockTimer.h"
 #include "foundation/GameUtil.h"
 #include "network/ChatMessageArgs.h"
-#include "match/ZuzidUrozManager.h"
 #include "network/GameManager.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/World.h"
@@ -54,12 +55,12 @@ void StatusProcessor::Awake() {
 
     auto* view = GetComponent<Net::NetworkView>();
     if (!view) return;
-    view->RegisterRpc("RPC_DealtDamage", *this, &StatusProcessor::RPC_DealtDamage);
-    view->RegisterRpc("RPC_PlayerDead", *this, &StatusProcessor::RPC_PlayerDead);
-    view->RegisterRpc("RPC_Transparent", *this, &StatusProcessor::RPC_Transparent);
-    view->RegisterRpc("RPC_Disple", *this, &StatusProcessor::RPC_Disple);
-    view->RegisterRpc("RPC_PlayAudio", *this, &StatusProcessor::RPC_PlayAudio);
-    view->RegisterRpc("RPC_EffectSwitch", *this, &StatusProcessor::RPC_EffectSwitch);
+    view->Register(CharacterCalls::DealtDamage, *this, &StatusProcessor::RPC_DealtDamage);
+    view->Register(CharacterCalls::PlayerDead, *this, &StatusProcessor::RPC_PlayerDead);
+    view->Register(CharacterCalls::Transparent, *this, &StatusProcessor::RPC_Transparent);
+    view->Register(CharacterCalls::Disple, *this, &StatusProcessor::RPC_Disple);
+    view->Register(CharacterCalls::PlayAudio, *this, &StatusProcessor::RPC_PlayAudio);
+    view->Register(CharacterCalls::EffectSwitch, *this, &StatusProcessor::RPC_EffectSwitch);
 }
 
 // ---- regeneration and serialization ---------------------------------------------------------------
@@ -96,12 +97,11 @@ bool StatusProcessor::IsBlowOf(const Character& attacker, std::int32_t damage, b
 void StatusProcessor::RPC_DealtDamage(std::int32_t damage, bool Deadly, const Net::MessageInfo& info) {
     Character* victim = character.Get();
     if (!victim || !victim->IsMine()) return;
-    const Character* attacker = victim->LivingOtherSender(info, "RPC_DealtDamage");
+    // The rule let only another living character through.
+    const Character* attacker = Character::Find(info.senderActor);
     if (!attacker) return;
     if (!IsBlowOf(*attacker, damage, Deadly) || !victim->IsHuman()) {
-        world().log().Warning("RPC_DealtDamage of " + std::to_string(damage) + " from actor " +
-                              std::to_string(info.senderActor) +
-                              " is no blow of its role on a human: dropped");
+        info.Refuse(Net::CallRefusal::BadValue, "no blow of its role on a human: " + std::to_string(damage));
         return;
     }
     if (IsInvisiable) return;
@@ -125,7 +125,7 @@ void StatusProcessor::ApplyHit(Character& victim, std::int32_t damage, bool dead
     if (BeHitTimer) BeHitTimer->ResetTimer(-1.0f);
     if (CharacterWindow* window = Window()) window->OnBeAttack();
     if (victim.networkView)
-        victim.networkView->RPC("RPC_PlayAudio", Net::RpcTarget::All, PlayerAudioType::BeAttack);
+        victim.networkView->Send(CharacterCalls::PlayAudio, Net::RpcTarget::All, PlayerAudioType::BeAttack);
 }
 
 void StatusProcessor::AbsorbWithCross(Character& victim) {
@@ -142,7 +142,7 @@ void StatusProcessor::Die(Character& victim) {
             Qor::Game::ChatMessageArgs(victim.ID(), nickName, nickName + " Died", true, kDeathNoticeColor));
     }
     victim.ShowDeadGhostAttack();
-    if (victim.networkView) victim.networkView->RPC("RPC_PlayerDead", Net::RpcTarget::All);
+    if (victim.networkView) victim.networkView->Send(CharacterCalls::PlayerDead, Net::RpcTarget::All);
     victim.MineDropProp();
 }
 
@@ -201,9 +201,9 @@ void StatusProcessor::EndFaint() {
 
 // ---- death call -----------------------------------------------------------------------------------
 
-void StatusProcessor::RPC_PlayerDead(const Net::MessageInfo& info) {
+void StatusProcessor::RPC_PlayerDead() {
     Character* dead = character.Get();
-    if (!dead || !dead->SentByOwner(info, "RPC_PlayerDead")) return;
+    if (!dead) return;
     dead->inputProcessor->SetIsDead(true);
     CheckTeamOut(*dead);
 }
@@ -214,7 +214,7 @@ void StatusProcessor::CheckTeamOut(Character& dead) {
     const HumanSoul* deadHuman = HumanSoul::Of(&dead);
     if (!localHuman || !deadHuman || localHuman->TeamId != deadHuman->TeamId) return;
     dead.ShowHumanDeadMapItem();
-    ZuzidUrozManager* manager = ZuzidUrozManager::Instance();
+    CharacterMatch* manager = CharacterMatch::Find();
     if (!manager) return;
     const bool teammateAlive =
         std::any_of(manager->TeamMates.begin(), manager->TeamMates.end(), [&](const auto& mate) {
@@ -231,11 +231,10 @@ void StatusProcessor::CheckTeamOut(Character& dead) {
 
 void StatusProcessor::RPC_Transparent(bool Visiable, float TrueTimer, const Net::MessageInfo& info) {
     Character* c = character.Get();
-    if (!c || !c->SentByOwnerOrLivingHuman(info, "RPC_Transparent")) return;
+    if (!c) return;
     GhostSoul* ghost = GhostSoul::Of(c);
     if (!ghost) {
-        world().log().Warning("RPC_Transparent for character " + std::to_string(c->ID()) +
-                              ", no ghost: dropped");
+        info.Refuse(Net::CallRefusal::BadValue, "no ghost");
         return;
     }
     ghost->ShowToHumans(Visiable);
@@ -245,9 +244,9 @@ void StatusProcessor::RPC_Transparent(bool Visiable, float TrueTimer, const Net:
 
 void StatusProcessor::RPC_Disple(const Net::MessageInfo& info) {
     Character* c = character.Get();
-    if (!c || !c->SentByOwnerOrLivingHuman(info, "RPC_Disple")) return;
+    if (!c) return;
     if (!GhostSoul::Of(c)) {
-        world().log().Warning("RPC_Disple for character " + std::to_string(c->ID()) + ", no ghost: dropped");
+        info.Refuse(Net::CallRefusal::BadValue, "no ghost");
         return;
     }
     if (!c->IsMine()) return;
@@ -258,8 +257,8 @@ void StatusProcessor::RPC_Disple(const Net::MessageInfo& info) {
             if (CharacterWindow* window = self ? self->Window() : nullptr) window->WhitwMask([] {});
         },
         [self] {
-            ZuzidUrozManager* manager = ZuzidUrozManager::Instance();
-            if (self && manager) self->transform().SetPosition(manager->GhostSpawnPoint());
+            CharacterMatch* match = CharacterMatch::Find();
+            if (self && match) self->transform().SetPosition(match->GhostSpawnPoint());
         });
     displace.ResetTimer(-1.0f);
 }
@@ -268,10 +267,9 @@ void StatusProcessor::RPC_Disple(const Net::MessageInfo& info) {
 
 void StatusProcessor::RPC_PlayAudio(PlayerAudioType pat, const Net::MessageInfo& info) {
     Character* c = character.Get();
-    if (!c || !c->SentByOwner(info, "RPC_PlayAudio")) return;
+    if (!c) return;
     if (pat != PlayerAudioType::Punch && pat != PlayerAudioType::Camera && pat != PlayerAudioType::BeAttack) {
-        world().log().Warning("RPC_PlayAudio with unknown sound " + std::to_string(static_cast<int>(pat)) +
-                              ": dropped");
+        info.Refuse(Net::CallRefusal::BadValue, "unknown sound " + std::to_string(static_cast<int>(pat)));
         return;
     }
     if (c->Audios) c->Audios->PlaySingleClip(pat);
@@ -279,8 +277,11 @@ void StatusProcessor::RPC_PlayAudio(PlayerAudioType pat, const Net::MessageInfo&
 
 void StatusProcessor::RPC_EffectSwitch(std::int32_t Id, bool Switch, const Net::MessageInfo& info) {
     Character* c = character.Get();
-    if (!c || !c->SentByOwner(info, "RPC_EffectSwitch")) return;
-    if (Id < 0 || static_cast<std::size_t>(Id) >= c->gameEffect.size()) return;
+    if (!c) return;
+    if (Id < 0 || static_cast<std::size_t>(Id) >= c->gameEffect.size()) {
+        info.Refuse(Net::CallRefusal::BadValue, "no effect " + std::to_string(Id));
+        return;
+    }
     if (const auto& effect = c->gameEffect[static_cast<std::size_t>(Id)]) effect->SetActive(Switch);
 }
 

@@ -3,14 +3,10 @@
 // calls of the character's networked object; damage is applied only by the victim's owner, which
 // tells everyone the outcome (death call, sound, life points through serialization).
 //
-// Remote calls received, each checked against the stamped sender (a failure logs one line):
-//   "RPC_DealtDamage"(int damage, bool deadly)  from a living character other than the victim, with
-//                                               its role's blow: a human's (25, false), a ghost's (120, true)
-//   "RPC_PlayerDead"()                          from the owner
-//   "RPC_Transparent"(bool visible, float time) from the owner or a living human, for a ghost
-//   "RPC_Disple"()                              from the owner or a living human, for a ghost
-//   "RPC_PlayAudio"(PlayerAudioType)            from the owner
-//   "RPC_EffectSwitch"(int id, bool on)         from the owner
+// Remote calls received (declared with their sender rules in CharacterCalls.h): DealtDamage,
+// PlayerDead, Transparent, Disple, PlayAudio and EffectSwitch. A value the receiver cannot take (a
+// blow that is not its sender's role's, a ghost's call on a human, an unknown sound or effect) is
+// refused with CallRefusal::BadValue.
 // Serialization: the owner writes IntHP; the other copies read it into IntHP and LifePoint.
 #pragma once
 
@@ -49,7 +45,7 @@ public:
     void EquipSkin(const std::string& Path);
 
     void RPC_DealtDamage(std::int32_t damage, bool Deadly, const Net::MessageInfo& info);
-    void RPC_PlayerDead(const Net::MessageInfo& info);
+    void RPC_PlayerDead();
     void RPC_Transparent(bool Visiable, float TrueTimer, const Net::MessageInfo& info);
     void RPC_Disple(const Net::MessageInfo& info);
     void RPC_PlayAudio(PlayerAudioType pat, const Net::MessageInfo& info);

@@ -1,8 +1,8 @@
 // The division of the room into ghosts and three human teams, as this client received it in
-// "RPC_DivideTeam": one record per world, empty until the first valid division, never changed
-// after it. Character code may consult it to learn the role the division gave a player (by its ID,
-// the owner's actor number); the match controller itself gives that role to a character that
-// appears on this client only after the division.
+// MatchCalls::DivideTeam: one record per world, empty until the first valid division, never changed
+// after it. It tells the role the division gave a player (by its ID, the owner's actor number); the
+// match controller gives that role to each character, also to one that appears on this client
+// only after the division. Characters learn only whether the room is divided (CharacterMatch).
 #pragma once
 
 #include <array>

@@ -10,9 +10,11 @@
 #include "foundation/ClockTimer.h"
 #include "foundation/GameMode.h"
 #include "foundation/GameUtil.h"
+#include "match/MatchCalls.h"
 #include "match/MatchWindow.h"
 #include "match/TeamDivision.h"
 #include "match/ZuzidUrozMode.h"
+#include "network/BaseNetworkMode.h"
 #include "network/GameManager.h"
 #include "network/LobbyManager.h"
 #include "platform/core/InstanceSlot.h"
@@ -35,11 +37,6 @@ Character* LocalCharacter() {
 }
 
 bool IsAlive(const Engine::Ref<Character>& character) { return character && !character->IsDead(); }
-
-bool IsMasterActor(std::int32_t actor) {
-    const Net::Player* master = Client().MasterClient();
-    return master && master->actorNumber() == actor;
-}
 
 template <class T>
 T TakeAt(std::vector<T>& items, int index) {
@@ -66,9 +63,9 @@ void ZuzidUrozManager::SetGhostState(ZuzidUrozState state) { ZuzidUrozMode::SetG
 void ZuzidUrozManager::Awake() {
     Engine::Slot<ZuzidUrozManager>() = this;
     if (auto* own = GetComponent<Net::NetworkView>()) {
-        own->RegisterRpc("RPC_DivideTeam", *this, &ZuzidUrozManager::RPC_DivideTeam);
-        own->RegisterRpc("RPC_InformGameResult", *this, &ZuzidUrozManager::RPC_InformGameResult);
-        own->RegisterRpc("RPC_AdjustMoveSpeed", *this, &ZuzidUrozManager::RPC_AdjustMoveSpeed);
+        own->Register(MatchCalls::DivideTeam, *this, &ZuzidUrozManager::RPC_DivideTeam);
+        own->Register(MatchCalls::InformGameResult, *this, &ZuzidUrozManager::RPC_InformGameResult);
+        own->Register(MatchCalls::AdjustMoveSpeed, *this, &ZuzidUrozManager::RPC_AdjustMoveSpeed);
     }
 }
 
@@ -80,7 +77,8 @@ void ZuzidUrozManager::OnDestroy() {
 
 void ZuzidUrozManager::Initialize() {
     Engine::Slot<ZuzidUrozManager>() = this;
-    if (GameManager* manager = GameManager::Instance()) manager->Initinalize(Qor::Game::GameMode::Normal);
+    if (GameManager* manager = GameManager::Instance())
+        manager->Initinalize(Qor::Game::GameMode::Normal, std::make_unique<ZuzidUrozMode>());
     InitPlayer();
     if (CurState() != GameState::WaitForPersons) SetCurState(GameState::WaitForPersons);
     view = GetComponent<Net::NetworkView>();
@@ -221,7 +219,8 @@ void ZuzidUrozManager::UpdateGameTimer() {
             if (SelfGameRunningTimerInt > GameUtil::DaybreakTime) {
                 SetGhostState(ZuzidUrozState::DayBreak);
                 for (const auto& ghost : Ghosts)
-                    if (ghost && view) view->RPC("RPC_AdjustMoveSpeed", Net::RpcTarget::All, ghost->ID());
+                    if (ghost && view)
+                        view->Send(MatchCalls::AdjustMoveSpeed, Net::RpcTarget::All, ghost->ID());
             }
             break;
         default: break;
@@ -302,7 +301,7 @@ void ZuzidUrozManager::RandomTeam() {
     std::vector<std::int32_t> spawn;
     for (int t = 0; t < GameUtil::TeamCount; ++t)
         spawn.push_back(TakeAt(indices, random.Range(0, static_cast<int>(indices.size()))));
-    if (view) view->RPC("RPC_DivideTeam", Net::RpcTarget::All, ghostIds, playerIds, spawn);
+    if (view) view->Send(MatchCalls::DivideTeam, Net::RpcTarget::All, ghostIds, playerIds, spawn);
     CreateItems();
 }
 
@@ -310,16 +309,13 @@ void ZuzidUrozManager::RPC_DivideTeam(std::vector<std::int32_t> GhostIDs,
                                       std::vector<std::vector<std::int32_t>> PlayerIds,
                                       std::vector<std::int32_t> TeamSpawnPoint,
                                       const Net::MessageInfo& info) {
-    if (!FromMaster(info, "RPC_DivideTeam")) return;
     if (auto error = TeamDivision::Check(GhostIDs, PlayerIds, TeamSpawnPoint, SpawnPoints.size())) {
-        world().log().Error("RPC_DivideTeam from actor " + std::to_string(info.senderActor) +
-                            " dropped: " + *error);
+        info.Refuse(Net::CallRefusal::BadValue, *error);
         return;
     }
     TeamDivision& division = TeamDivision::Current();
     if (!division.Record(std::move(GhostIDs), std::move(PlayerIds), std::move(TeamSpawnPoint))) {
-        world().log().Error("RPC_DivideTeam from actor " + std::to_string(info.senderActor) +
-                            " dropped: the room was divided already");
+        info.Refuse(Net::CallRefusal::Repeated, "the room was divided already");
         return;
     }
     Ghosts.clear();
@@ -375,12 +371,7 @@ void ZuzidUrozManager::MoveLocalHumanToTeamSpot() {
         local->transform().SetPosition(SpawnPoints[index]->transform().position());
 }
 
-bool ZuzidUrozManager::FromMaster(const Net::MessageInfo& info, const char* call) const {
-    if (IsMasterActor(info.senderActor)) return true;
-    world().log().Error(std::string(call) + " from actor " + std::to_string(info.senderActor) +
-                        " dropped: only the master client sends it");
-    return false;
-}
+bool ZuzidUrozManager::divided() const { return TeamDivision::Current().divided(); }
 
 // ---- props -------------------------------------------------------------------------------------
 
@@ -408,20 +399,12 @@ void ZuzidUrozManager::ScatterProp(const char* templatePath,
 // ---- results and speeds ------------------------------------------------------------------------
 
 void ZuzidUrozManager::InformGameResult(std::int32_t Id, bool Win) {
-    if (view) view->RPC("RPC_InformGameResult", Net::RpcTarget::All, Id, Win);
+    if (view) view->Send(MatchCalls::InformGameResult, Net::RpcTarget::All, Id, Win);
 }
 
 void ZuzidUrozManager::RPC_InformGameResult(std::int32_t Id, bool Win, const Net::MessageInfo& info) {
-    const auto role = TeamDivision::Current().RoleOf(Id);
-    const bool ghostWinFromMaster = Win && IsMasterActor(info.senderActor) && role && role->isGhost;
-    const bool ownLoss = !Win && info.senderActor == Id;
-    if (!ghostWinFromMaster && !ownLoss) {
-        world().log().Error("RPC_InformGameResult(" + std::to_string(Id) + ", " + (Win ? "win" : "loss") +
-                            ") from actor " + std::to_string(info.senderActor) + " dropped: not its to send");
-        return;
-    }
     if (!results_.emplace(Id, Win).second) {
-        world().log().Info("RPC_InformGameResult: player " + std::to_string(Id) + " has its result already");
+        info.Refuse(Net::CallRefusal::Repeated, "player " + std::to_string(Id) + " has its result already");
         return;
     }
     Character* local = LocalCharacter();
@@ -430,8 +413,7 @@ void ZuzidUrozManager::RPC_InformGameResult(std::int32_t Id, bool Win, const Net
     ChangeActiveState(false);
 }
 
-void ZuzidUrozManager::RPC_AdjustMoveSpeed(std::int32_t Id, const Net::MessageInfo& info) {
-    if (!FromMaster(info, "RPC_AdjustMoveSpeed")) return;
+void ZuzidUrozManager::RPC_AdjustMoveSpeed(std::int32_t Id) {
     Character* local = LocalCharacter();
     if (local && local->ID() == Id) local->SetMoveSpeed(GameUtil::SlowDownSpeed);
 }

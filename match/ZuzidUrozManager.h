@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "characters/CharacterMatch.h"
 #include "foundation/GameState.h"
 #include "foundation/ZuzidUrozState.h"
 #include "platform/core/Component.h"
@@ -24,13 +25,10 @@
 #include "platform/net/NetworkView.h"
 #include "platform/net/ViewObserver.h"
 
-namespace Qor::Character {
-class Character;
-}
-
-class ZuzidUrozManager final : public Engine::Component, public Net::ViewObserver {
+class ZuzidUrozManager final : public Engine::Component,
+                               public Net::ViewObserver,
+                               public Qor::Character::CharacterMatch {
 public:
-    using CharacterList = std::vector<Engine::Ref<Qor::Character::Character>>;
 
     static constexpr const char* CharacterTemplate = "Prefabs/Character";
     static constexpr const char* KeyPropTemplate = "Prefabs/DropItem/KeyProp";
@@ -45,14 +43,12 @@ public:
     static ZuzidUrozManager* Instance();
 
     Engine::Ref<Net::NetworkView> view;
-    bool IsGhost = false;
     std::vector<Engine::Ref<Engine::GameObject>> WaitingRooms;
     std::vector<Engine::Ref<Engine::GameObject>> SpawnPoints;
     std::vector<Engine::Ref<Engine::GameObject>> GhostJailPoints;
     std::vector<Engine::Ref<Engine::GameObject>> PropPoints;
     CharacterList Ghosts;
     CharacterList Humans;
-    CharacterList TeamMates;
     std::int32_t survivorNum = 0;
     float enterArenaCountdownTimer = 0.0f;
     float roundStartCountdownTimer = 0.0f;
@@ -86,21 +82,23 @@ public:
     void InitPlayer();
     Engine::Vector3 RandomWaitingPoint();
     Engine::Vector3 RandomSpawnPoint();
-    Engine::Vector3 GhostSpawnPoint();
+    Engine::Vector3 GhostSpawnPoint() override;
     void RandomTeam();
     void RPC_DivideTeam(std::vector<std::int32_t> GhostIDs, std::vector<std::vector<std::int32_t>> PlayerIds,
                         std::vector<std::int32_t> TeamSpawnPoint, const Net::MessageInfo& info);
+    bool divided() const override;
+    const CharacterList& ghosts() const override { return Ghosts; }
     void CreateItems();
 
     // ---- results and speeds
-    void InformGameResult(std::int32_t Id, bool Win);
+    void InformGameResult(std::int32_t Id, bool Win) override;
     void RPC_InformGameResult(std::int32_t Id, bool Win, const Net::MessageInfo& info);
-    void RPC_AdjustMoveSpeed(std::int32_t Id, const Net::MessageInfo& info);
+    void RPC_AdjustMoveSpeed(std::int32_t Id);
     // The first result each player received in this match, by ID; a later one is dropped.
     const std::map<std::int32_t, bool>& results() const { return results_; }
 
     // ---- attack lock: attacks are locked for Time seconds (negative: the default 1 s)
-    void LockAttackTimer(float Time);
+    void LockAttackTimer(float Time) override;
 
     void Awake() override;
     void Start() override;
@@ -111,7 +109,6 @@ public:
 private:
     Engine::Vector3 RandomPointOf(const std::vector<Engine::Ref<Engine::GameObject>>& spots,
                                   const char* list);
-    bool FromMaster(const Net::MessageInfo& info, const char* call) const;
     bool AnyHumanAlive() const;
     void ApplyRole(Qor::Character::Character& character);
     void ApplyLateRoles();

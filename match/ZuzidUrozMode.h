@@ -8,7 +8,7 @@
 
 #include "foundation/GameState.h"
 #include "foundation/ZuzidUrozState.h"
-#include "match/BaseNetworkMode.h"
+#include "network/BaseNetworkMode.h"
 
 namespace Qor::Game {
 

@@ -1,4 +1,4 @@
-// One line of the room's chat: typed text or a notice of the game, relayed by "OnChatMessage".
+// One line of the room's chat: typed text or a notice of the game, relayed by GameCalls::ChatMessage.
 #pragma once
 
 #include <cstdint>

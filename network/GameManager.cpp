@@ -3,7 +3,8 @@
 #include <string>
 
 #include "foundation/EventCenter.h"
-#include "match/ZuzidUrozMode.h"
+#include "network/BaseNetworkMode.h"
+#include "network/GameCalls.h"
 #include "network/NetworkObjectSerialize.h"
 #include "network/NetworkPropertyExtensions.h"
 #include "network/PlayerPropertyType.h"
@@ -33,7 +34,7 @@ void GameManager::Awake() {
     Engine::Slot<GameManager>() = this;
     ClientOf(world()).AddCallbackTarget(*this);
     if (auto* view = GetComponent<Net::NetworkView>())
-        view->RegisterRpc("OnChatMessage", *this, &GameManager::OnChatMessage);
+        view->Register(GameCalls::ChatMessage, *this, &GameManager::OnChatMessage);
 }
 
 void GameManager::OnDestroy() {
@@ -43,15 +44,15 @@ void GameManager::OnDestroy() {
     if (Engine::Slot<GameManager>().Get() == this) Engine::Slot<GameManager>().Reset();
 }
 
-void GameManager::Initinalize(GameMode mode) {
+void GameManager::Initinalize(GameMode mode, std::unique_ptr<BaseNetworkMode> modeLogic) {
     gameNetworkView = GetComponent<Net::NetworkView>();
-    InitializeGameMode(mode);
+    InitializeGameMode(mode, std::move(modeLogic));
 }
 
-void GameManager::InitializeGameMode(GameMode mode) {
+void GameManager::InitializeGameMode(GameMode mode, std::unique_ptr<BaseNetworkMode> modeLogic) {
     gameMode = mode;
-    baseNetworkMode = std::make_unique<ZuzidUrozMode>();
-    baseNetworkMode->Initialize();
+    baseNetworkMode = std::move(modeLogic);
+    if (baseNetworkMode) baseNetworkMode->Initialize();
 }
 
 void GameManager::UnInitinalize(GameMode) {
@@ -76,22 +77,20 @@ void GameManager::PlayAudioFun(Engine::AudioSource* audioSource,
 
 void GameManager::AddOneChatMessage(const ChatMessageArgs& messageArgs) {
     if (!gameNetworkView) return;
-    gameNetworkView->RPC("OnChatMessage", Net::RpcTarget::All,
-                         NetworkObjectSerialize::SerializeBinary(messageArgs));
+    gameNetworkView->Send(GameCalls::ChatMessage, Net::RpcTarget::All,
+                          NetworkObjectSerialize::SerializeBinary(messageArgs));
 }
 
 void GameManager::OnChatMessage(Net::Bytes parameters, const Net::MessageInfo& info) {
-    world().log().Error("OnChatMessage");  // a marker line for every chat call
+    world().log().Error(std::string(GameCalls::ChatMessage.name));  // a marker line for every chat call
     std::string error;
     auto message = NetworkObjectSerialize::DeserializeBinary<ChatMessageArgs>(parameters, &error);
     if (!message) {
-        world().log().Error("chat message from actor " + std::to_string(info.senderActor) +
-                            " dropped: unreadable payload (" + error + ")");
+        info.Refuse(Net::CallRefusal::BadValue, "unreadable payload (" + error + ")");
         return;
     }
     if (message->playerId != info.senderActor) {
-        world().log().Error("chat message from actor " + std::to_string(info.senderActor) +
-                            " dropped: it claims player " + std::to_string(message->playerId));
+        info.Refuse(Net::CallRefusal::NotAllowed, "it claims player " + std::to_string(message->playerId));
         return;
     }
     EventCenter::Broadcast(EGameEvent::eGameEvent_ReceiveNewChatMsg, *message);

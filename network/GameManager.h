@@ -1,6 +1,8 @@
-// The room game manager of the match scene: it creates and drives the room's game mode and forwards
+// The room game manager of the match scene: it drives the room's game mode (which the match hands it)
+// and forwards
 // the network service's room-property, disconnect and serialization callbacks to it, holds the
-// local player's character, relays chat messages and game notices to the room ("OnChatMessage"),
+// local player's character, relays chat messages and game notices to the room
+// (GameCalls::ChatMessage),
 // and, when the master client's application goes to the background, hands the master role to the
 // remote player with the best ping so the match clock keeps running.
 #pragma once
@@ -45,11 +47,11 @@ public:
     // This world's manager, or null.
     static GameManager* Instance();
 
-    // Takes the own view and creates the game mode. The character registry is left as it is: it
-    // holds live characters only (each leaves it when destroyed), and a joiner's scene already
-    // holds the room's characters when the controller starts.
-    void Initinalize(GameMode mode);
-    void InitializeGameMode(GameMode mode);
+    // Takes the own view and the game mode the match made for `mode`. The character registry is
+    // left as it is: it holds live characters only (each leaves it when destroyed), and a joiner's
+    // scene already holds the room's characters when the controller starts.
+    void Initinalize(GameMode mode, std::unique_ptr<BaseNetworkMode> modeLogic);
+    void InitializeGameMode(GameMode mode, std::unique_ptr<BaseNetworkMode> modeLogic);
     void UnInitinalize(GameMode mode);
 
     // Players in the current room; 0 without a room.
@@ -59,9 +61,9 @@ public:
                       const std::shared_ptr<const Engine::AudioClip>& audioClips, float Speed);
     // Sends a chat line or game notice to every client of the room, this one included.
     void AddOneChatMessage(const ChatMessageArgs& messageArgs);
-    // Receiver of "OnChatMessage". The payload must name the sender's own character (its playerId
-    // is the sender's actor number as the service stamped it); otherwise, or when it cannot be
-    // read, it is dropped with a log line.
+    // Receiver of GameCalls::ChatMessage. The payload must name the sender's own character (its
+    // playerId is the sender's actor number as the service stamped it); otherwise the call is
+    // refused (NotAllowed), and an unreadable payload too (BadValue).
     void OnChatMessage(Net::Bytes parameters, const Net::MessageInfo& info);
     // Master only, in a room of two or more: makes the remote player with the lowest ping below
     // 1000 ms master (the first of the list when none is).

@@ -30,7 +30,7 @@ class ServerThread {
 public:
     ServerThread()
         : server_(EnetServerDesc{.bind = "127.0.0.1", .port = 0,
-                                 .settings = ServiceSettings{.maxPeers = 4095},
+                                 .settings = ServiceSettings{.maxPeers = 4095, .maxPeersPerAddress = 4095},
                                  .logger = std::make_shared<spdlog::logger>("bench")}) {
         started_ = server_.Start();
         thread_ = std::thread([this] {

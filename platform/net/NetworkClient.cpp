@@ -482,6 +482,13 @@ bool NetworkClient::IsController(const NetworkView& view) const {
     return room_ && view.viewId_ != 0 && localActor_ != 0 && ControllerOf(view) == localActor_;
 }
 
+void NetworkClient::RefuseCall(std::string_view call, std::int32_t viewId, std::int32_t sender,
+                               CallRefusal reason, std::string_view detail) {
+    log().Warning(fmt::format("network: remote call \"{}\" on view {} from actor {} refused: {}{}{}", call,
+                              viewId, sender, ToString(reason), detail.empty() ? "" : " - ", detail));
+    refusals_.Add({std::string(call), viewId, sender, reason, std::string(detail)});
+}
+
 void NetworkClient::SendRpc(NetworkView& view, std::string_view method, RpcTarget target,
                             std::vector<Value> args) {
     if (!RequireRoom(fmt::format("remote call \"{}\"", method))) return;
@@ -840,14 +847,12 @@ void NetworkClient::OnRemoteCall(std::int32_t sender, const Wire::RemoteCall& m)
     if (!room_) return;
     NetworkView* view = views_.Find(m.view_id());
     if (!view) {
-        log().Warning(fmt::format("network: remote call \"{}\" for view {} dropped: no such view here",
-                                  m.method(), m.view_id()));
+        RefuseCall(m.method(), m.view_id(), sender, CallRefusal::NoView, "");
         return;
     }
     const auto args = FromWire(m.args());
     if (!args) {
-        log().Warning(fmt::format("network: remote call \"{}\" on view {} dropped: unreadable arguments",
-                                  m.method(), m.view_id()));
+        RefuseCall(m.method(), m.view_id(), sender, CallRefusal::WrongArguments, "unreadable");
         return;
     }
     view->Execute(m.method(), *args, sender);

@@ -36,6 +36,7 @@
 #include "platform/net/NetworkView.h"
 #include "platform/net/Outbox.h"
 #include "platform/net/PropertyTable.h"
+#include "platform/net/RefusalRecord.h"
 #include "platform/net/Room.h"
 #include "platform/net/RoomOptions.h"
 #include "platform/net/ViewRegistry.h"
@@ -143,6 +144,11 @@ public:
     bool Destroy(Engine::GameObject& object);
     NetworkView* GetView(std::int32_t viewId) const { return views_.Find(viewId); }
 
+    // ---- refused remote calls
+    // The calls this client refused lately, with the reason (see NetworkView::Execute).
+    const RefusalRecord& refusals() const { return refusals_; }
+    RefusalRecord& refusals() { return refusals_; }
+
     // ---- events
     // The component hears every callback interface it implements (ConnectionCallbacks,
     // MatchmakingCallbacks, InRoomCallbacks) until it is removed or destroyed.
@@ -165,6 +171,9 @@ private:
     void SendRpc(NetworkView& view, std::string_view method, RpcTarget target, std::vector<Value> args);
     bool IsController(const NetworkView& view) const;
     std::int32_t ControllerOf(const NetworkView& view) const;
+    // The one place a call is refused: one log line, one entry in the record.
+    void RefuseCall(std::string_view call, std::int32_t viewId, std::int32_t sender, CallRefusal reason,
+                    std::string_view detail);
 
     // Objects
     Engine::GameObject* CreateOwnObject(std::string_view templatePath, const Engine::Vector3& position,
@@ -227,6 +236,7 @@ private:
     Outbox outbox_;
     ViewRegistry views_;
     CallbackTargets callbacks_;
+    RefusalRecord refusals_;
     Creation* creating_ = nullptr;                 // the object being built, whose view takes its id
     std::vector<std::function<void()>> deferred_;  // events of a Disconnect, for the next receive
     bool levelLoading_ = false;

@@ -5,6 +5,7 @@
 
 #include "platform/core/World.h"
 #include "platform/net/NetworkClient.h"
+#include "platform/net/Player.h"
 
 namespace Net {
 
@@ -14,6 +15,12 @@ std::string KindsOf(const std::vector<Value>& args) {
     std::vector<std::string> kinds;
     for (const Value& v : args) kinds.emplace_back(ToString(v.type()));
     return fmt::format("({})", fmt::join(kinds, ", "));
+}
+
+std::string ValuesOf(const std::vector<Value>& args) {
+    std::vector<std::string> values;
+    for (const Value& v : args) values.push_back(v.Describe());
+    return fmt::format("({})", fmt::join(values, ", "));
 }
 
 }  // namespace
@@ -59,22 +66,50 @@ void NetworkView::SendRpc(std::string_view method, RpcTarget target, std::vector
 }
 
 void NetworkView::Execute(std::string_view method, const std::vector<Value>& args, std::int32_t senderActor) {
+    const MessageInfo info{senderActor, this, method};
     const RpcMethod* rpc = FindRpc(method);
     const Engine::Component* receiver = rpc ? rpc->receiver() : nullptr;
     if (!receiver || receiver->destroyRequested()) {
-        world().log().Warning(
-            fmt::format("network: remote call \"{}\" on view {} dropped: no receiver", method, viewId_));
+        RefuseCall(info, CallRefusal::NoReceiver, name());
         return;
     }
     if (!rpc->Accepts(args)) {
-        world().log().Warning(
-            fmt::format("network: remote call \"{}\" on view {} from actor {} dropped: arguments {} "
-                        "do not match {}",
-                        method, viewId_, senderActor, KindsOf(args), rpc->Signature()));
+        RefuseCall(info, CallRefusal::WrongArguments,
+                   fmt::format("{}, declared {}", KindsOf(args), rpc->Signature()));
         return;
     }
-    const MessageInfo info{senderActor, this};
+    std::string detail;
+    if (const CallRefusal refusal = SenderRefusal(*rpc, args, info, detail); refusal != CallRefusal::None) {
+        RefuseCall(info, refusal, detail);
+        return;
+    }
     world().Dispatch(fmt::format("remote call \"{}\"", method), [&] { rpc->Invoke(args, info); });
+}
+
+CallRefusal NetworkView::SenderRefusal(const RpcMethod& rpc, const std::vector<Value>& args,
+                                       const MessageInfo& info, std::string& detail) const {
+    const NetworkClient* client = Client();
+    switch (rpc.sender()) {
+        case Sender::Anyone: break;
+        case Sender::MasterClient: {
+            const Player* master = client ? client->MasterClient() : nullptr;
+            if (master && master->actorNumber() == info.senderActor) break;
+            detail = fmt::format("the master is actor {}", master ? master->actorNumber() : 0);
+            return CallRefusal::NotMaster;
+        }
+        case Sender::Controller:
+            if (controllerActorNr() == info.senderActor) break;
+            detail = fmt::format("its controller is actor {}", controllerActorNr());
+            return CallRefusal::NotController;
+    }
+    const CallRefusal refusal = rpc.CheckRule(args, info);
+    if (refusal != CallRefusal::None) detail = ValuesOf(args);
+    return refusal;
+}
+
+void NetworkView::RefuseCall(const MessageInfo& info, CallRefusal reason, std::string_view detail) {
+    if (NetworkClient* client = Client())
+        client->RefuseCall(info.call, viewId_, info.senderActor, reason, detail);
 }
 
 void NetworkView::OnDestroy() {

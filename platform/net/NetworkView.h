@@ -6,22 +6,30 @@
 // it in the creator's block of ids. A template holds one view; its components see their view's id
 // and owner already in Awake.
 //
-// Remote calls: a component registers its receivers by wire name, usually in Awake,
-//     view.RegisterRpc("RpcUseDoor", *this, &DoorLogic::RpcUseDoor);   // void RpcUseDoor(bool)
-// and sends with typed arguments,
-//     view.RPC("RpcUseDoor", Net::RpcTarget::All, isOpen);
-// A receiver may end with `const Net::MessageInfo&` to learn the sender.
+// Remote calls: a call is declared once (RemoteCall.h), a component registers its receiver with the
+// declaration, usually in Awake, and senders send with it:
+//     inline constexpr Net::RemoteCall<bool> UseDoor{"RpcUseDoor", Net::Sender::Anyone};
+//     view.Register(DoorCalls::UseDoor, *this, &DoorLogic::RpcUseDoor);   // void RpcUseDoor(bool)
+//     view.Send(DoorCalls::UseDoor, Net::RpcTarget::All, isOpen);
+// A receiver may end with `const Net::MessageInfo&` to learn the sender. On arrival Execute checks,
+// in this order, that a receiver exists, that the arguments are of the declared kinds and that the
+// sender passes the call's rule; the first that fails refuses the call (RefuseCall) and the
+// receiver does not run. RegisterRpc/RPC bind and send by name without a declaration or a sender
+// rule; they serve the engine layer's own tests.
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/net/CallRefusal.h"
 #include "platform/net/MessageInfo.h"
+#include "platform/net/RemoteCall.h"
 #include "platform/net/RpcMethod.h"
 #include "platform/net/RpcTarget.h"
 #include "platform/net/Value.h"
@@ -55,7 +63,23 @@ public:
     const std::vector<Value>& instantiationData() const { return data_; }
     const std::string& templatePath() const { return templatePath_; }
 
-    // Binds a receiver; false (and a log line) when the name is taken on this view.
+    // Binds the receiver of a declared call; false (and a log line) when the name is taken here.
+    template <class C, class... A, class... P>
+    bool Register(const RemoteCall<A...>& call, C& component, void (C::*method)(P...)) {
+        return AddRpc(RpcMethod::Bind(call, component, method));
+    }
+    // Sends a declared call; each argument is of its declared type (a text literal may stand for a
+    // std::string).
+    template <class... A, class... B>
+    void Send(const RemoteCall<A...>& call, RpcTarget target, const B&... args) {
+        static_assert(sizeof...(A) == sizeof...(B), "the call takes another number of arguments");
+        if constexpr (sizeof...(A) == sizeof...(B)) {
+            static_assert((SendsAs<A, B>() && ...), "an argument is not of the call's declared type");
+            SendRpc(call.name, target, std::vector<Value>{ValueTraits<A>::Make(args)...});
+        }
+    }
+
+    // Binds a receiver by name, without a sender rule; false (and a log line) when the name is taken.
     template <class C, class... A>
     bool RegisterRpc(std::string name, C& component, void (C::*method)(A...)) {
         return AddRpc(RpcMethod::Bind(std::move(name), component, method));
@@ -68,15 +92,28 @@ public:
     }
     void SendRpc(std::string_view method, RpcTarget target, std::vector<Value> args);
 
-    // Runs a registered receiver; arguments that do not match its parameters are dropped with a
-    // log line. Used for calls that arrive and for the sender's own run of an All call.
+    // Runs a registered receiver once the call has passed its checks, else refuses it. Used for
+    // calls that arrive and for the sender's own run of an All call.
     void Execute(std::string_view method, const std::vector<Value>& args, std::int32_t senderActor);
+    // Refuses a call addressed to this view: one log line and an entry in the client's record.
+    void RefuseCall(const MessageInfo& info, CallRefusal reason, std::string_view detail);
 
     void OnDestroy() override;
 
 private:
     friend class NetworkClient;
+    template <class A, class B>
+    static constexpr bool SendsAs() {
+        if constexpr (std::is_same_v<A, std::string>)
+            return std::is_same_v<std::decay_t<B>, std::string> ||
+                   (std::is_convertible_v<const B&, const char*> && !std::is_null_pointer_v<B>);
+        else
+            return std::is_same_v<std::decay_t<B>, A>;
+    }
     bool AddRpc(RpcMethod method);
+    // Why the sender may not send this call, or None; `detail` says what the rule expected.
+    CallRefusal SenderRefusal(const RpcMethod& rpc, const std::vector<Value>& args, const MessageInfo& info,
+                              std::string& detail) const;
     NetworkClient* Client() const;
 
     std::int32_t viewId_ = 0;

@@ -14,6 +14,10 @@ bool RpcMethod::Accepts(const std::vector<Value>& args) const {
     return true;
 }
 
+CallRefusal RpcMethod::CheckRule(const std::vector<Value>& args, const MessageInfo& info) const {
+    return check_ ? check_(args, info) : CallRefusal::None;
+}
+
 void RpcMethod::Invoke(const std::vector<Value>& args, const MessageInfo& info) const {
     if (Engine::Component* c = receiver_.Get()) invoke_(*c, args, info);
 }

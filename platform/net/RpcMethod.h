@@ -1,7 +1,7 @@
 // One remote-call receiver: a method of a component, bound by its wire name, with the parameter
-// kinds taken from the method's own signature. A trailing `const MessageInfo&` parameter receives
-// the sender. Arguments are checked against the parameters before the call; the method never sees
-// a value of another kind.
+// kinds taken from the method's own signature and, when bound from a RemoteCall declaration, its
+// sender rule. A trailing `const MessageInfo&` parameter receives the sender. Arguments are checked
+// against the parameters before the call; the method never sees a value of another kind.
 #pragma once
 
 #include <cstddef>
@@ -15,6 +15,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/net/MessageInfo.h"
+#include "platform/net/RemoteCall.h"
 #include "platform/net/Value.h"
 #include "platform/net/ValueTraits.h"
 
@@ -31,7 +32,27 @@ public:
                                              std::make_index_sequence<count>{});
     }
 
+    // The same, with the sender rule of the call's declaration.
+    template <class C, class... A, class... P>
+    static RpcMethod Bind(const RemoteCall<A...>& call, C& component, void (C::*method)(P...)) {
+        static_assert(Receives<std::tuple<A...>, P...>(),
+                      "the receiver's parameters must be the call's declared types, in order, with an "
+                      "optional trailing const Net::MessageInfo&");
+        RpcMethod m = Bind(std::string(call.name), component, method);
+        m.sender_ = call.rule.who;
+        if (const SenderCheck<A...> check = call.rule.check)
+            m.check_ = [check](const std::vector<Value>& args, const MessageInfo& info) {
+                return [&]<std::size_t... I>(std::index_sequence<I...>) {
+                    return check(info, ValueTraits<A>::Get(args[I])...);
+                }(std::index_sequence_for<A...>{});
+            };
+        return m;
+    }
+
     const std::string& name() const { return name_; }
+    Sender sender() const { return sender_; }
+    // The declaration's rule function on arguments that passed Accepts; None without one.
+    CallRefusal CheckRule(const std::vector<Value>& args, const MessageInfo& info) const;
     // Null once the receiving component is gone.
     Engine::Component* receiver() const { return receiver_.Get(); }
     // The parameter kinds, e.g. "(int, bool)".
@@ -43,6 +64,19 @@ public:
 private:
     using Matcher = bool (*)(const Value&);
     using Invoker = std::function<void(Engine::Component&, const std::vector<Value>&, const MessageInfo&)>;
+    using Checker = std::function<CallRefusal(const std::vector<Value>&, const MessageInfo&)>;
+
+    // P... are exactly the declared types (by value or const reference), plus an optional trailing
+    // const MessageInfo&.
+    template <class Declared, class... P>
+    static constexpr bool Receives() {
+        if constexpr (LastIsInfo<P...>())
+            return std::is_same_v<std::tuple<std::remove_cvref_t<P>...>,
+                                  decltype(std::tuple_cat(std::declval<Declared>(),
+                                                          std::tuple<MessageInfo>{}))>;
+        else
+            return std::is_same_v<std::tuple<std::remove_cvref_t<P>...>, Declared>;
+    }
 
     template <class... A>
     static constexpr bool LastIsInfo() {
@@ -80,6 +114,8 @@ private:
     std::vector<Matcher> matchers_;
     std::vector<std::string> paramNames_;
     Invoker invoke_;
+    Sender sender_ = Sender::Anyone;
+    Checker check_;
 };
 
 }  // namespace Net

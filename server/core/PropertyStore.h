@@ -24,11 +24,12 @@ public:
         bytes_ = 0;
     }
 
-private:
+    // What one key and its value count for in Bytes().
     static std::size_t EntryBytes(const std::string& key, const Net::Wire::Value& value) {
         return key.size() + value.ByteSizeLong();
     }
 
+private:
     std::map<std::string, Net::Wire::Value> values_;
     std::size_t bytes_ = 0;
 };

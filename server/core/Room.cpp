@@ -17,7 +17,8 @@ Room::Room(std::string appVersion, std::string name, const Net::Wire::RoomOption
       visible_(!options.has_visible() || options.visible()),
       lobbyKeys_(options.lobby_keys().begin(), options.lobby_keys().end()),
       masterKeys_(options.master_keys().begin(), options.master_keys().end()) {
-    properties_.Apply(options.properties());
+    // The first properties count for actor 0, the room itself: no player's share.
+    SetProperties(0, options.properties());
 }
 
 std::int32_t Room::AddPlayer(Peer& peer) {
@@ -50,6 +51,56 @@ std::optional<Net::Wire::ValueType> Room::MasterKeyType(const std::string& key) 
     return std::nullopt;
 }
 
+Room::PropertyCounts Room::PropertiesAfter(std::int32_t writer,
+                                           const Net::Wire::PropertyTable& changes) const {
+    PropertyCounts counts{propertyWriters_.size(), SharedBytes(), masterKeyBytes_, ShareOf(writer)};
+    // The keys of a checked table are distinct, so each entry changes the state before the write.
+    for (const Net::Wire::Property& entry : changes.entries()) {
+        const Net::Wire::Value* old = properties_.Find(entry.key());
+        const bool sets = entry.value().kind_case() != Net::Wire::Value::KIND_NOT_SET;
+        const std::size_t oldBytes = old != nullptr ? PropertyStore::EntryBytes(entry.key(), *old) : 0;
+        const std::size_t newBytes = sets ? PropertyStore::EntryBytes(entry.key(), entry.value()) : 0;
+        if (MasterKeyType(entry.key())) {
+            counts.masterKeyBytes = counts.masterKeyBytes + newBytes - oldBytes;
+            continue;
+        }
+        counts.sharedKeys = counts.sharedKeys + (sets ? 1 : 0) - (old != nullptr ? 1 : 0);
+        counts.sharedBytes = counts.sharedBytes + newBytes - oldBytes;
+        if (old != nullptr && propertyWriters_.at(entry.key()) == writer) {
+            --counts.writer.properties;
+            counts.writer.bytes -= oldBytes;
+        }
+        if (sets) {
+            ++counts.writer.properties;
+            counts.writer.bytes += newBytes;
+        }
+    }
+    return counts;
+}
+
+void Room::SetProperties(std::int32_t writer, const Net::Wire::PropertyTable& changes) {
+    for (const Net::Wire::Property& entry : changes.entries()) {
+        const Net::Wire::Value* old = properties_.Find(entry.key());
+        const bool sets = entry.value().kind_case() != Net::Wire::Value::KIND_NOT_SET;
+        const std::size_t oldBytes = old != nullptr ? PropertyStore::EntryBytes(entry.key(), *old) : 0;
+        const std::size_t newBytes = sets ? PropertyStore::EntryBytes(entry.key(), entry.value()) : 0;
+        if (MasterKeyType(entry.key())) {
+            masterKeyBytes_ = masterKeyBytes_ + newBytes - oldBytes;
+            continue;
+        }
+        if (old != nullptr) {
+            const auto found = propertyWriters_.find(entry.key());
+            Charge(found->second, &RoomShare::properties, -1, -static_cast<std::ptrdiff_t>(oldBytes));
+            propertyWriters_.erase(found);
+        }
+        if (sets) {
+            Charge(writer, &RoomShare::properties, 1, static_cast<std::ptrdiff_t>(newBytes));
+            propertyWriters_[entry.key()] = writer;
+        }
+    }
+    properties_.Apply(changes);
+}
+
 bool Room::MatchesLobbyFilter(const Net::Wire::PropertyTable& expected) const {
     for (const Net::Wire::Property& entry : expected.entries()) {
         if (std::find(lobbyKeys_.begin(), lobbyKeys_.end(), entry.key()) == lobbyKeys_.end()) {
@@ -72,13 +123,17 @@ const Net::Wire::NetworkObject* Room::FindObject(std::int32_t viewId) const {
 void Room::AddObject(Net::Wire::NetworkObject object) {
     const std::int32_t viewId = object.view_id();
     objectBytes_ += object.ByteSizeLong();
+    Charge(object.creator(), &RoomShare::objects, 1, static_cast<std::ptrdiff_t>(object.ByteSizeLong()));
     objects_[viewId] = ObjectEntry{nextObjectOrder_++, std::move(object)};
 }
 
 void Room::RemoveObject(std::int32_t viewId) {
     const auto found = objects_.find(viewId);
     if (found != objects_.end()) {
-        objectBytes_ -= found->second.object.ByteSizeLong();
+        const Net::Wire::NetworkObject& object = found->second.object;
+        objectBytes_ -= object.ByteSizeLong();
+        const auto bytes = static_cast<std::ptrdiff_t>(object.ByteSizeLong());
+        Charge(object.creator(), &RoomShare::objects, -1, -bytes);
         objects_.erase(found);
     }
     std::erase_if(bufferedCalls_, [this, viewId](const Net::Wire::BufferedCall& buffered) {
@@ -86,6 +141,8 @@ void Room::RemoveObject(std::int32_t viewId) {
             return false;
         }
         bufferedBytes_ -= buffered.ByteSizeLong();
+        Charge(buffered.sender(), &RoomShare::bufferedCalls, -1,
+               -static_cast<std::ptrdiff_t>(buffered.ByteSizeLong()));
         return true;
     });
 }
@@ -119,6 +176,7 @@ void Room::AddBufferedCall(std::int32_t sender, const Net::Wire::RemoteCall& cal
     buffered.set_sender(sender);
     *buffered.mutable_call() = call;
     bufferedBytes_ += buffered.ByteSizeLong();
+    Charge(sender, &RoomShare::bufferedCalls, 1, static_cast<std::ptrdiff_t>(buffered.ByteSizeLong()));
 }
 
 std::size_t Room::StoredBytes() const {
@@ -127,6 +185,22 @@ std::size_t Room::StoredBytes() const {
         bytes += peer->properties.Bytes();
     }
     return bytes;
+}
+
+const RoomShare& Room::ShareOf(std::int32_t actor) const {
+    static const RoomShare kNothing;
+    const auto found = shares_.find(actor);
+    return found == shares_.end() ? kNothing : found->second;
+}
+
+void Room::Charge(std::int32_t actor, std::size_t RoomShare::*items, std::ptrdiff_t count,
+                  std::ptrdiff_t bytes) {
+    RoomShare& share = shares_[actor];
+    share.*items += static_cast<std::size_t>(count);
+    share.bytes += static_cast<std::size_t>(bytes);
+    if (share.properties == 0 && share.objects == 0 && share.bufferedCalls == 0) {
+        shares_.erase(actor);
+    }
 }
 
 void Room::WriteSnapshot(std::int32_t actor, std::int64_t serverTimeMs, Net::Wire::JoinedRoom& joined) const {

@@ -1,5 +1,6 @@
 // One room: its options and properties, its players by actor number, its networked objects and
-// its buffered remote calls. The room keeps its data consistent; the service decides who may change it.
+// its buffered remote calls. The room keeps its data consistent and counts what each player put in
+// (its share); the service decides who may change it.
 #pragma once
 
 #include "platform/net/wire/protocol.pb.h"
@@ -15,6 +16,16 @@
 namespace Server {
 
 struct Peer;
+
+// What one actor has put into a room and not taken away. Objects count for their creator, buffered
+// calls for their sender, a room property for the last actor that wrote it; the master-only keys
+// count for nobody (they have their own budget).
+struct RoomShare {
+    std::size_t properties = 0;
+    std::size_t objects = 0;
+    std::size_t bufferedCalls = 0;
+    std::size_t bytes = 0;  // encoded size of those properties, objects and calls
+};
 
 class Room {
 public:
@@ -45,7 +56,16 @@ public:
     void SetVisible(bool visible) { visible_ = visible; }
     // The type a master-only key must hold; nullopt when the key is not master-only.
     std::optional<Net::Wire::ValueType> MasterKeyType(const std::string& key) const;
-    PropertyStore& Properties() { return properties_; }
+    const PropertyStore& Properties() const { return properties_; }
+    // The room's property counts after `writer` would apply `changes`.
+    struct PropertyCounts {
+        std::size_t sharedKeys = 0;      // keys that are not master-only
+        std::size_t sharedBytes = 0;     // SharedBytes()
+        std::size_t masterKeyBytes = 0;  // MasterKeyBytes()
+        RoomShare writer;                // the writer's share
+    };
+    PropertyCounts PropertiesAfter(std::int32_t writer, const Net::Wire::PropertyTable& changes) const;
+    void SetProperties(std::int32_t writer, const Net::Wire::PropertyTable& changes);
     // Every expected property is lobby-visible here and equal to the room's value.
     bool MatchesLobbyFilter(const Net::Wire::PropertyTable& expected) const;
 
@@ -70,6 +90,11 @@ public:
     // Encoded size of everything the room keeps: properties (its own and its players'), objects and
     // buffered calls.
     std::size_t StoredBytes() const;
+    // The same without the master-only keys: what every player's additions share.
+    std::size_t SharedBytes() const { return StoredBytes() - masterKeyBytes_; }
+    std::size_t MasterKeyBytes() const { return masterKeyBytes_; }
+    // What `actor` has put in (an empty share when nothing).
+    const RoomShare& ShareOf(std::int32_t actor) const;
 
     // The whole room for a joining `actor`.
     void WriteSnapshot(std::int32_t actor, std::int64_t serverTimeMs, Net::Wire::JoinedRoom& joined) const;
@@ -82,6 +107,10 @@ private:
         Net::Wire::NetworkObject object;
     };
 
+    // Adds `count` items of `bytes` to `actor`'s share (negative: takes them away).
+    void Charge(std::int32_t actor, std::size_t RoomShare::*items, std::ptrdiff_t count,
+                std::ptrdiff_t bytes);
+
     std::string appVersion_;
     std::string name_;
     std::uint64_t order_;
@@ -91,6 +120,9 @@ private:
     std::vector<std::string> lobbyKeys_;
     std::vector<Net::Wire::MasterKey> masterKeys_;
     PropertyStore properties_;
+    std::map<std::string, std::int32_t> propertyWriters_;  // last writer of each key not master-only
+    std::size_t masterKeyBytes_ = 0;
+    std::map<std::int32_t, RoomShare> shares_;  // actors with something in the room
     std::map<std::int32_t, Peer*> players_;
     std::int32_t nextActor_ = 1;  // actor numbers are never reused in a room
     std::int32_t master_ = 0;

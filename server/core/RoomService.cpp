@@ -63,6 +63,12 @@ void RoomService::Disconnect(PeerId id, Time now) {
     peers_.erase(found);
 }
 
+bool RoomService::IsWelcomed(PeerId id) const {
+    const auto found = peers_.find(id);
+    return found != peers_.end() &&
+           (found->second->phase == PeerPhase::Lobby || found->second->phase == PeerPhase::InRoom);
+}
+
 void RoomService::Receive(PeerId id, std::span<const std::uint8_t> packet, Channel channel, Time now) {
     Advance(now);
     const auto found = peers_.find(id);
@@ -381,11 +387,20 @@ Refusal RoomService::CheckRoomOptions(const RoomOptions& options) const {
     return Refusal::None();
 }
 
-Refusal RoomService::CheckRoomBytes(const Room& room, std::size_t before, std::size_t after) const {
-    if (after > before &&
-        room.StoredBytes() - before + after > static_cast<std::size_t>(settings_.maxRoomBytes)) {
+std::size_t RoomService::ShareBytes(const Peer& peer) {
+    return peer.room->ShareOf(peer.actor).bytes + peer.properties.Bytes();
+}
+
+Refusal RoomService::CheckBytes(const Peer& peer, std::size_t roomAfter, std::size_t shareAfter) const {
+    const auto roomLimit = static_cast<std::size_t>(settings_.maxRoomBytes);
+    if (roomAfter > peer.room->SharedBytes() && roomAfter > roomLimit) {
         return Refusal::Because(ERROR_LIMIT_REACHED,
-                                fmt::format("the room keeps {} bytes at most", settings_.maxRoomBytes));
+                                fmt::format("the room keeps {} bytes at most", roomLimit));
+    }
+    const auto shareLimit = static_cast<std::size_t>(settings_.maxRoomBytesPerPlayer);
+    if (shareAfter > ShareBytes(peer) && shareAfter > shareLimit) {
+        return Refusal::Because(ERROR_LIMIT_REACHED,
+                                fmt::format("a player's share of the room is {} bytes at most", shareLimit));
     }
     return Refusal::None();
 }
@@ -476,14 +491,25 @@ Refusal RoomService::OnSetRoomProperties(Peer& peer, SetRoomProperties& request)
                                                 ValueType_Name(*type), ValueType_Name(given)));
         }
     }
-    if (room.Properties().SizeAfter(table) > static_cast<std::size_t>(settings_.maxRoomProperties)) {
+    // The master-only keys have a budget of their own, so that no other player can crowd them out.
+    const Room::PropertyCounts after = room.PropertiesAfter(peer.actor, table);
+    if (after.sharedKeys > static_cast<std::size_t>(settings_.maxRoomProperties)) {
         return Refusal::Because(ERROR_LIMIT_REACHED, "too many room properties");
     }
-    if (Refusal refusal =
-            CheckRoomBytes(room, room.Properties().Bytes(), room.Properties().BytesAfter(table))) {
+    if (after.writer.properties > static_cast<std::size_t>(settings_.maxRoomPropertiesPerPlayer)) {
+        return Refusal::Because(ERROR_LIMIT_REACHED,
+                                fmt::format("one player adds {} room properties at most",
+                                            settings_.maxRoomPropertiesPerPlayer));
+    }
+    if (after.masterKeyBytes > room.MasterKeyBytes() &&
+        after.masterKeyBytes > static_cast<std::size_t>(settings_.maxMasterKeyBytes)) {
+        return Refusal::Because(ERROR_LIMIT_REACHED, fmt::format("the master-only keys hold {} bytes at most",
+                                                                 settings_.maxMasterKeyBytes));
+    }
+    if (Refusal refusal = CheckBytes(peer, after.sharedBytes, after.writer.bytes + peer.properties.Bytes())) {
         return refusal;
     }
-    room.Properties().Apply(table);
+    room.SetProperties(peer.actor, table);
     ServerMessage changed;
     changed.set_sender(peer.actor);
     *changed.mutable_room_properties_changed()->mutable_changed() = std::move(*request.mutable_properties());
@@ -505,8 +531,10 @@ Refusal RoomService::OnSetPlayerProperties(Peer& peer, SetPlayerProperties& requ
         static_cast<std::size_t>(settings_.maxPlayerProperties)) {
         return Refusal::Because(ERROR_LIMIT_REACHED, "too many player properties");
     }
-    if (Refusal refusal = CheckRoomBytes(*peer.room, peer.properties.Bytes(),
-                                         peer.properties.BytesAfter(request.properties()))) {
+    const std::size_t before = peer.properties.Bytes();
+    const std::size_t after = peer.properties.BytesAfter(request.properties());
+    if (Refusal refusal =
+            CheckBytes(peer, peer.room->SharedBytes() + after - before, ShareBytes(peer) + after - before)) {
         return refusal;
     }
     peer.properties.Apply(request.properties());
@@ -588,6 +616,11 @@ Refusal RoomService::OnCreateObject(Peer& peer, CreateObject& request) {
     if (room.ObjectCount() >= static_cast<std::size_t>(settings_.maxObjectsPerRoom)) {
         return Refusal::Because(ERROR_LIMIT_REACHED, "the room holds as many objects as it may");
     }
+    if (room.ShareOf(peer.actor).objects >= static_cast<std::size_t>(settings_.maxObjectsPerPlayer)) {
+        return Refusal::Because(ERROR_LIMIT_REACHED,
+                                fmt::format("one player creates {} objects at most",
+                                            settings_.maxObjectsPerPlayer));
+    }
     ServerMessage created;
     created.set_sender(peer.actor);
     NetworkObject& object = *created.mutable_object_created()->mutable_object();
@@ -599,7 +632,9 @@ Refusal RoomService::OnCreateObject(Peer& peer, CreateObject& request) {
     *object.mutable_rotation() = request.rotation();
     object.set_group(request.group());
     object.mutable_data()->Swap(request.mutable_data());
-    if (Refusal refusal = CheckRoomBytes(room, 0, object.ByteSizeLong())) {
+    const std::size_t objectBytes = object.ByteSizeLong();
+    if (Refusal refusal =
+            CheckBytes(peer, room.SharedBytes() + objectBytes, ShareBytes(peer) + objectBytes)) {
         return refusal;
     }
     room.AddObject(object);
@@ -647,8 +682,16 @@ Refusal RoomService::OnRemoteCall(Peer& peer, RemoteCall& call) {
     if (buffered && room.BufferedCallCount() >= static_cast<std::size_t>(settings_.maxBufferedCallsPerRoom)) {
         return Refusal::Because(ERROR_LIMIT_REACHED, "the room keeps as many buffered calls as it may");
     }
+    if (buffered && room.ShareOf(peer.actor).bufferedCalls >=
+                        static_cast<std::size_t>(settings_.maxBufferedCallsPerPlayer)) {
+        return Refusal::Because(ERROR_LIMIT_REACHED,
+                                fmt::format("one player leaves {} buffered calls at most",
+                                            settings_.maxBufferedCallsPerPlayer));
+    }
     if (buffered) {
-        if (Refusal refusal = CheckRoomBytes(room, 0, call.ByteSizeLong())) {
+        const std::size_t callBytes = call.ByteSizeLong();
+        if (Refusal refusal =
+                CheckBytes(peer, room.SharedBytes() + callBytes, ShareBytes(peer) + callBytes)) {
             return refusal;
         }
     }

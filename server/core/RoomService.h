@@ -53,6 +53,8 @@ public:
     void FlushUrgent(Time now, Outbox& out);
 
     std::size_t PeerCount() const { return peers_.size(); }
+    // The connection said a Hello the service accepted (and has not been closed since).
+    bool IsWelcomed(PeerId peer) const;
     std::size_t RoomCount() const { return rooms_.Count(); }
     const Room* FindRoom(const std::string& appVersion, const std::string& name) const {
         return rooms_.Find(appVersion, name);
@@ -87,8 +89,11 @@ private:
     Refusal OnStateUpdate(Peer& peer, Net::Wire::StateUpdate& update);
 
     Refusal CheckRoomOptions(const Net::Wire::RoomOptions& options) const;
-    // Refuses growing what `room` keeps from `before` to `after` bytes past the room's budget.
-    Refusal CheckRoomBytes(const Room& room, std::size_t before, std::size_t after) const;
+    // Refuses growing the bytes every player's additions share to `roomAfter`, or what `peer` has put
+    // into its room to `shareAfter`, past their budgets; shrinking is always allowed.
+    Refusal CheckBytes(const Peer& peer, std::size_t roomAfter, std::size_t shareAfter) const;
+    // What `peer` has put into its room, its player properties included.
+    static std::size_t ShareBytes(const Peer& peer);
     void Enter(Peer& peer, Room& room);
     // Takes the player out of its room: its objects go, the others are told, a new master is named.
     void LeaveRoom(Peer& peer);

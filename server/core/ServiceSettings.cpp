@@ -7,12 +7,24 @@ namespace Server {
 
 namespace {
 
-const std::array<SettingInfo, 24> kSettings{{
+const std::array<SettingInfo, 33> kSettings{{
     {"tick-rate", "service ticks per second; each client gets at most one packet per channel per tick",
      &ServiceSettings::tickRate, 1, 1000},
     {"max-peers", "connections the service accepts", &ServiceSettings::maxPeers, 1, 1 << 20},
+    {"max-peers-per-address", "connections from one IP address at the same time, handshakes included",
+     &ServiceSettings::maxPeersPerAddress, 1, 4095},
+    {"handshake-timeout-ms",
+     "a connection request not completed after this long is dropped, and so is a closed connection "
+     "that has not gone after this long",
+     &ServiceSettings::handshakeTimeoutMs, 100, 60'000},
     {"hello-timeout-ms", "a connection that has not said Hello after this long is closed",
      &ServiceSettings::helloTimeoutMs, 100, 3'600'000},
+    {"max-unverified-peers",
+     "connections in their handshake or not yet welcomed; past this the oldest are dropped, so the "
+     "other slots stay for welcomed clients",
+     &ServiceSettings::maxUnverifiedPeers, 1, 1 << 20},
+    {"max-waiting-bytes", "bytes of unfinished or undelivered packets kept for one connection; a "
+     "connection holding more is closed", &ServiceSettings::maxWaitingBytes, 4096, 1 << 30},
     {"max-rooms", "rooms open at the same time", &ServiceSettings::maxRooms, 1, 1 << 20},
     {"max-players", "players per room; a room asking for more gets this many",
      &ServiceSettings::maxPlayersPerRoom, 1, 1000},
@@ -37,6 +49,16 @@ const std::array<SettingInfo, 24> kSettings{{
      &ServiceSettings::maxBufferedCallsPerRoom, 0, 1 << 20},
     {"max-room-bytes", "bytes a room keeps: properties, objects and buffered calls",
      &ServiceSettings::maxRoomBytes, 4096, 1 << 30},
+    {"player-room-properties", "room properties one player may add (the master-only keys aside)",
+     &ServiceSettings::maxRoomPropertiesPerPlayer, 1, 1 << 16},
+    {"player-objects", "networked objects one player may have created in a room",
+     &ServiceSettings::maxObjectsPerPlayer, 1, 1 << 20},
+    {"player-buffered-calls", "buffered remote calls one player may leave in a room",
+     &ServiceSettings::maxBufferedCallsPerPlayer, 0, 1 << 20},
+    {"player-room-bytes", "bytes of a room one player's properties, objects and buffered calls may take",
+     &ServiceSettings::maxRoomBytesPerPlayer, 4096, 1 << 30},
+    {"master-key-bytes", "bytes the master-only keys may hold in one room, apart from its other limits",
+     &ServiceSettings::maxMasterKeyBytes, 256, 1 << 24},
     {"messages-per-second", "messages a client may send per second, on average",
      &ServiceSettings::messagesPerSecond, 1, 1 << 20},
     {"message-burst", "messages a client may send at once after a quiet spell",

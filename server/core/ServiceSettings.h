@@ -9,7 +9,11 @@ namespace Server {
 struct ServiceSettings {
     int tickRate = 20;
     int maxPeers = 4096;
-    int helloTimeoutMs = 10000;
+    int maxPeersPerAddress = 32;
+    int handshakeTimeoutMs = 3000;
+    int helloTimeoutMs = 3000;
+    int maxUnverifiedPeers = 256;
+    int maxWaitingBytes = 256 * 1024;
     int maxRooms = 1024;
     int maxPlayersPerRoom = 15;
     int maxPacketBytes = 64 * 1024;
@@ -26,6 +30,11 @@ struct ServiceSettings {
     int maxObjectsPerRoom = 2048;
     int maxBufferedCallsPerRoom = 4096;
     int maxRoomBytes = 4 * 1024 * 1024;
+    int maxRoomPropertiesPerPlayer = 64;
+    int maxObjectsPerPlayer = 512;
+    int maxBufferedCallsPerPlayer = 1024;
+    int maxRoomBytesPerPlayer = 1024 * 1024;
+    int maxMasterKeyBytes = 64 * 1024;
     int messagesPerSecond = 400;
     int messageBurst = 800;
     int bytesPerSecond = 256 * 1024;

@@ -13,11 +13,20 @@ namespace {
 
 // ENet numbers its peers with 12 bits.
 constexpr int kEnetPeerLimit = 4095;
-// Largest packet ENet assembles or sends; bounds what a client can make the host buffer.
-constexpr std::size_t kEnetPacketLimit = 8 * 1024 * 1024;
+// Largest packet the server sends (a big room's snapshot). ENet's one packet limit serves both ways,
+// so it is raised to this only while the server queues its own packets.
+constexpr std::size_t kOutgoingPacketLimit = 8 * 1024 * 1024;
+// Drops of unfinished handshakes are logged together, at most this often.
+constexpr Time kDropLogInterval = std::chrono::seconds{1};
 
 PeerId PeerIdOf(const ENetPeer* peer) {
     return static_cast<PeerId>(reinterpret_cast<std::uintptr_t>(peer->data));
+}
+
+std::string AddressOf(const ENetPeer& peer) {
+    char ip[64] = "?";
+    enet_address_get_host_ip(&peer.address, ip, sizeof ip);
+    return std::string(ip) + ":" + std::to_string(peer.address.port);
 }
 
 }  // namespace
@@ -53,7 +62,12 @@ bool EnetServer::Start() {
         logger_->error("cannot listen on {}:{}", desc_.bind, desc_.port);
         return false;
     }
-    host_->maximumPacketSize = kEnetPacketLimit;
+    const ServiceSettings& settings = service_.Settings();
+    // The service's packet is the ENet packet's whole payload, so its limit is the host's.
+    host_->maximumPacketSize = static_cast<std::size_t>(settings.maxPacketBytes);
+    host_->maximumWaitingData = static_cast<std::size_t>(settings.maxWaitingBytes);
+    host_->duplicatePeers = static_cast<std::size_t>(settings.maxPeersPerAddress);
+    slots_.assign(host_->peerCount, SlotWatch{});
     port_ = host_->address.port;
     nextTick_ = Now();
     logger_->info("room service listening on {}:{}, {} ticks per second", desc_.bind, port_,
@@ -92,6 +106,7 @@ void EnetServer::Step(std::chrono::milliseconds wait) {
     }
     const Time now = Now();
     if (now >= nextTick_) {
+        Sweep(now);
         service_.Tick(now, out_);
         Send(out_);
         // A late tick does not make the next ones come faster.
@@ -132,7 +147,87 @@ void EnetServer::Handle(const ENetEvent& event) {
     }
 }
 
+std::size_t EnetServer::HeldBytes() const {
+    std::size_t bytes = 0;
+    for (std::size_t i = 0; host_ != nullptr && i < host_->peerCount; ++i) {
+        bytes += host_->peers[i].totalWaitingData;
+    }
+    return bytes;
+}
+
+EnetServer::SlotStage EnetServer::StageOf(const ENetPeer& peer) const {
+    switch (peer.state) {
+        case ENET_PEER_STATE_ACKNOWLEDGING_CONNECT:
+        case ENET_PEER_STATE_CONNECTION_PENDING:
+        case ENET_PEER_STATE_CONNECTION_SUCCEEDED: return SlotStage::Handshake;
+        case ENET_PEER_STATE_CONNECTED:
+            return service_.IsWelcomed(PeerIdOf(&peer)) ? SlotStage::Welcomed : SlotStage::Unwelcomed;
+        case ENET_PEER_STATE_DISCONNECT_LATER:
+        case ENET_PEER_STATE_DISCONNECTING:
+        case ENET_PEER_STATE_ACKNOWLEDGING_DISCONNECT: return SlotStage::Closing;
+        default: return SlotStage::Free;
+    }
+}
+
+void EnetServer::Sweep(Time now) {
+    const ServiceSettings& settings = service_.Settings();
+    const Time handshakeLimit = std::chrono::milliseconds{settings.handshakeTimeoutMs};
+    const auto waitingLimit = static_cast<std::size_t>(settings.maxWaitingBytes);
+    std::vector<std::pair<Time, ENetPeer*>> unverified;
+    for (std::size_t i = 0; i < host_->peerCount; ++i) {
+        ENetPeer& peer = host_->peers[i];
+        SlotWatch& watch = slots_[i];
+        const SlotStage stage = StageOf(peer);
+        if (stage != watch.stage || peer.connectID != watch.connectId) {
+            // A handshake that became a connection keeps its start: the oldest are dropped first.
+            const bool continues = watch.stage == SlotStage::Handshake && stage == SlotStage::Unwelcomed &&
+                                   peer.connectID == watch.connectId;
+            watch = SlotWatch{stage, peer.connectID, continues ? watch.since : now};
+        }
+        if (peer.totalWaitingData >= waitingLimit) {
+            logger_->warn("peer {} ({}) holds {} bytes of unfinished packets, the limit is {}: disconnected",
+                          PeerIdOf(&peer), AddressOf(peer), peer.totalWaitingData, waitingLimit);
+            Drop(peer);
+            continue;
+        }
+        const bool expired = now - watch.since > handshakeLimit;
+        if ((stage == SlotStage::Handshake || stage == SlotStage::Closing) && expired) {
+            droppedHandshakes_ += stage == SlotStage::Handshake ? 1 : 0;
+            Drop(peer);
+        } else if (stage == SlotStage::Handshake || stage == SlotStage::Unwelcomed) {
+            unverified.emplace_back(watch.since, &peer);
+        }
+    }
+    const auto unverifiedLimit = static_cast<std::size_t>(settings.maxUnverifiedPeers);
+    if (unverified.size() > unverifiedLimit) {
+        const auto excess = static_cast<std::ptrdiff_t>(unverified.size() - unverifiedLimit);
+        std::partial_sort(unverified.begin(), unverified.begin() + excess, unverified.end(),
+                          [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (auto it = unverified.begin(); it != unverified.begin() + excess; ++it) {
+            Drop(*it->second);
+        }
+        droppedHandshakes_ += static_cast<std::uint64_t>(excess);
+    }
+    if (droppedHandshakes_ > 0 && now >= nextDropLog_) {
+        logger_->warn("dropped {} connections that did not finish their handshake in time or were the "
+                      "oldest of more than {} unverified",
+                      droppedHandshakes_, unverifiedLimit);
+        droppedHandshakes_ = 0;
+        nextDropLog_ = now + kDropLogInterval;
+    }
+}
+
+void EnetServer::Drop(ENetPeer& peer) {
+    const PeerId id = PeerIdOf(&peer);
+    if (peers_.erase(id) > 0) {
+        service_.Disconnect(id, Now());
+    }
+    peer.data = nullptr;
+    enet_peer_disconnect_now(&peer, Net::EnetLibrary::kClosedByServer);
+}
+
 void EnetServer::Send(Outbox& out) {
+    host_->maximumPacketSize = kOutgoingPacketLimit;
     for (const OutgoingPacket& packet : out.packets) {
         const auto found = peers_.find(packet.peer);
         if (found == peers_.end()) {
@@ -155,6 +250,7 @@ void EnetServer::Send(Outbox& out) {
             peers_.erase(found);
         }
     }
+    host_->maximumPacketSize = static_cast<std::size_t>(service_.Settings().maxPacketBytes);
     out.Clear();
     enet_host_flush(host_);
 }

@@ -88,13 +88,13 @@ TEST_F(FootstepTest, TheHurtSoundFollowsTheModelAndRepeatsTheLastForOtherNames) 
 }
 
 TEST_F(FootstepTest, PunchesSoundByRoleAndTheCameraHasItsShutter) {
-    room.Send(0, 0, "RPC_PlayAudio", PlayerAudioType::Punch);
-    room.Send(0, 0, "RPC_PlayAudio", PlayerAudioType::Camera);
+    room.Send(0, 0, CharacterCalls::PlayAudio, PlayerAudioType::Punch);
+    room.Send(0, 0, CharacterCalls::PlayAudio, PlayerAudioType::Camera);
     room.Relay();
     EXPECT_EQ(Played(room, 1, "Sounds/Punch"), 1u);
     EXPECT_EQ(Played(room, 1, "Sounds/CameraShoot"), 1u);
     ASSERT_TRUE(room.Divide({1}, {{0}, {-1}, {-1}}));
-    room.Send(1, 1, "RPC_PlayAudio", PlayerAudioType::Punch);
+    room.Send(1, 1, CharacterCalls::PlayAudio, PlayerAudioType::Punch);
     room.Relay();
     EXPECT_EQ(Played(room, 0, "Sounds/GhostPunch"), 1u);
 }

@@ -3,6 +3,7 @@
 #include "content/CharacterTemplates.h"
 #include "content/GameLayers.h"
 #include "match/BareMatchScene.h"
+#include "match/MatchCalls.h"
 #include "tests/support/match/GameRoomEntry.h"
 
 using Qor::Character::Character;
@@ -68,7 +69,8 @@ bool CharacterRoom::Divide(const std::vector<int>& ghosts, const std::vector<std
     const std::vector<std::int32_t> spawn{0, 1, 2};
     const int master = Master();
     In(master, [&] {
-        controller(master).view->RPC("RPC_DivideTeam", Net::RpcTarget::All, ghostIds, playerIds, spawn);
+        controller(master).view->Send(MatchCalls::DivideTeam, Net::RpcTarget::All, ghostIds, playerIds,
+                                      spawn);
     });
     return RunUntil([&] {
         for (int w = 0; w < size(); ++w)

@@ -9,10 +9,14 @@
 #include <vector>
 
 #include "characters/Character.h"
+#include "characters/CharacterCalls.h"
 #include "match/ZuzidUrozManager.h"
+#include "platform/net/NetworkClient.h"
 #include "platform/net/NetworkView.h"
 #include "tests/characters/WindowRecorder.h"
 #include "tests/support/ClientWorlds.h"
+
+namespace CharacterCalls = Qor::Character::CharacterCalls;
 
 class CharacterRoom {
 public:
@@ -44,9 +48,20 @@ public:
     bool Divide(const std::vector<int>& ghosts, const std::vector<std::vector<int>>& teams);
 
     // Client `from` sends a remote call to all on its copy of client `target`'s character.
-    template <class... A>
-    void Send(int from, int target, const char* method, const A&... args) {
-        In(from, [&] { copy(from, target)->networkView->RPC(method, Net::RpcTarget::All, args...); });
+    template <class... D, class... A>
+    void Send(int from, int target, const Net::RemoteCall<D...>& call, const A&... args) {
+        In(from, [&] { copy(from, target)->networkView->Send(call, Net::RpcTarget::All, args...); });
+    }
+    // World w's latest refusal of the call, or null.
+    template <class... D>
+    const Net::RefusedCall* Refused(int w, const Net::RemoteCall<D...>& call) {
+        return worlds_.client(w).refusals().Last(call.name);
+    }
+    // The reason of world w's latest refusal of the call; None when it refused none.
+    template <class... D>
+    Net::CallRefusal RefusalOf(int w, const Net::RemoteCall<D...>& call) {
+        const Net::RefusedCall* refused = Refused(w, call);
+        return refused ? refused->reason : Net::CallRefusal::None;
     }
 
     // Frames enough for a call sent now to reach every client (the service relays 20 times a second).

@@ -184,14 +184,14 @@ TEST_F(CharacterTest, EveryCopyShowsTheModelTheOwnerChose) {
 
 TEST_F(CharacterTest, ModelCallsFromAnotherPlayerAreDropped) {
     const std::string before = room.copy(2, 0)->skinName;
-    room.Send(1, 0, "RPC_LoadModel", std::string("User_Fat"));
+    room.Send(1, 0, CharacterCalls::LoadModel, std::string("User_Fat"));
     room.Relay();
     for (int w = 0; w < room.size(); ++w) EXPECT_EQ(room.copy(w, 0)->skinName, before);
-    EXPECT_EQ(room.log(2).Count("RPC_LoadModel for character"), 1);
+    EXPECT_EQ(room.RefusalOf(2, CharacterCalls::LoadModel), Net::CallRefusal::NotController);
 }
 
 TEST_F(CharacterTest, UnknownModelNamesGetTheFallbackModel) {
-    room.Send(0, 0, "RPC_LoadModel", std::string("Character"));
+    room.Send(0, 0, CharacterCalls::LoadModel, std::string("Character"));
     room.Relay();
     Character* c = room.copy(2, 0);
     EXPECT_EQ(c->skinName, "Character");
@@ -202,33 +202,35 @@ TEST_F(CharacterTest, UnknownModelNamesGetTheFallbackModel) {
 struct TriggerCase {
     const char* name;
     int sender;  // client index; the character is client 0's
-    bool fired;
+    Net::CallRefusal refusal;  // None: the trigger fires
 };
 
 class AnimatorTriggerTest : public CharacterTest, public ::testing::WithParamInterface<TriggerCase> {};
 
 TEST_P(AnimatorTriggerTest, OnlyTheRightSendersFireTriggers) {
     const TriggerCase& t = GetParam();
-    room.Send(t.sender, 0, "AnimatorTrigger", std::string(t.name));
+    room.Send(t.sender, 0, CharacterCalls::AnimatorTrigger, std::string(t.name));
     room.Relay();
     Character* c = room.copy(2, 0);
     const bool set = c->animator()->HasParameter(t.name) && c->animator()->GetBool(t.name);
     const bool entered = c->animator()->currentState() == t.name;
-    EXPECT_EQ(set || entered, t.fired);
-    EXPECT_EQ(room.log(2).Count("AnimatorTrigger"), t.fired ? 0 : 1);
+    EXPECT_EQ(set || entered, t.refusal == Net::CallRefusal::None);
+    EXPECT_EQ(room.RefusalOf(2, CharacterCalls::AnimatorTrigger), t.refusal);
 }
 
 INSTANTIATE_TEST_SUITE_P(Senders, AnimatorTriggerTest,
-                         ::testing::Values(TriggerCase{"Punch", 0, true}, TriggerCase{"Punch", 1, false},
-                                           TriggerCase{"BePunch", 1, true}, TriggerCase{"BePunch", 0, false},
-                                           TriggerCase{"Dead", 0, false}));
+                         ::testing::Values(TriggerCase{"Punch", 0, Net::CallRefusal::None},
+                                           TriggerCase{"Punch", 1, Net::CallRefusal::NotController},
+                                           TriggerCase{"BePunch", 1, Net::CallRefusal::None},
+                                           TriggerCase{"BePunch", 0, Net::CallRefusal::NotAllowed},
+                                           TriggerCase{"Dead", 0, Net::CallRefusal::BadValue}));
 
 TEST_F(CharacterTest, BePunchFromADeadCharacterIsDropped) {
     room.In(1, [&] { room.local(1)->inputProcessor->SetIsDead(true); });
     ASSERT_TRUE(room.RunUntil([&] { return room.copy(2, 1)->characterState() == CharacterState::Dead; }));
-    room.Send(1, 0, "AnimatorTrigger", std::string("BePunch"));
+    room.Send(1, 0, CharacterCalls::AnimatorTrigger, std::string("BePunch"));
     room.Relay();
-    EXPECT_EQ(room.log(2).Count("not another living character"), 1);
+    EXPECT_EQ(room.RefusalOf(2, CharacterCalls::AnimatorTrigger), Net::CallRefusal::NotAllowed);
 }
 
 }  // namespace

@@ -135,8 +135,8 @@ TEST_F(GhostTest, AHitShowsTheGhostToHumansUntilFiveSecondsAfterTheLastHit) {
 }
 
 TEST_F(GhostTest, ACameraCaptureShowsTheGhostAndSendsItToTheJail) {
-    room.Send(0, kGhost, "RPC_Transparent", true, -1.0f);
-    room.Send(0, kGhost, "RPC_Disple");
+    room.Send(0, kGhost, CharacterCalls::Transparent, true, -1.0f);
+    room.Send(0, kGhost, CharacterCalls::Disple);
     room.Relay();
     EXPECT_FLOAT_EQ(LookOf(room, 1, kGhost).alpha, 1.0f);
     EXPECT_EQ(room.window(kGhost).whiteFlashes, 1);
@@ -151,42 +151,45 @@ TEST_F(GhostTest, ACameraCaptureShowsTheGhostAndSendsItToTheJail) {
 
 TEST_F(GhostTest, VisibilityTimesFromTheWireAreHeldToTheDefault) {
     for (float time : {std::numeric_limits<float>::quiet_NaN(), 100.0f}) {
-        room.Send(kGhost, kGhost, "RPC_Transparent", true, time);
+        room.Send(kGhost, kGhost, CharacterCalls::Transparent, true, time);
         room.StepSeconds(5.3f);
         EXPECT_FLOAT_EQ(LookOf(room, 0, kGhost).alpha, 0.0f) << time;
     }
 }
 
 struct CaptureCase {
-    const char* call;
+    bool displace;  // RPC_Disple, else RPC_Transparent
     int sender;
     bool deadSender;
     int target;
+    Net::CallRefusal refusal;
 };
 
 class CaptureSenderTest : public GhostTest, public ::testing::WithParamInterface<CaptureCase> {};
 
-TEST_P(CaptureSenderTest, IsDroppedWithOneLine) {
+TEST_P(CaptureSenderTest, IsRefused) {
     const CaptureCase& t = GetParam();
     if (t.deadSender) {
         room.In(t.sender, [&] { room.local(t.sender)->inputProcessor->SetIsDead(true); });
         ASSERT_TRUE(room.RunUntil([&] { return room.copy(1, t.sender)->IsDead(); }));
     }
-    if (std::string(t.call) == "RPC_Disple")
-        room.Send(t.sender, t.target, t.call);
+    if (t.displace)
+        room.Send(t.sender, t.target, CharacterCalls::Disple);
     else
-        room.Send(t.sender, t.target, t.call, true, -1.0f);
+        room.Send(t.sender, t.target, CharacterCalls::Transparent, true, -1.0f);
     room.Relay();
-    EXPECT_EQ(room.log(1).Count(t.call), 1);
+    const Net::CallRefusal seen = t.displace ? room.RefusalOf(1, CharacterCalls::Disple)
+                                             : room.RefusalOf(1, CharacterCalls::Transparent);
+    EXPECT_EQ(seen, t.refusal);
     EXPECT_EQ(room.window(t.target).whiteFlashes, 0);
     EXPECT_FLOAT_EQ(LookOf(room, 1, kGhost).alpha, 0.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Senders, CaptureSenderTest,
-                         ::testing::Values(CaptureCase{"RPC_Transparent", 0, true, kGhost},
-                                           CaptureCase{"RPC_Disple", 0, true, kGhost},
-                                           CaptureCase{"RPC_Transparent", 0, false, 1},
-                                           CaptureCase{"RPC_Disple", 0, false, 1}));
+                         ::testing::Values(CaptureCase{false, 0, true, kGhost, Net::CallRefusal::NotAllowed},
+                                           CaptureCase{true, 0, true, kGhost, Net::CallRefusal::NotAllowed},
+                                           CaptureCase{false, 0, false, 1, Net::CallRefusal::BadValue},
+                                           CaptureCase{true, 0, false, 1, Net::CallRefusal::BadValue}));
 
 TEST_F(GhostTest, CandlesBlindTheGhostUntilFiveSecondsAfterTheLast) {
     Character* own = room.local(kGhost);

@@ -136,33 +136,36 @@ TEST_F(PunchTest, AHumanNeverPunchesItselfNorADeadHuman) {
 }
 
 TEST_F(PunchTest, OwnerOnlyCallsFromOthersAreDroppedWithOneLine) {
-    room.Send(1, 0, "RPC_PlayerDead");
-    room.Send(1, 0, "RPC_PlayAudio", Qor::Character::PlayerAudioType::Punch);
-    room.Send(1, 0, "RPC_EffectSwitch", std::int32_t{0}, true);
+    room.Send(1, 0, CharacterCalls::PlayerDead);
+    room.Send(1, 0, CharacterCalls::PlayAudio, Qor::Character::PlayerAudioType::Punch);
+    room.Send(1, 0, CharacterCalls::EffectSwitch, std::int32_t{0}, true);
     room.Relay();
     for (int w = 0; w < room.size(); ++w) {
         EXPECT_FALSE(room.copy(w, 0)->IsDead());
         EXPECT_FALSE(room.copy(w, 0)->gameEffect[0]->activeSelf());
         EXPECT_EQ(Played(room, w, "Sounds/Punch"), 0u);
     }
-    EXPECT_EQ(room.log(2).Count("RPC_PlayerDead for character"), 1);
-    EXPECT_EQ(room.log(2).Count("RPC_PlayAudio for character"), 1);
-    EXPECT_EQ(room.log(2).Count("RPC_EffectSwitch for character"), 1);
+    EXPECT_EQ(room.RefusalOf(2, CharacterCalls::PlayerDead), Net::CallRefusal::NotController);
+    EXPECT_EQ(room.RefusalOf(2, CharacterCalls::PlayAudio), Net::CallRefusal::NotController);
+    EXPECT_EQ(room.RefusalOf(2, CharacterCalls::EffectSwitch), Net::CallRefusal::NotController);
+    EXPECT_EQ(room.log(2).Count("refused"), 3);
 }
 
 TEST_F(PunchTest, EffectSwitchTakesOnlyIndicesOfTheEffectList) {
-    for (std::int32_t id : {-1, 1}) room.Send(0, 0, "RPC_EffectSwitch", id, true);
+    for (std::int32_t id : {-1, 1}) room.Send(0, 0, CharacterCalls::EffectSwitch, id, true);
     room.Relay();
     EXPECT_FALSE(room.copy(2, 0)->gameEffect[0]->activeSelf());
-    room.Send(0, 0, "RPC_EffectSwitch", std::int32_t{0}, true);
+    EXPECT_EQ(room.worlds().client(2).refusals().Count(CharacterCalls::EffectSwitch.name), 2);
+    EXPECT_EQ(room.RefusalOf(2, CharacterCalls::EffectSwitch), Net::CallRefusal::BadValue);
+    room.Send(0, 0, CharacterCalls::EffectSwitch, std::int32_t{0}, true);
     room.Relay();
     for (int w = 0; w < room.size(); ++w) EXPECT_TRUE(room.copy(w, 0)->gameEffect[0]->activeSelf());
 }
 
 TEST_F(PunchTest, UnknownSoundIsDropped) {
-    room.Send(0, 0, "RPC_PlayAudio", std::int32_t{7});
+    room.Send(0, 0, CharacterCalls::PlayAudio, static_cast<Qor::Character::PlayerAudioType>(7));
     room.Relay();
-    EXPECT_EQ(room.log(1).Count("unknown sound 7"), 1);
+    EXPECT_EQ(room.RefusalOf(1, CharacterCalls::PlayAudio), Net::CallRefusal::BadValue);
 }
 
 // ---- forged damage: a room of one ghost (client 2) and two humans -----------------------------------
@@ -174,7 +177,7 @@ struct DamageCase {
     std::int32_t damage;
     bool deadly;
     bool senderDead;
-    bool applied;
+    Net::CallRefusal refusal;  // None: the damage counts
 };
 
 class DamageSenderTest : public ::testing::TestWithParam<DamageCase> {};
@@ -188,23 +191,24 @@ TEST_P(DamageSenderTest, OnlyABlowOfTheSendersRoleFromAnotherLivingCharacterCoun
         room.In(t.sender, [&] { room.local(t.sender)->inputProcessor->SetIsDead(true); });
         ASSERT_TRUE(room.RunUntil([&] { return room.copy(t.victim, t.sender)->IsDead(); }));
     }
-    room.Send(t.sender, t.victim, "RPC_DealtDamage", t.damage, t.deadly);
+    room.Send(t.sender, t.victim, CharacterCalls::DealtDamage, t.damage, t.deadly);
     room.Relay();
     const float points = Status(room.local(t.victim)).LifePoint;
-    EXPECT_EQ(points < 100.0f, t.applied) << t.what;
-    EXPECT_EQ(room.log(t.victim).Count("RPC_DealtDamage"), t.applied ? 0 : 1) << t.what;
+    EXPECT_EQ(points < 100.0f, t.refusal == Net::CallRefusal::None) << t.what;
+    EXPECT_EQ(room.RefusalOf(t.victim, CharacterCalls::DealtDamage), t.refusal) << t.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Senders, DamageSenderTest,
-    ::testing::Values(DamageCase{"a human's punch", 1, 0, 25, false, false, true},
-                      DamageCase{"a ghost's hit", 2, 0, 120, true, false, true},
-                      DamageCase{"a human claiming a ghost's hit", 1, 0, 120, true, false, false},
-                      DamageCase{"a ghost claiming a punch", 2, 0, 25, false, false, false},
-                      DamageCase{"a punch of 1000", 1, 0, 1000, false, false, false},
-                      DamageCase{"the victim itself", 0, 0, 25, false, false, false},
-                      DamageCase{"a dead human", 1, 0, 25, false, true, false},
-                      DamageCase{"a punch on the ghost", 1, 2, 25, false, false, false}));
+    ::testing::Values(
+        DamageCase{"a human's punch", 1, 0, 25, false, false, Net::CallRefusal::None},
+        DamageCase{"a ghost's hit", 2, 0, 120, true, false, Net::CallRefusal::None},
+        DamageCase{"a human claiming a ghost's hit", 1, 0, 120, true, false, Net::CallRefusal::BadValue},
+        DamageCase{"a ghost claiming a punch", 2, 0, 25, false, false, Net::CallRefusal::BadValue},
+        DamageCase{"a punch of 1000", 1, 0, 1000, false, false, Net::CallRefusal::BadValue},
+        DamageCase{"the victim itself", 0, 0, 25, false, false, Net::CallRefusal::NotAllowed},
+        DamageCase{"a dead human", 1, 0, 25, false, true, Net::CallRefusal::NotAllowed},
+        DamageCase{"a punch on the ghost", 1, 2, 25, false, false, Net::CallRefusal::BadValue}));
 
 // ---- ghost hits: the cross, death and the team's report ----------------------------------------------
 
@@ -273,7 +277,7 @@ TEST_F(GhostHitTest, DeathPlaysTheSceneTellsTheRoomAndReportsTheLostTeam) {
 
     // A blow on the dead still costs points and flashes, but kills no one again.
     const int flashes = room.window(0).hitFlashes;
-    room.Send(1, 0, "RPC_DealtDamage", std::int32_t{120}, true);
+    room.Send(1, 0, CharacterCalls::DealtDamage, std::int32_t{120}, true);
     room.Relay();
     EXPECT_EQ(room.window(0).hitFlashes, flashes + 1);
     EXPECT_LT(Status(victim).LifePoint, -100.0f);

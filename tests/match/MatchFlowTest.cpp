@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "characters/Character.h"
+#include "characters/CharacterCalls.h"
 #include "characters/CharacterSoul.h"
 #include "foundation/GameUtil.h"
 #include "match/TeamDivision.h"
@@ -143,7 +144,10 @@ TEST(RoundEndTest, NoHumanAliveEndsTheRoundWithEveryGhostsWin) {
     room.Step(3 * kSecond);
     for (int i = 0; i < room.size(); ++i)
         if (!room.controller(i).IsGhost)
-            room.In(i, [&] { room.local(i)->networkView->RPC("RPC_PlayerDead", Net::RpcTarget::All); });
+            room.In(i, [&] {
+                room.local(i)->networkView->Send(Qor::Character::CharacterCalls::PlayerDead,
+                                                 Net::RpcTarget::All);
+            });
     ASSERT_TRUE(room.RunUntilPhase(GameState::RoundOver, 3 * kSecond));
     room.Step(10);
     for (int i = 0; i < room.size(); ++i) {

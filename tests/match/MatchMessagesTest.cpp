@@ -5,9 +5,11 @@
 #include "characters/Character.h"
 #include "foundation/EventCenter.h"
 #include "foundation/GameUtil.h"
+#include "match/MatchCalls.h"
 #include "match/TeamDivision.h"
 #include "match/ZuzidUrozMode.h"
 #include "network/GameManager.h"
+#include "platform/net/NetworkClient.h"
 #include "tests/match/MatchRoom.h"
 
 namespace {
@@ -17,9 +19,18 @@ using Ints = std::vector<std::int32_t>;
 
 void SendDivision(MatchRoom& room, int from, const Ints& ghosts, const IntArrays& teams, const Ints& spawn) {
     room.In(from, [&] {
-        room.controller(from).view->RPC("RPC_DivideTeam", Net::RpcTarget::All, ghosts, teams, spawn);
+        room.controller(from).view->Send(MatchCalls::DivideTeam, Net::RpcTarget::All, ghosts, teams, spawn);
     });
     room.Step(10);
+}
+
+const Net::RefusalRecord& Refusals(MatchRoom& room, int i) { return room.worlds().client(i).refusals(); }
+
+// World i's latest refusal of the call; None when it refused none.
+template <class... A>
+Net::CallRefusal RefusalOf(MatchRoom& room, int i, const Net::RemoteCall<A...>& call) {
+    const Net::RefusedCall* refused = Refusals(room, i).Last(call.name);
+    return refused ? refused->reason : Net::CallRefusal::None;
 }
 
 TEST(DivisionMessageTest, OnlyASoundDivisionFromTheMasterIsApplied) {
@@ -48,17 +59,19 @@ TEST(DivisionMessageTest, OnlyASoundDivisionFromTheMasterIsApplied) {
     };
     for (const Bad& bad : cases) {
         SCOPED_TRACE(bad.why);
-        for (int i = 0; i < 4; ++i) room.worlds().log(i).Clear();
+        for (int i = 0; i < 4; ++i) room.worlds().client(i).refusals().Clear();
         SendDivision(room, 0, bad.ghosts, bad.teams, bad.spawn);
         for (int i = 0; i < 4; ++i) {
-            EXPECT_TRUE(room.worlds().log(i).Contains(bad.why, Engine::LogLevel::Error));
+            const Net::RefusedCall* refused = Refusals(room, i).Last(MatchCalls::DivideTeam.name);
+            ASSERT_NE(refused, nullptr);
+            EXPECT_EQ(refused->reason, Net::CallRefusal::BadValue);
+            EXPECT_NE(refused->detail.find(bad.why), std::string::npos) << refused->detail;
             EXPECT_FALSE(room.In(i, [] { return TeamDivision::Current().divided(); }));
         }
     }
     SendDivision(room, 1, {1}, {{2}, {3}, {4}}, {0, 1, 2});
     for (int i = 0; i < 4; ++i) {
-        EXPECT_TRUE(
-            room.worlds().log(i).Contains("only the master client sends it", Engine::LogLevel::Error));
+        EXPECT_EQ(RefusalOf(room, i, MatchCalls::DivideTeam), Net::CallRefusal::NotMaster);
         EXPECT_FALSE(room.In(i, [] { return TeamDivision::Current().divided(); }));
         EXPECT_TRUE(room.controller(i).Humans.empty());
     }
@@ -98,7 +111,7 @@ TEST_F(DividedRoomTest, ASecondDivisionIsDropped) {
     const auto& d = *room.In(0, [] { return &TeamDivision::Current(); });
     SendDivision(room, 0, d.ghostIds(), {d.team(2), d.team(1), d.team(0)}, {2, 1, 0});
     for (int i = 0; i < room.size(); ++i) {
-        EXPECT_TRUE(room.worlds().log(i).Contains("divided already", Engine::LogLevel::Error));
+        EXPECT_EQ(RefusalOf(room, i, MatchCalls::DivideTeam), Net::CallRefusal::Repeated);
         EXPECT_EQ(room.controller(i).Humans.size(), before.size());
     }
     EXPECT_TRUE(room.controller(1).Humans == before);
@@ -109,12 +122,14 @@ TEST_F(DividedRoomTest, OnlyTheMastersGhostWinsAndEachPlayersOwnLossAreApplied) 
     SendResult(0, human, true);       // a win for a human
     SendResult(human, other, false);  // another player's loss
     for (int i = 0; i < room.size(); ++i) {
-        EXPECT_EQ(room.worlds().log(i).Count("not its to send", Engine::LogLevel::Error), 3);
+        EXPECT_EQ(Refusals(room, i).Count(MatchCalls::InformGameResult.name), 3);
+        EXPECT_EQ(RefusalOf(room, i, MatchCalls::InformGameResult), Net::CallRefusal::NotAllowed);
         EXPECT_TRUE(room.controller(i).results().empty());
         EXPECT_TRUE(Results(i).empty());
     }
     SendResult(human, human, false);
     SendResult(human, human, false);  // the first result is final
+    EXPECT_EQ(RefusalOf(room, other, MatchCalls::InformGameResult), Net::CallRefusal::Repeated);
     SendResult(0, ghost, true);
     EXPECT_EQ(Results(human), std::vector<bool>{false});
     EXPECT_EQ(Results(ghost), std::vector<bool>{true});
@@ -128,13 +143,14 @@ TEST_F(DividedRoomTest, OnlyTheMastersGhostWinsAndEachPlayersOwnLossAreApplied) 
 TEST_F(DividedRoomTest, OnlyTheMasterSlowsAGhost) {
     const float speed = room.local(ghost)->MoveSpeed();
     room.In(human, [&] {
-        room.controller(human).view->RPC("RPC_AdjustMoveSpeed", Net::RpcTarget::All, room.actor(ghost));
+        room.controller(human).view->Send(MatchCalls::AdjustMoveSpeed, Net::RpcTarget::All,
+                                          room.actor(ghost));
     });
     room.Step(10);
     EXPECT_EQ(room.local(ghost)->MoveSpeed(), speed);
-    EXPECT_TRUE(room.worlds().log(ghost).Contains("RPC_AdjustMoveSpeed from actor", Engine::LogLevel::Error));
+    EXPECT_EQ(RefusalOf(room, ghost, MatchCalls::AdjustMoveSpeed), Net::CallRefusal::NotMaster);
     room.In(0, [&] {
-        room.controller(0).view->RPC("RPC_AdjustMoveSpeed", Net::RpcTarget::All, room.actor(ghost));
+        room.controller(0).view->Send(MatchCalls::AdjustMoveSpeed, Net::RpcTarget::All, room.actor(ghost));
     });
     room.Step(10);
     EXPECT_EQ(room.local(ghost)->MoveSpeed(), GameUtil::SlowDownSpeed);
@@ -165,7 +181,7 @@ TEST_F(DividedRoomTest, ALateStartWaitStartsNoCountdown) {
     room.In(1, [&] { room.controller(1).DoEnterArenaCountdown(); });
     room.Step(10);
     for (int i = 0; i < room.size(); ++i) EXPECT_EQ(room.phase(i), GameState::RoundRunning);
-    EXPECT_FALSE(room.worlds().log(1).Contains("refused"));  // nothing was even sent
+    EXPECT_TRUE(Refusals(room, 1).last().empty());  // nothing was even sent
 }
 
 // A listener of the daybreak event.

@@ -5,6 +5,7 @@
 #include "foundation/EventCenter.h"
 #include "tests/match/MatchWindowRecorder.h"
 #include "match/ZuzidUrozMode.h"
+#include "network/GameCalls.h"
 #include "network/NetworkObjectSerialize.h"
 #include "network/NetworkPropertyExtensions.h"
 #include "network/PlayerPropertyType.h"
@@ -48,7 +49,8 @@ protected:
             managers.push_back(&object.AddComponent<GameManager>());
             chats.push_back(&object.AddComponent<ChatLog>());
             w.EndConstruction();
-            managers.back()->Initinalize(Qor::Game::GameMode::Normal);
+            managers.back()->Initinalize(Qor::Game::GameMode::Normal,
+                                         std::make_unique<Qor::Game::ZuzidUrozMode>());
         }
     }
     std::int32_t Actor(int i) { return worlds.client(i).LocalActorNumber(); }
@@ -108,7 +110,11 @@ TEST_F(GameManagerTest, AMessageInAnotherPlayersNameIsDropped) {
     worlds.Step(10);
     for (int i = 0; i < worlds.size(); ++i) {
         EXPECT_TRUE(chats[static_cast<std::size_t>(i)]->messages.empty());
-        EXPECT_TRUE(worlds.log(i).Contains("claims player", Engine::LogLevel::Error));
+        const Net::RefusedCall* refused =
+            worlds.client(i).refusals().Last(Qor::Game::GameCalls::ChatMessage.name);
+        ASSERT_NE(refused, nullptr);
+        EXPECT_EQ(refused->reason, Net::CallRefusal::NotAllowed);
+        EXPECT_EQ(refused->sender, Actor(1));
     }
 }
 
@@ -116,13 +122,17 @@ TEST_F(GameManagerTest, AnUnreadablePayloadIsDropped) {
     Start();
     {
         Engine::World::Scope scope(worlds.world(1));
-        managers[1]->gameNetworkView->RPC("OnChatMessage", Net::RpcTarget::All, Net::Bytes{0x0A, 0x05, 0x41});
-        managers[1]->gameNetworkView->RPC("OnChatMessage", Net::RpcTarget::All, Net::Bytes{});
+        managers[1]->gameNetworkView->Send(Qor::Game::GameCalls::ChatMessage, Net::RpcTarget::All,
+                                           Net::Bytes{0x0A, 0x05, 0x41});
+        managers[1]->gameNetworkView->Send(Qor::Game::GameCalls::ChatMessage, Net::RpcTarget::All,
+                                           Net::Bytes{});
     }
     worlds.Step(10);
     for (int i = 0; i < worlds.size(); ++i) {
         EXPECT_TRUE(chats[static_cast<std::size_t>(i)]->messages.empty());
-        EXPECT_EQ(worlds.log(i).Count("unreadable payload", Engine::LogLevel::Error), 2);
+        const Net::RefusalRecord& refusals = worlds.client(i).refusals();
+        EXPECT_EQ(refusals.Count(Qor::Game::GameCalls::ChatMessage.name), 2);
+        EXPECT_EQ(refusals.Last(Qor::Game::GameCalls::ChatMessage.name)->reason, Net::CallRefusal::BadValue);
     }
 }
 

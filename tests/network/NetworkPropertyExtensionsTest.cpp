@@ -100,12 +100,12 @@ TEST_F(PropertiesTest, AValueOfAnotherKindReadsAsAbsentWithALogLine) {
     EXPECT_TRUE(worlds.log(1).Contains("'b3' holds", Engine::LogLevel::Error));
 }
 
-TEST(GameRoomOptionsTest, DeclaresTheMatchKeysMasterOnly) {
+TEST(GameRoomOptionsTest, DeclaresTheModeAndTheMatchKeysMasterOnly) {
     const Net::RoomOptions options = GameRoomOptions::Create(Qor::Game::GameMode::None);
     EXPECT_EQ(options.maxPlayers, 15);
     EXPECT_EQ(options.customRoomProperties.Get<std::int32_t>(RoomPropertyType::GameMode), 0);
     EXPECT_EQ(options.lobbyKeys, std::vector<std::string>{"a"});
-    for (const char* key : {"b1", "b12", "b2", "b3", "b4", "b5"}) {
+    for (const char* key : {"a", "b1", "b12", "b2", "b3", "b4", "b5"}) {
         ASSERT_EQ(options.masterOnlyKeys.count(key), 1u) << key;
         EXPECT_EQ(options.masterOnlyKeys.at(key), Net::ValueType::Int) << key;
     }
@@ -127,6 +127,25 @@ TEST_F(PropertiesTest, TheServiceRefusesAMatchKeyFromAnotherClient) {
     for (int i = 0; i < 2; ++i)
         EXPECT_EQ(Ext::GetRoomProperty<GameState>(Room(i), RoomPropertyType::GameState),
                   GameState::RoundRunning);
+}
+
+TEST_F(PropertiesTest, AnotherClientCannotRewriteTheModeAndHideTheRoomFromRandomJoins) {
+    Join(GameRoomOptions::Create(Qor::Game::GameMode::None));
+    {
+        Engine::World::Scope scope(worlds.world(1));
+        Ext::SetRoomProperty<std::int32_t>(Room(1), RoomPropertyType::GameMode, 7);
+    }
+    worlds.Step(10);
+    EXPECT_TRUE(worlds.log(1).Contains("refused"));
+    const int late = worlds.AddClient();
+    ASSERT_TRUE(worlds.Connect(late));
+    {
+        Engine::World::Scope scope(worlds.world(late));
+        Net::PropertyTable filter;
+        filter.Set(RoomPropertyType::GameMode, Net::Value(std::int32_t{0}));
+        ASSERT_TRUE(worlds.client(late).JoinRandomRoom(filter));
+    }
+    EXPECT_TRUE(worlds.RunUntil([&] { return worlds.client(late).InRoom(); }));
 }
 
 }  // namespace

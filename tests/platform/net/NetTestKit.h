@@ -83,6 +83,21 @@ inline Listener& AddListener(Engine::World& world) {
     return world.CreateObject("Listener").AddComponent<Listener>();
 }
 
+// Refuses a negative amount: a rule function of a declaration.
+inline Net::CallRefusal NoNegative(const Net::MessageInfo&, const std::int32_t& amount) {
+    return amount < 0 ? Net::CallRefusal::NotAllowed : Net::CallRefusal::None;
+}
+
+// The thing's calls, declared once.
+namespace ThingCalls {
+inline constexpr Net::RemoteCall<std::int32_t, bool> Hit{"Hit", Net::Sender::Anyone};
+inline constexpr Net::RemoteCall<std::string> Say{"Say", Net::Sender::Anyone};
+inline constexpr Net::RemoteCall<std::vector<std::vector<std::int32_t>>> Teams{"Teams", Net::Sender::Anyone};
+inline constexpr Net::RemoteCall<std::string> Own{"Own", Net::Sender::Controller};
+inline constexpr Net::RemoteCall<> Master{"Master", Net::Sender::MasterClient};
+inline constexpr Net::RemoteCall<std::int32_t> Give{"Give", &NoNegative};
+}  // namespace ThingCalls
+
 // A networked thing: remote calls that write down what they got and from whom, and one integer
 // of state in the serialization pass.
 class Thing final : public Engine::Component, public Net::ViewObserver, public Net::InstantiateCallback {
@@ -93,9 +108,12 @@ public:
         view = GetComponent<Net::NetworkView>();
         mineAtAwake = view->IsMine();
         idAtAwake = view->viewId();
-        view->RegisterRpc("Hit", *this, &Thing::Hit);
-        view->RegisterRpc("Say", *this, &Thing::Say);
-        view->RegisterRpc("Teams", *this, &Thing::Teams);
+        view->Register(ThingCalls::Hit, *this, &Thing::Hit);
+        view->Register(ThingCalls::Say, *this, &Thing::Say);
+        view->Register(ThingCalls::Teams, *this, &Thing::Teams);
+        view->Register(ThingCalls::Own, *this, &Thing::Own);
+        view->Register(ThingCalls::Master, *this, &Thing::Master);
+        view->Register(ThingCalls::Give, *this, &Thing::Give);
     }
     void Start() override {
         startedAtFrame = world().time().frameCount;
@@ -108,6 +126,15 @@ public:
     void Say(std::string text) { calls.push_back("Say " + text); }
     void Teams(std::vector<std::vector<std::int32_t>> teams) {
         calls.push_back(fmt::format("Teams {}", teams));
+    }
+    void Own(const std::string& text) { calls.push_back("Own " + text); }
+    void Master() { calls.push_back("Master"); }
+    void Give(std::int32_t amount, const Net::MessageInfo& info) {
+        if (amount > 100) {
+            info.Refuse(Net::CallRefusal::BadValue, "more than 100");
+            return;
+        }
+        calls.push_back(fmt::format("Give {}", amount));
     }
 
     void OnSerializeView(Net::SerializeStream& stream, const Net::MessageInfo&) override {

@@ -107,32 +107,53 @@ struct BadCall {
     const char* name;
     const char* method;
     std::vector<Net::Value> args;
-    const char* logged;
+    Net::CallRefusal reason;
 };
 
 class BadCalls : public RemoteCalls, public testing::WithParamInterface<BadCall> {};
 
-TEST_P(BadCalls, AreDroppedWithALogLineEverywhere) {
+TEST_P(BadCalls, AreRefusedEverywhere) {
     const BadCall& c = GetParam();
     On(2).view->SendRpc(c.method, RpcTarget::All, c.args);
     On(2).view->RPC("Say", RpcTarget::All, std::string("end"));
     ASSERT_TRUE(Settle(1));
     for (int i = 0; i < worlds.size(); ++i) {
         EXPECT_EQ(On(i).calls, Events{"Say end"}) << "client " << i;
-        EXPECT_TRUE(worlds.log(i).Contains(c.logged)) << "client " << i;
+        const Net::RefusedCall* refused = worlds.client(i).refusals().Last(c.method);
+        ASSERT_NE(refused, nullptr) << "client " << i;
+        EXPECT_EQ(refused->reason, c.reason) << "client " << i;
+        EXPECT_EQ(refused->sender, 3);
+        EXPECT_EQ(refused->viewId, id);
+        EXPECT_EQ(worlds.log(i).Count(std::string("\"") + c.method + "\" on view"), 1) << "one line";
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadCalls,
-    testing::Values(
-        BadCall{"WrongKind", "Hit", {"25", false}, "arguments (string, bool) do not match (int, bool)"},
-        BadCall{"FloatForInt", "Hit", {25.0f, false}, "do not match (int, bool)"},
-        BadCall{"TooFew", "Hit", {25}, "do not match"},
-        BadCall{"TooMany", "Say", {"a", "b"}, "do not match (string)"},
-        BadCall{"FlatArrayForNested", "Teams", {std::vector<std::int32_t>{1, 2}}, "do not match (int[][])"},
-        BadCall{"UnknownMethod", "RPC_Nothing", {}, "\"RPC_Nothing\" on view 2001 dropped: no receiver"}),
+    testing::Values(BadCall{"WrongKind", "Hit", {"25", false}, Net::CallRefusal::WrongArguments},
+                    BadCall{"FloatForInt", "Hit", {25.0f, false}, Net::CallRefusal::WrongArguments},
+                    BadCall{"TooFew", "Hit", {25}, Net::CallRefusal::WrongArguments},
+                    BadCall{"TooMany", "Say", {"a", "b"}, Net::CallRefusal::WrongArguments},
+                    BadCall{"FlatArrayForNested", "Teams", {std::vector<std::int32_t>{1, 2}},
+                            Net::CallRefusal::WrongArguments},
+                    BadCall{"UnknownMethod", "RPC_Nothing", {}, Net::CallRefusal::NoReceiver},
+                    BadCall{"NotTheController", "Own", {"x"}, Net::CallRefusal::NotController},
+                    BadCall{"NotTheMaster", "Master", {}, Net::CallRefusal::NotMaster},
+                    BadCall{"RuleFunction", "Give", {-1}, Net::CallRefusal::NotAllowed},
+                    BadCall{"ReceiverRefuses", "Give", {101}, Net::CallRefusal::BadValue}),
     [](const auto& info) { return info.param.name; });
+
+// Client 1 owns the thing, client 0 is master: each declared rule lets its sender through.
+TEST_F(RemoteCalls, DeclaredCallsRunForTheSendersTheirRulesAllow) {
+    On(1).view->Send(NetTest::ThingCalls::Own, RpcTarget::All, "mine");
+    On(0).view->Send(NetTest::ThingCalls::Master, RpcTarget::All);
+    On(2).view->Send(NetTest::ThingCalls::Give, RpcTarget::All, 7);
+    ASSERT_TRUE(Settle(3));
+    for (int i = 0; i < worlds.size(); ++i) {
+        EXPECT_EQ(On(i).calls.size(), 3u) << "client " << i;
+        EXPECT_TRUE(worlds.client(i).refusals().last().empty()) << "client " << i;
+    }
+}
 
 TEST_F(RemoteCalls, ALateJoinerGetsOnlyTheBufferedCallsBeforeItsFirstFrame) {
     On(1).view->RPC("Say", RpcTarget::AllBuffered, std::string("User_Fat"));
@@ -152,7 +173,8 @@ TEST_F(RemoteCalls, ALateJoinerGetsOnlyTheBufferedCallsBeforeItsFirstFrame) {
 TEST_F(RemoteCalls, AReceiverThatIsGoneGetsNothing) {
     worlds.world(0).DestroyImmediate(On(0));
     worlds.client(0).GetView(id)->RPC("Say", RpcTarget::All, std::string("x"));
-    EXPECT_TRUE(worlds.log(0).Contains("no receiver"));
+    ASSERT_NE(worlds.client(0).refusals().Last("Say"), nullptr);
+    EXPECT_EQ(worlds.client(0).refusals().Last("Say")->reason, Net::CallRefusal::NoReceiver);
 }
 
 TEST(RemoteCallsOutsideARoom, RunNowhere) {

@@ -17,7 +17,7 @@ TEST_F(MatchmakingTest, TheCreatorIsActorOneAndMasterAndSeesItsOptions) {
     ASSERT_EQ(joined.properties().entries_size(), 1);
     EXPECT_EQ(joined.properties().entries(0).key(), "a");
     EXPECT_EQ(joined.players_size(), 1);
-    EXPECT_EQ(joined.master_keys_size(), 6);
+    EXPECT_EQ(joined.master_keys_size(), 7);
 }
 
 TEST_F(MatchmakingTest, ARandomJoinerGetsTheNextActorAndTheOthersHearOfIt) {

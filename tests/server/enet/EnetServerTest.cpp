@@ -3,10 +3,14 @@
 #include "platform/net/transport/EnetClientTransport.h"
 #include "server/enet/EnetServer.h"
 #include "tests/server/support/TransportTestClient.h"
+#include "tests/support/ConnectFlood.h"
+#include "tests/support/UnfinishedPacketClient.h"
 
 #include <spdlog/logger.h>
+#include <spdlog/sinks/ostream_sink.h>
 
 #include <chrono>
+#include <sstream>
 #include <thread>
 
 namespace Server::Testing {
@@ -17,9 +21,13 @@ using Net::TransportState;
 
 class EnetServerTest : public ::testing::Test {
 protected:
-    EnetServerTest()
-        : server_(EnetServerDesc{.bind = "127.0.0.1", .port = 0,
-                                 .logger = std::make_shared<spdlog::logger>("enet-test")}) {}
+    explicit EnetServerTest(ServiceSettings settings = {})
+        : server_(EnetServerDesc{
+              .bind = "127.0.0.1",
+              .port = 0,
+              .settings = settings,
+              .logger = std::make_shared<spdlog::logger>(
+                  "enet-test", std::make_shared<spdlog::sinks::ostream_sink_st>(log_))}) {}
 
     void SetUp() override { ASSERT_TRUE(server_.Start()); }
 
@@ -31,12 +39,37 @@ protected:
         return *clients_.back();
     }
 
+    // A client that says Hello and then leaves packets unfinished; polled with the others.
+    TestSupport::UnfinishedPacketClient& AddHolder() {
+        holders_.push_back(
+            std::make_unique<TestSupport::UnfinishedPacketClient>("127.0.0.1", server_.Port()));
+        return *holders_.back();
+    }
+
     void Pump() {
         server_.Step(0ms);
         for (auto& client : clients_) {
             client->Poll();
         }
+        for (auto& holder : holders_) {
+            holder->Poll();
+        }
         std::this_thread::sleep_for(1ms);
+    }
+
+    void PumpFor(std::chrono::milliseconds span) {
+        PumpUntil([] { return false; }, span);
+    }
+
+    // A newcomer from 127.0.0.1 connects and is welcomed within a second.
+    bool NewcomerGetsIn() {
+        TransportTestClient& client = AddClient();
+        client.Transport().Connect();
+        if (!PumpUntil([&] { return client.State() == TransportState::Connected; }, 1000ms)) {
+            return false;
+        }
+        client.Send({MakeHello()});
+        return PumpUntil([&] { return client.inbox.Count(ServerMessage::kWelcome) == 1; }, 1000ms);
     }
 
     template <typename Done>
@@ -57,8 +90,10 @@ protected:
         return client;
     }
 
+    std::ostringstream log_;  // what the server logged
     EnetServer server_;
     std::vector<std::unique_ptr<TransportTestClient>> clients_;
+    std::vector<std::unique_ptr<TestSupport::UnfinishedPacketClient>> holders_;
 };
 
 TEST_F(EnetServerTest, FifteenClientsMeetInOneRoomAndHearEachOther) {
@@ -122,6 +157,112 @@ TEST_F(EnetServerTest, AServerThatNeverAnswersMeansConnectFailed) {
     }
     EXPECT_EQ(transport.State(), TransportState::Disconnected);
     EXPECT_EQ(transport.Cause(), Net::DisconnectCause::ConnectFailed);
+}
+
+TEST_F(EnetServerTest, APacketLargerThanAClientMaySendStillGoesOutToIt) {
+    TransportTestClient& master = InGameRoom(true);
+    const std::size_t limit = static_cast<std::size_t>(server_.Service().Settings().maxPacketBytes);
+    const std::string value(3000, 'x');
+    for (std::size_t written = 0; written <= limit; written += value.size()) {
+        master.Send({MakeSetRoomProperties(Table({{"k" + std::to_string(written), Text(value)}}))});
+    }
+    ASSERT_TRUE(PumpUntil(
+        [&] { return master.inbox.Count(ServerMessage::kRoomPropertiesChanged) > limit / value.size(); }));
+    TransportTestClient& joiner = InGameRoom(false);
+    EXPECT_GT(joiner.inbox.Of(ServerMessage::kJoinedRoom)[0].ByteSizeLong(), limit)
+        << "the snapshot came whole";
+}
+
+// The guards of the host, each with limits small enough for a test.
+class EnetGuardsTest : public EnetServerTest {
+protected:
+    explicit EnetGuardsTest(ServiceSettings settings) : EnetServerTest(settings) {}
+};
+
+class UnfinishedPacketsTest : public EnetGuardsTest {
+protected:
+    UnfinishedPacketsTest() : EnetGuardsTest({.maxWaitingBytes = 32 * 1024}) {}
+
+    TestSupport::UnfinishedPacketClient& Welcomed() {
+        TestSupport::UnfinishedPacketClient& holder = AddHolder();
+        EXPECT_TRUE(PumpUntil([&] { return holder.Received() >= 1; })) << "no Welcome";
+        return holder;
+    }
+};
+
+TEST_F(UnfinishedPacketsTest, AClientHoldingMoreThanItsLimitIsDisconnectedAndLogged) {
+    TestSupport::UnfinishedPacketClient& holder = Welcomed();
+    for (int i = 0; i < 3; ++i) {
+        holder.SendUnfinished(12 * 1024);
+    }
+    ASSERT_TRUE(PumpUntil([&] { return holder.Gone(); }));
+    EXPECT_NE(log_.str().find("bytes of unfinished packets"), std::string::npos) << log_.str();
+    EXPECT_EQ(server_.HeldBytes(), 0u);
+    EXPECT_EQ(server_.Service().PeerCount(), 0u);
+}
+
+TEST_F(UnfinishedPacketsTest, APacketLargerThanTheServiceTakesIsNeverAssembled) {
+    TestSupport::UnfinishedPacketClient& holder = Welcomed();
+    holder.SendUnfinished(16 * 1024);
+    ASSERT_TRUE(PumpUntil([&] { return server_.HeldBytes() == 16 * 1024; }));
+    holder.SendUnfinished(1024 * 1024);
+    PumpFor(300ms);
+    EXPECT_EQ(server_.HeldBytes(), 16 * 1024u);
+    EXPECT_TRUE(holder.Connected()) << "holding less than its limit";
+}
+
+class OneAddressFloodTest : public EnetGuardsTest {
+protected:
+    OneAddressFloodTest() : EnetGuardsTest({.maxPeers = 64, .maxPeersPerAddress = 8}) {}
+};
+
+TEST_F(OneAddressFloodTest, TakesOnlyItsShareOfTheSlots) {
+    TestSupport::ConnectFlood flood("127.0.0.2");
+    ASSERT_TRUE(flood.IsOpen());
+    flood.Send("127.0.0.1", server_.Port(), 500);
+    PumpUntil([&] { return flood.Answered() >= 64; }, 300ms);
+    EXPECT_EQ(flood.Answered(), 8u);
+    EXPECT_TRUE(NewcomerGetsIn());
+}
+
+class HandshakeTimeoutTest : public EnetGuardsTest {
+protected:
+    HandshakeTimeoutTest() : EnetGuardsTest({.maxPeers = 8, .handshakeTimeoutMs = 300}) {}
+};
+
+TEST_F(HandshakeTimeoutTest, UnansweredHandshakesGiveTheirSlotsBack) {
+    TestSupport::ConnectFlood flood("127.0.0.2");
+    flood.Send("127.0.0.1", server_.Port(), 8);
+    ASSERT_TRUE(PumpUntil([&] { return flood.Answered() == 8; }));
+    flood.Send("127.0.0.1", server_.Port(), 8);
+    PumpFor(100ms);
+    EXPECT_EQ(flood.Answered(), 8u) << "every slot is taken";
+    PumpFor(400ms);
+    flood.Send("127.0.0.1", server_.Port(), 8);
+    EXPECT_TRUE(PumpUntil([&] { return flood.Answered() == 16; }, 1000ms));
+}
+
+class ManyAddressFloodTest : public EnetGuardsTest {
+protected:
+    ManyAddressFloodTest()
+        : EnetGuardsTest({.maxPeers = 32, .handshakeTimeoutMs = 10000, .maxUnverifiedPeers = 16}) {}
+};
+
+TEST_F(ManyAddressFloodTest, TheOldestUnverifiedMakeRoomAndTheWelcomedStay) {
+    for (int i = 0; i < 4; ++i) {
+        InGameRoom(i == 0);
+    }
+    std::vector<std::unique_ptr<TestSupport::ConnectFlood>> floods;
+    for (int i = 0; i < 20; ++i) {
+        floods.push_back(std::make_unique<TestSupport::ConnectFlood>("127.0.0." + std::to_string(2 + i)));
+        floods.back()->Send("127.0.0.1", server_.Port(), 3);
+    }
+    PumpFor(200ms);
+    EXPECT_TRUE(NewcomerGetsIn());
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(clients_[static_cast<std::size_t>(i)]->State(), TransportState::Connected) << i;
+    }
+    EXPECT_NE(log_.str().find("did not finish their handshake"), std::string::npos) << log_.str();
 }
 
 }  // namespace

@@ -52,13 +52,14 @@ inline ClientMessage MakeHello(const std::string& version = kGameVersion, const 
     return m;
 }
 
-// The options the game's lobby uses: "a" = mode, lobby-visible, and the master client's keys.
+// The options the game's lobby uses: "a" = mode, lobby-visible, and the master client's keys (the
+// mode among them).
 inline RoomOptions GameRoomOptions(int mode = 0, int maxPlayers = 15) {
     RoomOptions options;
     options.set_max_players(maxPlayers);
     *options.mutable_properties() = Table({{"a", Int(mode)}});
     options.add_lobby_keys("a");
-    for (const char* key : {"b1", "b12", "b2", "b3", "b4", "b5"}) {
+    for (const char* key : {"a", "b1", "b12", "b2", "b3", "b4", "b5"}) {
         MasterKey* rule = options.add_master_keys();
         rule->set_key(key);
         rule->set_type(VALUE_TYPE_INT);

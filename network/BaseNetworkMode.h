@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "match/ModeResult.h"
+#include "network/ModeResult.h"
 #include "platform/net/MessageInfo.h"
 #include "platform/net/Player.h"
 #include "platform/net/PropertyTable.h"
