@@ -169,10 +169,10 @@ void BuildControls(Engine::World& world, RectTransform& game, GhostModeWindow& w
     jump.onUp.AddListener([self] {
         if (GhostModeWindow* win = self.Get()) win->OnJumpUp();
     });
-    w.usePropBtn = &Control(world, hud, "UsePropBtn", "UseProp", {1.0f, 0.0f}, {-180.0f, 200.0f}, false);
+    w.usePropBtn = &Control(world, hud, "UsePropBtn", "Use", {1.0f, 0.0f}, {-180.0f, 200.0f}, false);
     w.usePropBtnImage = w.usePropBtn->GetComponent<Engine::Image>();
     OnDown(*w.usePropBtn, self, &GhostModeWindow::OnUseProp);
-    w.dropPropBtn = &Control(world, hud, "DropPropBtn", "DropProp", {1.0f, 0.0f}, {-320.0f, 200.0f}, false);
+    w.dropPropBtn = &Control(world, hud, "DropPropBtn", "Drop", {1.0f, 0.0f}, {-320.0f, 200.0f}, false);
     OnDown(*w.dropPropBtn, self, &GhostModeWindow::OnDropProp);
     w.pickUpBtn = &Control(world, hud, "PickUpBtn", "PickUp", {1.0f, 0.0f}, {-320.0f, 40.0f}, false);
     OnDown(*w.pickUpBtn, self, &GhostModeWindow::OnPickUpProp);

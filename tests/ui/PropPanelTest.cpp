@@ -130,12 +130,12 @@ TEST_F(PropPanelTest, DroppingHidesTheIconAndBothButtonsAndFadesTheDescriptionOu
 TEST_F(PropPanelTest, UseFiresOncePerPressNeverWhileHeld) {
     FakeProp& camera = Hold(PropType::Camera, 3);
     auto& input = room.world(0).Local<Engine::VirtualInput>();
-    input.PressButton("UseProp", "key");
+    input.PressButton("Use", "key");
     room.Step(30);
-    input.ReleaseButton("UseProp", "key");
+    input.ReleaseButton("Use", "key");
     room.Step();
     EXPECT_EQ(camera.uses, 1);
-    input.PressButton("UseProp", "key");
+    input.PressButton("Use", "key");
     room.Step();
     EXPECT_EQ(camera.uses, 2);
 }
