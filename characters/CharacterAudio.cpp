@@ -56,14 +56,14 @@ void CharacterAudio::Update() {
 
 void CharacterAudio::PlayFootStep() {
     if (footStepClips.empty() || !character || !character->IsHuman() || !audioSource) return;
-    const int index = world().random().Range(0, static_cast<int>(footStepClips.size()));
+    const int index = world().cosmeticRandom().Range(0, static_cast<int>(footStepClips.size()));
     audioSource->PlayOneShot(footStepClips[static_cast<std::size_t>(index)],
                              RandomizedVolume(audioClipVolume * footStepVolume));
 }
 
 float CharacterAudio::RandomizedVolume(float base) {
-    return base *
-           (1.0f + world().random().Range(-relativeRandomizedVolumeRange, relativeRandomizedVolumeRange));
+    const float spread = relativeRandomizedVolumeRange;
+    return base * (1.0f + world().cosmeticRandom().Range(-spread, spread));
 }
 
 void CharacterAudio::PlaySingleClip(PlayerAudioType type) {

@@ -32,7 +32,7 @@ void HumanSoul::Setup() {
 void HumanSoul::PersonalSetup() {
     hasSetup = true;
     if (!character->IsMine() || !character->networkView) return;
-    const int index = character->world().random().Range(0, static_cast<int>(RandomModel.size()));
+    const int index = character->world().cosmeticRandom().Range(0, static_cast<int>(RandomModel.size()));
     character->networkView->Send(CharacterCalls::LoadModel, Net::RpcTarget::AllBuffered,
                                  std::string(RandomModel[static_cast<std::size_t>(index)]));
 }

@@ -4,6 +4,7 @@
 //
 // The objects, all under the root "Building":
 //   Floors/Floor_<area>      plane renderers, no collider (movers stand on the physics' ground height)
+//   Ceilings/Ceiling_<area>  plane renderers facing down at the top of the walls, no collider
 //   Walls/<wall>_<n>         static solid boxes with renderers, one per run left between openings
 //   MainGate                 tag "MainGate"; its first collider is the trigger zone on the floor just
 //                            inside the gate (0.5 m below the floor up to above head height); the

@@ -47,6 +47,7 @@ struct Materials {
     std::shared_ptr<Engine::Material> bulb = Paint("Bulb", {0.90f, 0.85f, 0.70f});
     std::shared_ptr<Engine::Material> figure = Paint("Figure", {0.03f, 0.03f, 0.03f});
     std::shared_ptr<Engine::Material> furniture = Paint("Furniture", {0.17f, 0.13f, 0.10f});
+    std::shared_ptr<Engine::Material> ceiling = Paint("Ceiling", {0.16f, 0.15f, 0.14f});
 };
 
 Vector3 OnFloor(const FloorPoint& p, float y = 0.0f) { return {p.x, y, p.z}; }
@@ -63,6 +64,7 @@ public:
         building_.root = root;
         root_ = &root.transform();
         PlaceFloors();
+        PlaceCeilings();
         PlaceWalls();
         PlaceOpenings();
         PlaceSurveillance();
@@ -122,6 +124,18 @@ private:
             f.AddComponent<Engine::MeshRenderer>(
                 Engine::Mesh::Plane(a.rect.max.x - a.rect.min.x, a.rect.max.z - a.rect.min.z),
                 std::make_shared<Engine::Material>("Floor_" + a.name, a.floorColor));
+        }
+    }
+
+    // Over each area at the top of the walls, facing down.
+    void PlaceCeilings() {
+        GameObject& ceilings = Group("Ceilings");
+        for (const LayoutArea& a : layout_.areas) {
+            GameObject& c = Child(ceilings, "Ceiling_" + a.name, OnFloor(Centre(a.rect), layout_.wallHeight));
+            c.transform().SetLocalEulerAngles({180.0f, 0.0f, 0.0f});
+            c.AddComponent<Engine::MeshRenderer>(
+                Engine::Mesh::Plane(a.rect.max.x - a.rect.min.x, a.rect.max.z - a.rect.min.z),
+                materials_.ceiling);
         }
     }
 

@@ -260,7 +260,7 @@ Engine::Vector3 ZuzidUrozManager::RandomPointOf(const std::vector<Engine::Ref<En
         world().log().Error(std::string("no ") + list + " in the scene");
         return Engine::Vector3(0.0f);
     }
-    Engine::Random& random = world().random();
+    Engine::Random& random = world().rulesRandom();
     const auto& spot = spots[static_cast<std::size_t>(random.Range(0, static_cast<int>(spots.size())))];
     const float x = random.Range(-2.0f, 2.0f);
     const int z = random.Range(-2, 2);
@@ -284,7 +284,7 @@ void ZuzidUrozManager::RandomTeam() {
         return;
     }
     divided_ = true;
-    Engine::Random& random = world().random();
+    Engine::Random& random = world().rulesRandom();
     std::vector<Character*> pool = Character::Characters();
     std::vector<std::int32_t> ghostIds;
     const int ghosts = TeamDivision::GhostCountFor(static_cast<int>(pool.size()));
@@ -390,7 +390,7 @@ void ZuzidUrozManager::ScatterProp(const char* templatePath,
                                    std::vector<Engine::Ref<Engine::GameObject>>& spots) {
     if (spots.empty()) return;
     const Engine::Ref<Engine::GameObject> spot =
-        TakeAt(spots, world().random().Range(0, static_cast<int>(spots.size())));
+        TakeAt(spots, world().rulesRandom().Range(0, static_cast<int>(spots.size())));
     if (!spot) return;
     Client().InstantiateRoomObject(templatePath, spot->transform().position(), spot->transform().rotation(),
                                    {}, 0);

@@ -53,7 +53,7 @@ Localize LanguageForDevice(std::string systemLanguage) {
 
 std::string ZLUserDataController::GetNickName() {
     if (std::optional<std::string> stored = Prefs().FindString(kNickName)) return *stored;
-    const int number = Engine::World::Current().random().Range(kNickNumberMin, kNickNumberMax + 1);
+    const int number = Engine::World::Current().cosmeticRandom().Range(kNickNumberMin, kNickNumberMax + 1);
     std::string nickName = "Player" + std::to_string(number);
     SetNickName(nickName);
     return nickName;

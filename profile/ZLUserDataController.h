@@ -14,7 +14,8 @@ inline constexpr int MAX_SKIN_COUNT = 25;
 class ZLUserDataController {
 public:
     // The stored nickname, even an empty one. On first use (or when the key holds a number, which is
-    // no nickname) "Player<1..999>" is drawn from the world's random generator, stored and returned.
+    // no nickname) "Player<1..999>" is drawn from the world's cosmetic random stream, stored and
+    // returned.
     static std::string GetNickName();
     static void SetNickName(std::string_view nickName);
 

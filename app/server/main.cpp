@@ -1,6 +1,7 @@
 // zuzid-server: the dedicated room server. Reads its settings from the command line, listens on UDP
 // and runs until SIGINT or SIGTERM.
 #include "platform/net/wire/Framing.h"
+#include "platform/os/CommandLineChecks.h"
 #include "server/enet/EnetServer.h"
 
 #include <CLI/CLI.hpp>
@@ -34,13 +35,18 @@ int main(int argc, char** argv) {
                              std::to_string(Net::Wire::kProtocolVersion));
     Server::EnetServerDesc desc;
     std::string logLevel = "info";
-    app.add_option("--port", desc.port, "UDP port to listen on")->capture_default_str();
-    app.add_option("--bind", desc.bind, "address to listen on")->capture_default_str();
+    app.add_option("--port", desc.port, "UDP port to listen on (0: any free one, named in the log)")
+        ->capture_default_str()
+        ->check(Engine::WholeNumberIn(0, 65535));
+    app.add_option("--bind", desc.bind, "address to listen on")
+        ->capture_default_str()
+        ->check(Engine::NotEmpty());
     app.add_option("--log-level", logLevel, "trace, debug, info, warn, error, critical or off")
         ->capture_default_str()
         ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "critical", "off"}));
     app.add_option("--peer-timeout-ms", desc.peerTimeoutMs, "a client silent this long is dropped")
-        ->capture_default_str();
+        ->capture_default_str()
+        ->check(Engine::WholeNumberIn(1, 3'600'000));
     for (const Server::SettingInfo& info : Server::ServiceSettingsTable::Table()) {
         app.add_option(std::string("--") + info.name, desc.settings.*info.field, info.help)
             ->capture_default_str()

@@ -1,9 +1,11 @@
 #include "AppOptions.h"
 
 #include <CLI/CLI.hpp>
-#include <iostream>
+#include <limits>
 #include <map>
 #include <string>
+
+#include "platform/os/CommandLineChecks.h"
 
 std::optional<std::pair<std::string, std::uint16_t>> ParseServerAddress(const std::string& text) {
     const auto colon = text.rfind(':');
@@ -20,40 +22,45 @@ std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& options) {
     CLI::App cli{"ZuzidUroz: an online multiplayer horror game", "zuzid"};
     cli.set_version_flag("--version", std::string("zuzid ") + ZZ_VERSION);
     cli.add_flag("--headless", options.headless, "Run without a window");
-    cli.add_option("--seed", options.seed, "Seed of the game's random generators")->capture_default_str();
+    cli.add_option("--seed", options.seed, "Seed of the game's random generators")
+        ->check(Engine::WholeNumberIn(0, std::numeric_limits<std::uint64_t>::max()))
+        ->capture_default_str();
     cli.add_option("--frames", options.frames, "Frames a headless run steps, at 60 per second of game time")
-        ->check(CLI::Range(0, 100'000'000))
+        ->check(Engine::WholeNumberIn(0, 100'000'000))
         ->capture_default_str();
     cli.add_option("--data-dir", options.dataDir,
-                   "Folder of the profile store (default $XDG_DATA_HOME/zuzid)");
+                   "Folder of the profile store (default $XDG_DATA_HOME/zuzid)")
+        ->check(Engine::NotEmpty());
     cli.add_option("--players", options.players,
                    "Players of a headless match (1 to 15): the room service and "
                    "that many client worlds in this process, the first one yours")
-        ->check([](const std::string& text) -> std::string {
-            int n = 0;
-            try {
-                n = std::stoi(text);
-            } catch (const std::exception&) {
-                return "must be a whole number from 1 to 15";
-            }
-            return n >= 1 && n <= 15 ? std::string() : "must be from 1 to 15, not " + text;
-        });
+        ->check(Engine::WholeNumberIn(1, 15));
     cli.add_option("--seconds", options.seconds, "Game seconds after which a headless match stops")
-        ->check(CLI::Range(0.0, 100'000.0))
+        ->check(Engine::FiniteNumberIn(0.0, 100'000.0))
         ->capture_default_str();
     cli.add_flag("--bare-scene", options.bareScene,
                  "Play a headless match on a bare grid of spots, not in the building");
-    cli.add_option("--events", options.events, "File that receives the match timeline as JSON lines");
+    cli.add_option("--events", options.events, "File that receives the match timeline as JSON lines")
+        ->check(Engine::NotEmpty());
     cli.add_option("--server", options.server,
                    "Room server to play on, as HOST:PORT (zuzid-server); the match then runs in real time")
         ->check([](const std::string& text) -> std::string {
             return ParseServerAddress(text) ? std::string() : "--server must be HOST:PORT, not " + text;
         });
+    cli.add_option("--server-attempts", options.serverAttempts,
+                   "Failed attempts in a row to reach the --server after which the run stops")
+        ->check(Engine::WholeNumberIn(1, 1000))
+        ->capture_default_str();
+    cli.add_option("--server-timeout-ms", options.serverTimeoutMs,
+                   "How long each attempt to reach the --server waits for an answer")
+        ->check(Engine::WholeNumberIn(100, 60'000))
+        ->capture_default_str();
     const std::map<std::string, spdlog::level::level_enum> levels{
         {"trace", spdlog::level::trace}, {"debug", spdlog::level::debug}, {"info", spdlog::level::info},
         {"warn", spdlog::level::warn},   {"error", spdlog::level::err},   {"off", spdlog::level::off}};
     cli.add_option("--log-level", options.logLevel, "Log level: trace, debug, info, warn, error, off")
         ->transform(CLI::CheckedTransformer(levels, CLI::ignore_case));
+    AddWindowOptions(cli, options.window);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -8,6 +8,8 @@
 
 #include <spdlog/common.h>
 
+#include "WindowOptions.h"
+
 // Players of the match a plain `zuzid` plays: the player and seven bots.
 inline constexpr int kDefaultMatchPlayers = 8;
 
@@ -25,6 +27,11 @@ struct AppOptions {
     std::string events;
     // "HOST:PORT" of a room server to play on (zuzid-server); empty: the room service in memory.
     std::string server;
+    int serverAttempts = 5;       // failed attempts in a row to reach it before the run stops
+    int serverTimeoutMs = 5000;   // how long one attempt waits for its answer
+
+    // The window (WindowOptions.h).
+    WindowOptions window;
 };
 
 // Host and port of a "HOST:PORT" text; nothing when it is not one (port 1 to 65535).

@@ -36,6 +36,7 @@ const char* MatchEndName(MatchEnd end) {
         case MatchEnd::EveryPlayerHasAResult: return "every player holds a result";
         case MatchEnd::RoundOver: return "the round is over";
         case MatchEnd::TimeLimit: return "the time limit";
+        case MatchEnd::ServerUnreachable: return "the room server could not be reached";
     }
     return "unknown";
 }
@@ -45,8 +46,8 @@ HeadlessMatch::HeadlessMatch(HeadlessMatchDesc desc, MatchTimeline::Sink sink)
     if (!desc_.server) {
         auto quiet =
             std::make_shared<spdlog::logger>("service", std::make_shared<spdlog::sinks::null_sink_mt>());
-        service_ = std::make_unique<Server::LoopbackService>(
-            Server::LoopbackDesc{.seed = desc_.seed, .logger = std::move(quiet)});
+        service_ = std::make_unique<Server::LoopbackService>(Server::LoopbackDesc{
+            .seed = desc_.seed, .conditions = desc_.conditions, .logger = std::move(quiet)});
     }
     for (int i = 0; i < desc_.players; ++i) {
         const std::string name = i == 0 ? "player" : "bot" + std::to_string(i);
@@ -68,14 +69,20 @@ void HeadlessMatch::SetUpWorld(Engine::World& world, int index) {
     world.CreateObject().AddComponent<RoomSceneLoader>();
     Net::NetworkClient& client = world.Local<Net::NetworkClient>();
     client.settings().appVersion = GameUtil::GameVersion;
-    if (service_)
+    if (service_) {
         client.SetTransport(service_->CreateLink());
-    else
+    } else {
         client.SetTransport(std::make_unique<Net::EnetClientTransport>(*desc_.server));
+        if (index == 0)
+            serverWatch_ = world.CreateObject().AddComponent<ServerConnectionWatch>(ServerConnectionWatchDesc{
+                .address = desc_.server->host + ":" + std::to_string(desc_.server->port),
+                .attempts = desc_.serverAttempts,
+                .answerTimeoutMs = static_cast<int>(desc_.server->connectTimeoutMs)});
+    }
     client.SetNickName(ZLUserDataController::GetNickName());
-    // A profile read for the first time draws its nickname from the world's generator; the match
-    // starts its draws from the seed all the same, so a run depends on its arguments alone.
-    world.random().Seed(desc_.seed + static_cast<std::uint64_t>(index));
+    // A profile read for the first time draws its nickname from the world's cosmetic stream; both
+    // streams start from the seed all the same, so a run depends on its arguments alone.
+    world.SeedRandom(desc_.seed + static_cast<std::uint64_t>(index));
 }
 
 void HeadlessMatch::RegisterScene(Engine::World& world) const {
@@ -116,8 +123,13 @@ void HeadlessMatch::StartJoining(int i) {
     }
 }
 
-MatchEnd HeadlessMatch::Step() {
-    if (end_ != MatchEnd::Running) return end_;
+MatchEnd HeadlessMatch::Step() { return Advance(kFrameTime, static_cast<double>(frame_ + 1) * kFrameTime); }
+
+MatchEnd HeadlessMatch::Step(float dt) { return Advance(dt, elapsed_ + dt); }
+
+MatchEnd HeadlessMatch::Advance(float dt, double elapsed) {
+    const bool ended = end_ != MatchEnd::Running;
+    if (ended && !desc_.stepAfterEnd) return end_;
     ++frame_;
     // Each world asks for its room at its own second: the player at once, a bot each second after.
     for (int i = 0; i < size(); ++i) {
@@ -125,11 +137,12 @@ MatchEnd HeadlessMatch::Step() {
                          frame_ % kFramesBetweenTries == 1;
         if (due && !world(i).Local<Net::NetworkClient>().InRoom()) StartJoining(i);
     }
-    if (service_)
-        service_->AdvanceTo(Server::Time(std::llround(static_cast<double>(frame_) * kFrameTime * 1e6)));
-    for (auto& w : worlds_) w->Step(kFrameTime);
+    elapsed_ = elapsed;
+    if (service_) service_->AdvanceTo(Server::Time(std::llround(elapsed_ * 1e6)));
+    for (auto& w : worlds_) w->Step(dt);
     timeline_.Observe(player(), frame_);
     for (int i = 0; i < size(); ++i) timeline_.ObserveWindow(i, world(i), frame_);
+    if (ended) return end_;
     end_ = CheckEnd();
     if (end_ != MatchEnd::Running) timeline_.Emit(frame_, "end", {{"reason", MatchEndName(end_)}});
     return end_;
@@ -152,6 +165,7 @@ MatchEnd HeadlessMatch::Run() {
 MatchEnd HeadlessMatch::CheckEnd() {
     Engine::World::Scope scope(player());
     const Net::NetworkClient& client = player().Local<Net::NetworkClient>();
+    if (serverWatch_ && serverWatch_->gaveUp()) return MatchEnd::ServerUnreachable;
     if (Qor::Game::ZuzidUrozMode::ModeState() == GameState::RoundOver) return MatchEnd::RoundOver;
     const ZuzidUrozManager* controller = ZuzidUrozManager::Instance();
     const auto players = client.PlayerList();
@@ -159,6 +173,7 @@ MatchEnd HeadlessMatch::CheckEnd() {
         std::all_of(players.begin(), players.end(),
                     [&](const Net::Player* p) { return controller->results().count(p->actorNumber()) > 0; }))
         return MatchEnd::EveryPlayerHasAResult;
-    if (frame_ >= std::llround(static_cast<double>(desc_.seconds) * 60.0)) return MatchEnd::TimeLimit;
+    // Within half a frame, so that fixed frames stop at the frame nearest to the limit.
+    if (elapsed_ >= static_cast<double>(desc_.seconds) - 0.5 * kFrameTime) return MatchEnd::TimeLimit;
     return MatchEnd::Running;
 }

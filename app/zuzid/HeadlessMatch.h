@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "MatchTimeline.h"
+#include "ServerConnectionWatch.h"
 #include "platform/net/transport/EnetClientTransport.h"
 #include "platform/core/World.h"
 #include "server/loopback/LoopbackService.h"
@@ -25,11 +26,16 @@ struct HeadlessMatchDesc {
     std::uint64_t seed = 1;
     float seconds = 300.0f;                        // game time after which the run stops
     std::optional<std::filesystem::path> dataDir;  // the player's profile folder; none: in memory
+    Server::LinkConditions conditions{};           // delay, jitter and loss of every link in memory
     // A room server over UDP instead of the service in memory; frames then keep to real time.
     std::optional<Net::EnetClientDesc> server;
+    // Failed attempts in a row to reach the room server after which the run ends.
+    int serverAttempts = 5;
+    // The worlds and the service go on after the end (the window keeps its picture and input alive).
+    bool stepAfterEnd = false;
 };
 
-enum class MatchEnd { Running, EveryPlayerHasAResult, RoundOver, TimeLimit };
+enum class MatchEnd { Running, EveryPlayerHasAResult, RoundOver, TimeLimit, ServerUnreachable };
 
 const char* MatchEndName(MatchEnd end);
 
@@ -44,6 +50,8 @@ public:
 
     // One frame of every world; the end once one is reached (also reported as an "end" event).
     MatchEnd Step();
+    // One frame of dt seconds (the window steps with the real frame time).
+    MatchEnd Step(float dt);
     // Steps until the end.
     MatchEnd Run();
 
@@ -57,11 +65,15 @@ private:
     void RegisterScene(Engine::World& world) const;
     void StartJoining(int i);
     MatchEnd CheckEnd();
+    // One frame of dt, the service's clock at `elapsed` seconds of the match.
+    MatchEnd Advance(float dt, double elapsed);
 
     HeadlessMatchDesc desc_;
     std::unique_ptr<Server::LoopbackService> service_;  // null when playing on a room server
     std::vector<std::unique_ptr<Engine::World>> worlds_;
+    Engine::Ref<ServerConnectionWatch> serverWatch_;  // the player's link to a room server, if any
     MatchTimeline timeline_;
     std::int64_t frame_ = 0;
+    double elapsed_ = 0.0;  // seconds of the match so far
     MatchEnd end_ = MatchEnd::Running;
 };

@@ -10,6 +10,7 @@
 #include "platform/os/DeviceLanguage.h"
 #include "platform/store/DataDirectory.h"
 #include "platform/store/PlayerPrefs.h"
+#include "platform/text/TerminalText.h"
 #include "profile/ZLUserDataController.h"
 
 namespace {
@@ -32,6 +33,22 @@ void SetUpPlayerWorld(Engine::World& world, const AppOptions& options) {
     if (!dataDir.empty()) world.Local<Engine::PlayerPrefs>().OpenFileStore(dataDir);
 }
 
+// The current world's nickname (from the profile file, which anything may have written), and a
+// plain line when what the run earns will not be kept.
+void PrintProfile() {
+    std::cout << "nickname: " << Engine::EscapeForTerminal(ZLUserDataController::GetNickName()) << "\n";
+    switch (Engine::PlayerPrefs::Current().fileAccess()) {
+        case Engine::FileAccess::ReadWrite: break;
+        case Engine::FileAccess::ReadOnly:
+            std::cout << "profile: read from a file that cannot be written; "
+                         "progress of this run will not be saved\n";
+            break;
+        case Engine::FileAccess::None:
+            std::cout << "profile: kept in memory only; progress of this run will not be saved\n";
+            break;
+    }
+}
+
 int RunMatch(const AppOptions& options) {
     std::ofstream events;
     if (!options.events.empty()) {
@@ -46,8 +63,11 @@ int RunMatch(const AppOptions& options) {
                            .seed = options.seed,
                            .seconds = static_cast<float>(options.seconds)};
     if (const auto dataDir = PlayerDataDir(options); !dataDir.empty()) desc.dataDir = dataDir;
-    if (const auto address = ParseServerAddress(options.server))
+    if (const auto address = ParseServerAddress(options.server)) {
         desc.server = Net::EnetClientDesc{.host = address->first, .port = address->second};
+        desc.server->connectTimeoutMs = static_cast<std::uint32_t>(options.serverTimeoutMs);
+    }
+    desc.serverAttempts = options.serverAttempts;
     HeadlessMatch match(desc, [&](const TimelineEvent& event) {
         std::cout << event.ToText() << "\n";
         if (events.is_open()) events << event.ToJsonLine() << "\n";
@@ -55,11 +75,11 @@ int RunMatch(const AppOptions& options) {
     {
         Engine::World::Scope scope(match.player());
         match.player().app().systemLanguage = Engine::SystemLanguageFromEnvironment();
-        std::cout << "nickname: " << ZLUserDataController::GetNickName() << "\n";
+        PrintProfile();
     }
     const MatchEnd end = match.Run();
     std::cout << "the run ended after " << match.frame() << " frames: " << MatchEndName(end) << "\n";
-    return 0;
+    return end == MatchEnd::ServerUnreachable ? 1 : 0;
 }
 
 }  // namespace
@@ -69,7 +89,7 @@ int RunHeadless(const AppOptions& options) {
     Engine::World world({.name = "player", .seed = options.seed});
     Engine::World::Scope scope(world);
     SetUpPlayerWorld(world, options);
-    std::cout << "nickname: " << ZLUserDataController::GetNickName() << "\n";
+    PrintProfile();
     for (int i = 0; i < options.frames; ++i) world.Step(1.0f / 60.0f);
     std::cout << "stepped " << world.time().frameCount << " frames\n";
     return 0;

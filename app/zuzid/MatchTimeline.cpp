@@ -9,11 +9,13 @@
 #include "match/ZuzidUrozManager.h"
 #include "match/ZuzidUrozMode.h"
 #include "platform/net/NetworkClient.h"
+#include "platform/text/TerminalText.h"
 #include "ui/WindowNoticeLog.h"
 
 namespace {
 
 constexpr std::string_view kPropFolder = "Prefabs/DropItem/";
+constexpr auto kReplaceBadUtf8 = nlohmann::ordered_json::error_handler_t::replace;
 
 }  // namespace
 
@@ -50,7 +52,7 @@ nlohmann::ordered_json TimelineEvent::ToJson() const {
 }
 
 std::string TimelineEvent::ToJsonLine() const {
-    return ToJson().dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    return ToJson().dump(-1, ' ', false, kReplaceBadUtf8);
 }
 
 std::string TimelineEvent::ToText() const {
@@ -58,8 +60,11 @@ std::string TimelineEvent::ToText() const {
     line << "frame " << frame;
     if (second) line << "  second " << *second;
     line << "  " << kind;
+    // Strings come from players (nicknames): printed escaped, they cannot forge lines or colours.
     for (const auto& [key, value] : values.items())
-        line << "  " << key << " " << (value.is_string() ? value.get<std::string>() : value.dump());
+        line << "  " << key << " "
+             << Engine::EscapeForTerminal(value.is_string() ? value.get<std::string>()
+                                                            : value.dump(-1, ' ', false, kReplaceBadUtf8));
     return line.str();
 }
 

@@ -30,6 +30,7 @@ struct TimelineEvent {
     // ToJson as one line of text; bytes that are not UTF-8 (a nickname read from a profile file)
     // become U+FFFD instead of throwing out of the run.
     std::string ToJsonLine() const;
+    // One line for a terminal: the strings in it are escaped (EscapeForTerminal).
     std::string ToText() const;
 };
 

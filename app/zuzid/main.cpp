@@ -1,9 +1,12 @@
 // zuzid: the game client.
+#include <iostream>
+
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
 #include "AppOptions.h"
 #include "HeadlessRun.h"
+#include "WindowRun.h"
 
 int main(int argc, char** argv) {
     AppOptions options;
@@ -11,10 +14,14 @@ int main(int argc, char** argv) {
     spdlog::set_default_logger(spdlog::stderr_color_mt("zuzid"));
     spdlog::set_level(options.logLevel);
     if (!options.headless) {
-        // The window front end is not built yet: its place is taken by the match it will show.
-        spdlog::info("the game window will open here; until the window front end lands, zuzid plays its "
-                     "default match headless: the player and bots on the embedded room service");
+        if (const auto exitCode = RunWindowed(options)) return *exitCode;
+        if (!options.window.screenshot.empty()) {
+            std::cerr << "no screenshot without a window\n";
+            return 1;
+        }
         if (options.players == 0) options.players = kDefaultMatchPlayers;
+    } else {
+        spdlog::info("--headless: no window");
     }
     return RunHeadless(options);
 }

@@ -4,21 +4,23 @@
 #include "platform/core/World.h"
 #include "platform/store/PlayerPrefs.h"
 #include "profile/ZLUserDataController.h"
-#include "tests/platform/store/TempDir.h"
+#include "tests/support/common/TempDir.h"
 
 namespace {
 
 // A player's world on a profile in a fresh temp folder, removed afterwards.
 class PlayerOnDisk {
 public:
-    PlayerOnDisk() : scope_(world_), opened_(Engine::PlayerPrefs::Current().OpenFileStore(dir_.path())) {}
+    PlayerOnDisk() : scope_(world_) {
+        opened_ = Engine::PlayerPrefs::Current().OpenFileStore(dir_.path()) == Engine::FileAccess::ReadWrite;
+    }
     bool opened() const { return opened_; }
 
 private:
-    StoreTest::TempDir dir_;  // first in, last out: removed once the world has closed its store
+    TestSupport::TempDir dir_;  // first in, last out: removed once the world has closed its store
     Engine::World world_;
     Engine::World::Scope scope_;
-    bool opened_;
+    bool opened_ = false;
 };
 
 void BM_ProfileRead(benchmark::State& state) {

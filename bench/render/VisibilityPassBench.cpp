@@ -32,7 +32,7 @@ struct Building {
             c.transform().SetEulerAngles({10, yaws[i], 0});
             c.SetCullingMask(i == 0 ? ~0x1000u : 0xFFFFFFFFu);
         }
-        Random& random = world.random();
+        Random random(7);  // the places of the models, the same every run
         for (int i = 0; i < 100; ++i) {
             GameObject& model = world.CreateObject("model");
             model.transform().SetPosition({random.Range(-40.0f, 40.0f), 0, random.Range(-10.0f, 60.0f)});

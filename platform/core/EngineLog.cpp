@@ -3,6 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include "platform/core/World.h"
+#include "platform/text/TerminalText.h"
 
 namespace Engine {
 
@@ -12,10 +13,12 @@ void EngineLog::Write(LogLevel level, std::string_view message) {
     const auto spdLevel = level == LogLevel::Info      ? spdlog::level::info
                           : level == LogLevel::Warning ? spdlog::level::warn
                                                        : spdlog::level::err;
+    // Messages carry names from the network and from files; escaped, they cannot forge lines.
+    const std::string shown = EscapeForTerminal(message);
     if (prefix_.empty())
-        spdlog::log(spdLevel, "{}", message);
+        spdlog::log(spdLevel, "{}", shown);
     else
-        spdlog::log(spdLevel, "[{}] {}", prefix_, message);
+        spdlog::log(spdLevel, "[{}] {}", prefix_, shown);
 }
 
 namespace {

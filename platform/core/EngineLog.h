@@ -1,5 +1,6 @@
 // The engine log of one world: info, warning and error lines to spdlog, prefixed with the world's
-// name. It can be switched off (the lobby does so for play). Tests may observe every line.
+// name and escaped for the terminal (EscapeForTerminal). It can be switched off (the lobby does so
+// for play). Tests may observe every line, as it was written.
 #pragma once
 
 #include <functional>

@@ -21,6 +21,11 @@ void Random::Seed(std::uint64_t seed) {
     s_[3] = static_cast<std::uint32_t>(b >> 32);
 }
 
+std::uint64_t Random::StreamSeed(std::uint64_t seed, std::uint64_t stream) {
+    std::uint64_t x = seed ^ (stream * 0xD6E8FEB86659FD93ull);
+    return SplitMix(x);
+}
+
 std::uint32_t Random::NextUInt() {
     const std::uint32_t result = Rotl(s_[1] * 5, 7) * 9;
     const std::uint32_t t = s_[1] << 9;

@@ -8,14 +8,17 @@ namespace Engine {
 
 namespace {
 thread_local World* tCurrent = nullptr;
-}
+constexpr std::uint64_t kRulesStream = 1;
+constexpr std::uint64_t kCosmeticStream = 2;
+}  // namespace
 
 const HandleTable& HandlesOf(const World& world) { return world.handles(); }
 
 World::World(WorldDesc desc)
     : desc_(std::move(desc)),
       log_(desc_.name),
-      random_(desc_.seed),
+      rulesRandom_(Random::StreamSeed(desc_.seed, kRulesStream)),
+      cosmeticRandom_(Random::StreamSeed(desc_.seed, kCosmeticStream)),
       resources_(log_),
       scheduler_(log_),
       routines_(log_) {}
@@ -30,6 +33,11 @@ World::~World() {
     hooks_.clear();
     locals_.clear();
     while (!localOrder_.empty()) localOrder_.pop_back();
+}
+
+void World::SeedRandom(std::uint64_t seed) {
+    rulesRandom_.Seed(Random::StreamSeed(seed, kRulesStream));
+    cosmeticRandom_.Seed(Random::StreamSeed(seed, kCosmeticStream));
 }
 
 World* World::TryCurrent() { return tCurrent; }

@@ -1,4 +1,4 @@
-// One client's universe: its scenes and objects, clock, random generator, delayed operations,
+// One client's universe: its scenes and objects, clock, random streams, delayed operations,
 // routines, resources, log, application information and every single-instance object of the game
 // (world locals). Many worlds live in one process; the world being stepped is current on its thread.
 //
@@ -38,7 +38,7 @@ namespace Engine {
 
 struct WorldDesc {
     std::string name = "world";  // prefix of the world's log lines
-    std::uint64_t seed = 1;      // seed of the world's random generator
+    std::uint64_t seed = 1;      // seed of the world's random streams
 };
 
 class World {
@@ -70,7 +70,13 @@ public:
 
     Time& time() { return time_; }
     const Time& time() const { return time_; }
-    Random& random() { return random_; }
+    // Two random streams from the world's seed. The rules stream decides the match (division,
+    // spots, props); the cosmetic one serves what is only seen or heard (footsteps, volumes,
+    // models, flicker), so drawing more of one never moves the other.
+    Random& rulesRandom() { return rulesRandom_; }
+    Random& cosmeticRandom() { return cosmeticRandom_; }
+    // Both streams start again from `seed`, as a new world with that seed would.
+    void SeedRandom(std::uint64_t seed);
     EngineLog& log() { return log_; }
     Resources& resources() { return resources_; }
     Application& app() { return app_; }
@@ -205,7 +211,8 @@ private:
     WorldDesc desc_;
     EngineLog log_;
     Time time_;
-    Random random_;
+    Random rulesRandom_;
+    Random cosmeticRandom_;
     Application app_;
     HandleTable handles_;
     Resources resources_;

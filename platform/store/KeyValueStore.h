@@ -5,11 +5,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
+#include <vector>
 
 namespace Engine {
 
 using StoredValue = std::variant<int, std::string>;
+using StoredEntries = std::vector<std::pair<std::string, StoredValue>>;
 
 class KeyValueStore {
 public:

@@ -9,19 +9,30 @@ PlayerPrefs::PlayerPrefs(World& world) : log_(world.log()), store_(std::make_uni
 
 PlayerPrefs& PlayerPrefs::Current() { return World::Current().Local<PlayerPrefs>(); }
 
-bool PlayerPrefs::OpenFileStore(const std::filesystem::path& dataDirectory) {
+FileAccess PlayerPrefs::OpenFileStore(const std::filesystem::path& dataDirectory) {
+    store_ = std::make_unique<MemoryKeyValueStore>();
+    fileAccess_ = FileAccess::None;
     std::error_code ec;
+    const std::filesystem::path file = dataDirectory / kProfileFileName;
     if (dataDirectory.empty()) {
         log_.Warning("profile store: no data directory (neither XDG_DATA_HOME nor HOME is set)");
     } else if (std::filesystem::create_directories(dataDirectory, ec); ec) {
         log_.Warning("profile store: cannot create \"" + dataDirectory.string() + "\": " + ec.message());
-    } else if (auto file = SqliteKeyValueStore::Open({.path = dataDirectory / kProfileFileName}, log_)) {
-        store_ = std::move(file);
-        return true;
+    } else if (auto opened = SqliteKeyValueStore::Open({.path = file}, log_)) {
+        store_ = std::move(opened);
+        fileAccess_ = FileAccess::ReadWrite;
+        return fileAccess_;
+    } else if (std::filesystem::exists(file, ec)) {
+        if (auto entries = SqliteKeyValueStore::ReadAll({.path = file}, log_)) {
+            for (const auto& [key, value] : *entries) store_->Set(key, value);
+            fileAccess_ = FileAccess::ReadOnly;
+            log_.Warning("profile store: the profile is read from \"" + file.string() +
+                         "\", which cannot be written: progress of this run will NOT be saved");
+            return fileAccess_;
+        }
     }
     log_.Warning("profile store: running in memory; the profile will not be kept after exit");
-    store_ = std::make_unique<MemoryKeyValueStore>();
-    return false;
+    return fileAccess_;
 }
 
 int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {

@@ -14,6 +14,10 @@
 
 namespace Engine {
 
+// ReadWrite: every write is saved in the file. ReadOnly: read from the file, writes kept in memory
+// only. None: in memory only.
+enum class FileAccess { ReadWrite, ReadOnly, None };
+
 class PlayerPrefs {
 public:
     static constexpr const char* kProfileFileName = "profile.db";
@@ -22,9 +26,13 @@ public:
     // The current world's store.
     static PlayerPrefs& Current();
 
-    // Opens (creating it if needed) dataDirectory/profile.db. When that fails the world keeps
-    // running on an empty store in memory, with a warning; returns whether the store is on disk.
-    bool OpenFileStore(const std::filesystem::path& dataDirectory);
+    // Opens (creating it if needed) dataDirectory/profile.db. When the file cannot take writes but
+    // can be read, its values are copied into a store in memory: the player keeps the profile, the
+    // file is left as it is, and a warning says that nothing of this run will be saved. When it
+    // cannot be read either, the world runs on an empty store in memory, with a warning.
+    FileAccess OpenFileStore(const std::filesystem::path& dataDirectory);
+    // How the store reaches the profile file; None for a store that was never pointed at one.
+    FileAccess fileAccess() const { return fileAccess_; }
 
     // A key of the other kind reads as absent.
     int GetInt(std::string_view key, int defaultValue = 0);
@@ -39,6 +47,7 @@ public:
 private:
     EngineLog& log_;
     std::unique_ptr<KeyValueStore> store_;
+    FileAccess fileAccess_ = FileAccess::None;
 };
 
 }  // namespace Engine

@@ -24,6 +24,7 @@ constexpr const char* kFind = "SELECT value FROM prefs WHERE key = ?1";
 constexpr const char* kSet =
     "INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value";
 constexpr const char* kDelete = "DELETE FROM prefs WHERE key = ?1";
+constexpr const char* kFindAll = "SELECT key, value FROM prefs ORDER BY key";
 constexpr int kMaxAsideNames = 1000;
 constexpr std::size_t kMaxReportLength = 160;
 
@@ -64,18 +65,18 @@ int BindValue(sqlite3_stmt* statement, int index, const StoredValue& value) {
 
 // Values of another kind, or integers outside 32 bits, can only come from another writer of the
 // file; they read as absent.
-std::optional<StoredValue> ReadValue(sqlite3_stmt* statement) {
-    switch (sqlite3_column_type(statement, 0)) {
+std::optional<StoredValue> ReadValue(sqlite3_stmt* statement, int column) {
+    switch (sqlite3_column_type(statement, column)) {
         case SQLITE_INTEGER: {
-            const sqlite3_int64 number = sqlite3_column_int64(statement, 0);
+            const sqlite3_int64 number = sqlite3_column_int64(statement, column);
             if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max())
                 return std::nullopt;
             return StoredValue(static_cast<int>(number));
         }
         case SQLITE_TEXT: {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
             return StoredValue(
-                std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, 0))));
+                std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column))));
         }
         default:
             return std::nullopt;
@@ -112,7 +113,7 @@ std::variant<std::string, Failure> ReadPragma(sqlite3* db, const char* sql) {
     return std::string(text ? text : "");
 }
 
-std::optional<Failure> CheckContents(sqlite3* db) {
+std::optional<Failure> CheckPages(sqlite3* db) {
     // Reads every page once: a foreign or damaged file shows here rather than in play.
     auto check = ReadPragma(db, "PRAGMA quick_check");
     if (auto* failure = std::get_if<Failure>(&check)) return *failure;
@@ -121,6 +122,11 @@ std::optional<Failure> CheckContents(sqlite3* db) {
         std::replace(result.begin(), result.end(), '\n', ' ');
         return Failure{FailureKind::Damaged, "integrity check: " + result.substr(0, kMaxReportLength)};
     }
+    return std::nullopt;
+}
+
+std::optional<Failure> CheckContents(sqlite3* db) {
+    if (auto failure = CheckPages(db)) return failure;
     auto version = ReadPragma(db, "PRAGMA user_version");
     if (auto* failure = std::get_if<Failure>(&version)) return *failure;
     if (std::atoi(std::get<std::string>(version).c_str()) > kSchemaVersion)
@@ -192,14 +198,20 @@ struct SqliteConnection {
 
 namespace {
 
-std::variant<std::unique_ptr<SqliteConnection>, Failure> Connect(const SqliteStoreDesc& desc) {
+std::variant<Database, Failure> OpenDatabase(const SqliteStoreDesc& desc, int flags) {
     sqlite3* raw = nullptr;
-    const int rc =
-        sqlite3_open_v2(desc.path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int rc = sqlite3_open_v2(desc.path.c_str(), &raw, flags, nullptr);
     Database db(raw);
     if (rc != SQLITE_OK) return FailureOf(db.get(), rc);
     sqlite3_extended_result_codes(db.get(), 1);
     sqlite3_busy_timeout(db.get(), desc.busyTimeoutMs);
+    return db;
+}
+
+std::variant<std::unique_ptr<SqliteConnection>, Failure> Connect(const SqliteStoreDesc& desc) {
+    auto opened = OpenDatabase(desc, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    if (auto* failure = std::get_if<Failure>(&opened)) return *failure;
+    Database db = std::move(std::get<Database>(opened));
     if (auto failure = CheckContents(db.get())) return *failure;
     if (auto failure = PrepareSchema(db.get())) return *failure;
 
@@ -214,10 +226,41 @@ std::variant<std::unique_ptr<SqliteConnection>, Failure> Connect(const SqliteSto
     return connection;
 }
 
+// Every value of the file, read without writing anything, whatever the version that wrote it.
+std::variant<StoredEntries, Failure> ReadEverything(const SqliteStoreDesc& desc) {
+    auto opened = OpenDatabase(desc, SQLITE_OPEN_READONLY);
+    if (auto* failure = std::get_if<Failure>(&opened)) return *failure;
+    sqlite3* db = std::get<Database>(opened).get();
+    if (auto failure = CheckPages(db)) return *failure;
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(db, kFindAll, -1, &raw, nullptr);
+    Statement statement(raw);
+    if (rc != SQLITE_OK) return FailureOf(db, rc);
+    StoredEntries entries;
+    while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) {
+        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), 0));
+        const auto keyBytes = static_cast<std::size_t>(sqlite3_column_bytes(statement.get(), 0));
+        std::optional<StoredValue> value = ReadValue(statement.get(), 1);
+        if (key && value) entries.emplace_back(std::string(key, keyBytes), std::move(*value));
+    }
+    if (rc != SQLITE_DONE) return FailureOf(db, rc);
+    return entries;
+}
+
+bool IsEmptyFile(const std::filesystem::path& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec) && std::filesystem::file_size(path, ec) == 0 && !ec;
+}
+
 }  // namespace
 
 std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::Open(const SqliteStoreDesc& desc, EngineLog& log) {
-    auto attempt = Connect(desc);
+    std::error_code ec;
+    bool existed = std::filesystem::exists(desc.path, ec);
+    // SQLite would take an empty file for a new store, but the game never leaves one: the profile
+    // that was there is lost (a full disk, a crash of the file system), and the player is told.
+    std::variant<std::unique_ptr<SqliteConnection>, Failure> attempt =
+        IsEmptyFile(desc.path) ? Failure{FailureKind::Damaged, "the file is empty: 0 bytes"} : Connect(desc);
     if (auto* failure = std::get_if<Failure>(&attempt); failure && failure->kind == FailureKind::Damaged) {
         auto moved = MoveAside(desc.path);
         if (auto* error = std::get_if<std::string>(&moved)) {
@@ -228,15 +271,27 @@ std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::Open(const SqliteStore
         log.Warning("profile store: " + Quoted(desc.path) + " is unreadable (" + failure->reason +
                     "); kept as " + Quoted(std::get<std::filesystem::path>(moved)) +
                     ", starting a fresh profile");
+        existed = false;
         attempt = Connect(desc);
     }
     if (auto* failure = std::get_if<Failure>(&attempt)) {
         log.Warning("profile store: cannot open " + Quoted(desc.path) + " for writing (" + failure->reason +
                     ")");
+        // The empty file SQLite made for a new store that could not be written goes again.
+        if (!existed && IsEmptyFile(desc.path)) std::filesystem::remove(desc.path, ec);
         return nullptr;
     }
     return std::unique_ptr<SqliteKeyValueStore>(new SqliteKeyValueStore(
         desc.path, std::move(std::get<std::unique_ptr<SqliteConnection>>(attempt)), log));
+}
+
+std::optional<StoredEntries> SqliteKeyValueStore::ReadAll(const SqliteStoreDesc& desc, EngineLog& log) {
+    auto read = ReadEverything(desc);
+    if (auto* failure = std::get_if<Failure>(&read)) {
+        log.Warning("profile store: cannot read " + Quoted(desc.path) + " either (" + failure->reason + ")");
+        return std::nullopt;
+    }
+    return std::get<StoredEntries>(std::move(read));
 }
 
 SqliteKeyValueStore::SqliteKeyValueStore(std::filesystem::path path,
@@ -252,7 +307,7 @@ std::optional<StoredValue> SqliteKeyValueStore::Find(std::string_view key) {
         return std::nullopt;
     }
     const int rc = sqlite3_step(use.get());
-    if (rc == SQLITE_ROW) return ReadValue(use.get());
+    if (rc == SQLITE_ROW) return ReadValue(use.get(), 0);
     if (rc != SQLITE_DONE) LogFailure("reading", key);
     return std::nullopt;
 }

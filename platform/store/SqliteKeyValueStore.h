@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "platform/core/EngineLog.h"
 #include "platform/store/KeyValueStore.h"
@@ -21,11 +22,16 @@ struct SqliteStoreDesc {
 
 class SqliteKeyValueStore final : public KeyValueStore {
 public:
-    // Opens the store, creating the file if needed. A file that is not a database, is damaged or
-    // holds another layout is moved aside (kept under a new name that never overwrites a file) and
-    // a fresh store takes its place. Null, with a warning, when the file cannot be opened for
-    // writing; a healthy file is never moved.
+    // Opens the store, creating the file if needed. A file that is empty, is not a database, is
+    // damaged or holds another layout is moved aside (kept under a new name that never overwrites a
+    // file), with a warning, and a fresh store takes its place. Null, with a warning, when the file
+    // cannot be opened for writing (read-only file or folder, full disk, a newer version's store);
+    // a healthy file is never moved.
     static std::unique_ptr<SqliteKeyValueStore> Open(const SqliteStoreDesc& desc, EngineLog& log);
+    // Every value of a store that cannot be written, in key order, read without changing the file
+    // (also one written by a newer version, as far as its values are ours to read). Nothing, with
+    // a warning, when the file cannot be read either.
+    static std::optional<StoredEntries> ReadAll(const SqliteStoreDesc& desc, EngineLog& log);
     ~SqliteKeyValueStore() override;
     SqliteKeyValueStore(const SqliteKeyValueStore&) = delete;
     SqliteKeyValueStore& operator=(const SqliteKeyValueStore&) = delete;

@@ -31,13 +31,13 @@ void Walk(CharacterRoom& room, int i, float level) {
     room.world(i).Local<Engine::VirtualInput>().SetAxisLevel("test", "Vertical", level);
 }
 
-class FootstepTest : public ::testing::Test {
+class FootstepTest : public ::testing::TestWithParam<TestSupport::LinkCase> {
 protected:
     void SetUp() override { ASSERT_TRUE(room.JoinAll()); }
-    CharacterRoom room{2, 91};
+    CharacterRoom room{2, 91, GetParam().conditions};
 };
 
-TEST_F(FootstepTest, AWalkingHumanIsHeardOnEveryClientAndAStandingOneIsNot) {
+TEST_P(FootstepTest, AWalkingHumanIsHeardOnEveryClientAndAStandingOneIsNot) {
     room.StepSeconds(1.0f);
     EXPECT_EQ(Footsteps(room, 0) + Footsteps(room, 1), 0u);
     Walk(room, 0, 1.0f);
@@ -52,7 +52,7 @@ TEST_F(FootstepTest, AWalkingHumanIsHeardOnEveryClientAndAStandingOneIsNot) {
     EXPECT_EQ(Footsteps(room, 1), heard);
 }
 
-TEST_F(FootstepTest, AJumpingCopyMakesNoSteps) {
+TEST_P(FootstepTest, AJumpingCopyMakesNoSteps) {
     Character* copy = room.copy(1, 0);
     room.world(0).Local<Engine::VirtualInput>().PressButton(Qor::Character::JoystickInput::JumpButton,
                                                             "Space");
@@ -62,14 +62,14 @@ TEST_F(FootstepTest, AJumpingCopyMakesNoSteps) {
     EXPECT_EQ(Footsteps(room, 1), before);
 }
 
-TEST_F(FootstepTest, AGhostMakesNoSteps) {
+TEST_P(FootstepTest, AGhostMakesNoSteps) {
     ASSERT_TRUE(room.Divide({1}, {{0}, {-1}, {-1}}));
     Walk(room, 1, 1.0f);
     room.StepSeconds(2.0f);
     EXPECT_EQ(Footsteps(room, 0) + Footsteps(room, 1), 0u);
 }
 
-TEST_F(FootstepTest, TheHurtSoundFollowsTheModelAndRepeatsTheLastForOtherNames) {
+TEST_P(FootstepTest, TheHurtSoundFollowsTheModelAndRepeatsTheLastForOtherNames) {
     Character* c = room.local(0);
     room.In(0, [&] {
         c->skinName = "User_Girl";
@@ -87,7 +87,7 @@ TEST_F(FootstepTest, TheHurtSoundFollowsTheModelAndRepeatsTheLastForOtherNames) 
     EXPECT_EQ(room.world(0).Local<Engine::AudioSystem>().log().entries().size(), 2u);
 }
 
-TEST_F(FootstepTest, PunchesSoundByRoleAndTheCameraHasItsShutter) {
+TEST_P(FootstepTest, PunchesSoundByRoleAndTheCameraHasItsShutter) {
     room.Send(0, 0, CharacterCalls::PlayAudio, PlayerAudioType::Punch);
     room.Send(0, 0, CharacterCalls::PlayAudio, PlayerAudioType::Camera);
     room.Relay();
@@ -137,5 +137,8 @@ TEST(GhostSoundTest, PlaysHalfASecondAfterAGhostEntersAndStopsHalfASecondAfterIt
     room.StepSeconds(0.4f);
     EXPECT_FALSE(source.isPlaying());
 }
+
+INSTANTIATE_TEST_SUITE_P(Links, FootstepTest, ::testing::ValuesIn(TestSupport::kLinkCases),
+                         TestSupport::LinkCaseName);
 
 }  // namespace

@@ -8,7 +8,9 @@
 
 using Qor::Character::Character;
 
-CharacterRoom::CharacterRoom(int clients, std::uint64_t seed) : worlds_({.clients = clients, .seed = seed}) {
+CharacterRoom::CharacterRoom(int clients, std::uint64_t seed, Server::LinkConditions links)
+    : worlds_({.clients = clients, .seed = seed, .conditions = links}),
+      relayFrames_(RelayFrames + TestSupport::ExtraFrames(links, worlds_.dt())) {
     for (int i = 0; i < clients; ++i) {
         Engine::World& w = world(i);
         Engine::World::Scope scope(w);

@@ -15,12 +15,13 @@
 #include "platform/net/NetworkView.h"
 #include "tests/characters/WindowRecorder.h"
 #include "tests/support/ClientWorlds.h"
+#include "tests/support/LinkCase.h"
 
 namespace CharacterCalls = Qor::Character::CharacterCalls;
 
 class CharacterRoom {
 public:
-    explicit CharacterRoom(int clients, std::uint64_t seed = 1);
+    explicit CharacterRoom(int clients, std::uint64_t seed = 1, Server::LinkConditions links = {});
 
     // Every client joins and loads the scene; true once every world holds every character, each
     // with its ID and a first state.
@@ -64,11 +65,12 @@ public:
         return refused ? refused->reason : Net::CallRefusal::None;
     }
 
-    // Frames enough for a call sent now to reach every client (the service relays 20 times a second).
+    // Frames enough for a call sent now to reach every client on a clean link (the service relays
+    // 20 times a second); the room's links may add to it (TestSupport::ExtraFrames).
     static constexpr int RelayFrames = 10;
 
     void Step(int frames = 1) { worlds_.Step(frames); }
-    void Relay() { Step(RelayFrames); }
+    void Relay() { Step(relayFrames_); }
     void StepSeconds(float seconds) { Step(static_cast<int>(seconds / dt() + 0.5f)); }
     bool RunUntil(const std::function<bool()>& done, int maxFrames = 600) {
         return worlds_.RunUntil(done, maxFrames);
@@ -81,5 +83,6 @@ public:
 
 private:
     TestSupport::ClientWorlds worlds_;
+    int relayFrames_;
     std::vector<Engine::Ref<WindowRecorder>> window_;
 };

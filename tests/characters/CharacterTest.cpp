@@ -23,13 +23,13 @@ namespace {
 
 bool FlagOf(Character* c, const char* flag) { return c->animator()->GetBool(flag); }
 
-class CharacterTest : public ::testing::Test {
+class CharacterTest : public ::testing::TestWithParam<TestSupport::LinkCase> {
 protected:
     void SetUp() override { ASSERT_TRUE(room.JoinAll()); }
-    CharacterRoom room{3, 11};
+    CharacterRoom room{3, 11, GetParam().conditions};
 };
 
-TEST_F(CharacterTest, EveryClientHoldsEveryCharacterOnceWithItsOwnersId) {
+TEST_P(CharacterTest, EveryClientHoldsEveryCharacterOnceWithItsOwnersId) {
     for (int w = 0; w < room.size(); ++w) {
         room.In(w, [&] {
             ASSERT_EQ(Character::Characters().size(), 3u);
@@ -45,7 +45,7 @@ TEST_F(CharacterTest, EveryClientHoldsEveryCharacterOnceWithItsOwnersId) {
     }
 }
 
-TEST_F(CharacterTest, MovingOwnerIsSeenMovingEverywhereAndStopsAgain) {
+TEST_P(CharacterTest, MovingOwnerIsSeenMovingEverywhereAndStopsAgain) {
     auto& input = room.world(0).Local<Engine::VirtualInput>();
     input.SetAxisLevel("test", "Vertical", 1.0f);
     ASSERT_TRUE(room.RunUntil([&] {
@@ -60,7 +60,7 @@ TEST_F(CharacterTest, MovingOwnerIsSeenMovingEverywhereAndStopsAgain) {
     EXPECT_FALSE(FlagOf(room.copy(2, 0), "Move"));
 }
 
-TEST_F(CharacterTest, WalksAtItsMoveSpeedAndTheCopiesFollow) {
+TEST_P(CharacterTest, WalksAtItsMoveSpeedAndTheCopiesFollow) {
     Character* walker = room.local(1);
     EXPECT_FLOAT_EQ(walker->MoveSpeed(), 4.0f);
     const Engine::Vector3 start = walker->transform().position();
@@ -78,7 +78,7 @@ TEST_F(CharacterTest, WalksAtItsMoveSpeedAndTheCopiesFollow) {
     EXPECT_NEAR(glm::length(walker->transform().position() - end), 2.0f, 0.3f);
 }
 
-TEST_F(CharacterTest, CopiesFaceWhereTheOwnersModelFaces) {
+TEST_P(CharacterTest, CopiesFaceWhereTheOwnersModelFaces) {
     Character* owner = room.local(0);
     room.In(0, [&] { owner->cameraController->SetRotationAngles(0.0f, 90.0f); });
     ASSERT_TRUE(room.RunUntil([&] {
@@ -88,7 +88,7 @@ TEST_F(CharacterTest, CopiesFaceWhereTheOwnersModelFaces) {
     EXPECT_NEAR(Engine::HeadingDegrees(owner->ModelRoot->transform()), 90.0f, 0.01f);
 }
 
-TEST_F(CharacterTest, SwitchedOffMovementInputMovesNothing) {
+TEST_P(CharacterTest, SwitchedOffMovementInputMovesNothing) {
     Character* c = room.local(0);
     const Engine::Vector3 start = c->transform().position();
     room.In(0, [&] { c->ChangeActiveState(false); });
@@ -101,7 +101,7 @@ TEST_F(CharacterTest, SwitchedOffMovementInputMovesNothing) {
     EXPECT_EQ(c->characterState(), CharacterState::Move);
 }
 
-TEST_F(CharacterTest, JumpButtonJumpsInPlaceAndLandsIdle) {
+TEST_P(CharacterTest, JumpButtonJumpsInPlaceAndLandsIdle) {
     auto& input = room.world(2).Local<Engine::VirtualInput>();
     input.PressButton(Qor::Character::JoystickInput::JumpButton, "Space");
     ASSERT_TRUE(room.RunUntil([&] { return room.copy(0, 2)->characterState() == CharacterState::Jump; }));
@@ -110,13 +110,13 @@ TEST_F(CharacterTest, JumpButtonJumpsInPlaceAndLandsIdle) {
     ASSERT_TRUE(room.RunUntil([&] { return room.copy(0, 2)->characterState() == CharacterState::Idle; }));
 }
 
-TEST_F(CharacterTest, JumpRequestBelongsToOneWorld) {
+TEST_P(CharacterTest, JumpRequestBelongsToOneWorld) {
     room.In(0, [] { Qor::Character::JoystickInput::SetJump(true); });
     EXPECT_TRUE(room.In(0, [] { return Qor::Character::JoystickInput::isJump(); }));
     EXPECT_FALSE(room.In(1, [] { return Qor::Character::JoystickInput::isJump(); }));
 }
 
-TEST_F(CharacterTest, MovingJumpEndsTheFrameInMove) {
+TEST_P(CharacterTest, MovingJumpEndsTheFrameInMove) {
     Character* c = room.local(0);
     room.In(0, [&] {
         c->inputProcessor->SetIsJump(true);
@@ -128,7 +128,7 @@ TEST_F(CharacterTest, MovingJumpEndsTheFrameInMove) {
     EXPECT_FALSE(FlagOf(c, "Jump"));
 }
 
-TEST_F(CharacterTest, FallenStaysUntilMovementJumpOrDeath) {
+TEST_P(CharacterTest, FallenStaysUntilMovementJumpOrDeath) {
     Character* c = room.local(0);
     room.In(0, [&] {
         c->SetCharacterState(CharacterState::Fallen);
@@ -140,7 +140,7 @@ TEST_F(CharacterTest, FallenStaysUntilMovementJumpOrDeath) {
     });
 }
 
-TEST_F(CharacterTest, DeadStateIsFinalAndMovesTheCopiesOutOfThePlayersLayer) {
+TEST_P(CharacterTest, DeadStateIsFinalAndMovesTheCopiesOutOfThePlayersLayer) {
     Character* c = room.local(1);
     room.In(1, [&] { c->inputProcessor->SetIsDead(true); });
     ASSERT_TRUE(room.RunUntil([&] { return room.copy(0, 1)->characterState() == CharacterState::Dead; }));
@@ -151,7 +151,7 @@ TEST_F(CharacterTest, DeadStateIsFinalAndMovesTheCopiesOutOfThePlayersLayer) {
     EXPECT_EQ(c->characterState(), CharacterState::Dead);
 }
 
-TEST_F(CharacterTest, WritingTheSameStateAgainChangesNoFlag) {
+TEST_P(CharacterTest, WritingTheSameStateAgainChangesNoFlag) {
     Character* c = room.local(0);
     room.In(0, [&] {
         c->animator()->SetBool("Move", true);
@@ -160,7 +160,7 @@ TEST_F(CharacterTest, WritingTheSameStateAgainChangesNoFlag) {
     });
 }
 
-TEST_F(CharacterTest, StateOutsideTheEnumerationIsIgnoredWithOneLogLine) {
+TEST_P(CharacterTest, StateOutsideTheEnumerationIsIgnoredWithOneLogLine) {
     Character* remote = room.copy(1, 0);
     room.In(1, [&] {
         for (int i = 0; i < 3; ++i) {
@@ -172,7 +172,7 @@ TEST_F(CharacterTest, StateOutsideTheEnumerationIsIgnoredWithOneLogLine) {
     EXPECT_EQ(room.log(1).Count("ignoring state 9"), 1);
 }
 
-TEST_F(CharacterTest, EveryCopyShowsTheModelTheOwnerChose) {
+TEST_P(CharacterTest, EveryCopyShowsTheModelTheOwnerChose) {
     const std::string chosen = room.local(0)->skinName;
     EXPECT_TRUE(chosen == "User_Man" || chosen == "User_Fat" || chosen == "User_Girl");
     for (int w = 0; w < room.size(); ++w) {
@@ -182,7 +182,7 @@ TEST_F(CharacterTest, EveryCopyShowsTheModelTheOwnerChose) {
     }
 }
 
-TEST_F(CharacterTest, ModelCallsFromAnotherPlayerAreDropped) {
+TEST_P(CharacterTest, ModelCallsFromAnotherPlayerAreDropped) {
     const std::string before = room.copy(2, 0)->skinName;
     room.Send(1, 0, CharacterCalls::LoadModel, std::string("User_Fat"));
     room.Relay();
@@ -190,7 +190,7 @@ TEST_F(CharacterTest, ModelCallsFromAnotherPlayerAreDropped) {
     EXPECT_EQ(room.RefusalOf(2, CharacterCalls::LoadModel), Net::CallRefusal::NotController);
 }
 
-TEST_F(CharacterTest, UnknownModelNamesGetTheFallbackModel) {
+TEST_P(CharacterTest, UnknownModelNamesGetTheFallbackModel) {
     room.Send(0, 0, CharacterCalls::LoadModel, std::string("Character"));
     room.Relay();
     Character* c = room.copy(2, 0);
@@ -205,7 +205,11 @@ struct TriggerCase {
     Net::CallRefusal refusal;  // None: the trigger fires
 };
 
-class AnimatorTriggerTest : public CharacterTest, public ::testing::WithParamInterface<TriggerCase> {};
+class AnimatorTriggerTest : public ::testing::TestWithParam<TriggerCase> {
+protected:
+    void SetUp() override { ASSERT_TRUE(room.JoinAll()); }
+    CharacterRoom room{3, 11};
+};
 
 TEST_P(AnimatorTriggerTest, OnlyTheRightSendersFireTriggers) {
     const TriggerCase& t = GetParam();
@@ -225,12 +229,15 @@ INSTANTIATE_TEST_SUITE_P(Senders, AnimatorTriggerTest,
                                            TriggerCase{"BePunch", 0, Net::CallRefusal::NotAllowed},
                                            TriggerCase{"Dead", 0, Net::CallRefusal::BadValue}));
 
-TEST_F(CharacterTest, BePunchFromADeadCharacterIsDropped) {
+TEST_P(CharacterTest, BePunchFromADeadCharacterIsDropped) {
     room.In(1, [&] { room.local(1)->inputProcessor->SetIsDead(true); });
     ASSERT_TRUE(room.RunUntil([&] { return room.copy(2, 1)->characterState() == CharacterState::Dead; }));
     room.Send(1, 0, CharacterCalls::AnimatorTrigger, std::string("BePunch"));
     room.Relay();
     EXPECT_EQ(room.RefusalOf(2, CharacterCalls::AnimatorTrigger), Net::CallRefusal::NotAllowed);
 }
+
+INSTANTIATE_TEST_SUITE_P(Links, CharacterTest, ::testing::ValuesIn(TestSupport::kLinkCases),
+                         TestSupport::LinkCaseName);
 
 }  // namespace

@@ -54,17 +54,19 @@ int ChildrenNamed(Character* c, const char* name) {
 constexpr int kGhost = 2;
 
 // Three clients: 0 and 1 humans of teams 0 and 1, kGhost the ghost.
-class GhostTest : public ::testing::Test {
+bool SetUpGhostRoom(CharacterRoom& room) {
+    if (!room.JoinAll() || !room.Divide({kGhost}, {{0}, {1}, {-1}})) return false;
+    room.Relay();
+    return true;
+}
+
+class GhostTest : public ::testing::TestWithParam<TestSupport::LinkCase> {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(room.JoinAll());
-        ASSERT_TRUE(room.Divide({2}, {{0}, {1}, {-1}}));
-        room.Relay();
-    }
-    CharacterRoom room{3, 61};
+    void SetUp() override { ASSERT_TRUE(SetUpGhostRoom(room)); }
+    CharacterRoom room{3, 61, GetParam().conditions};
 };
 
-TEST_F(GhostTest, EveryClientSwapsTheModelAndTheGhostsOwnViewIsSetUp) {
+TEST_P(GhostTest, EveryClientSwapsTheModelAndTheGhostsOwnViewIsSetUp) {
     for (int w = 0; w < room.size(); ++w) {
         Character* ghost = room.copy(w, kGhost);
         EXPECT_FALSE(ghost->IsHuman());
@@ -92,7 +94,7 @@ TEST_F(GhostTest, EveryClientSwapsTheModelAndTheGhostsOwnViewIsSetUp) {
     EXPECT_TRUE(room.controller(kGhost).canAttack);
 }
 
-TEST_F(GhostTest, SetUpTwiceSwapsTheModelOnce) {
+TEST_P(GhostTest, SetUpTwiceSwapsTheModelOnce) {
     for (int w = 0; w < room.size(); ++w) room.In(w, [&] { room.copy(w, kGhost)->Soul->Setup(); });
     room.Relay();
     for (int w = 0; w < room.size(); ++w) EXPECT_EQ(ChildrenNamed(room.copy(w, kGhost), "Ghost_Model"), 1);
@@ -101,7 +103,7 @@ TEST_F(GhostTest, SetUpTwiceSwapsTheModelOnce) {
         1u);
 }
 
-TEST_F(GhostTest, HumansHearThePresenceAndSeeNothingOfTheInvisibleGhost) {
+TEST_P(GhostTest, HumansHearThePresenceAndSeeNothingOfTheInvisibleGhost) {
     for (int w : {0, 1}) {
         auto* presence = room.copy(w, kGhost)->ModelRoot->GetComponentInChildren<Engine::AudioSource>();
         EXPECT_TRUE(presence->isPlaying()) << "world " << w;
@@ -113,7 +115,7 @@ TEST_F(GhostTest, HumansHearThePresenceAndSeeNothingOfTheInvisibleGhost) {
     EXPECT_FALSE(room.local(kGhost)->ModelRoot->GetComponentInChildren<Engine::AudioSource>()->isPlaying());
 }
 
-TEST_F(GhostTest, AHitShowsTheGhostToHumansUntilFiveSecondsAfterTheLastHit) {
+TEST_P(GhostTest, AHitShowsTheGhostToHumansUntilFiveSecondsAfterTheLastHit) {
     room.In(kGhost, [&] { room.local(kGhost)->Soul->CheckDamage(*room.copy(kGhost, 0)); });
     room.Relay();
     for (int w : {0, 1}) {
@@ -134,7 +136,7 @@ TEST_F(GhostTest, AHitShowsTheGhostToHumansUntilFiveSecondsAfterTheLastHit) {
     EXPECT_FALSE(Ghost(room.copy(1, kGhost)).isVisable);
 }
 
-TEST_F(GhostTest, ACameraCaptureShowsTheGhostAndSendsItToTheJail) {
+TEST_P(GhostTest, ACameraCaptureShowsTheGhostAndSendsItToTheJail) {
     room.Send(0, kGhost, CharacterCalls::Transparent, true, -1.0f);
     room.Send(0, kGhost, CharacterCalls::Disple);
     room.Relay();
@@ -149,7 +151,7 @@ TEST_F(GhostTest, ACameraCaptureShowsTheGhostAndSendsItToTheJail) {
         [&] { return glm::length(room.copy(1, kGhost)->transform().position() - jailed) < 0.01f; }));
 }
 
-TEST_F(GhostTest, VisibilityTimesFromTheWireAreHeldToTheDefault) {
+TEST_P(GhostTest, VisibilityTimesFromTheWireAreHeldToTheDefault) {
     for (float time : {std::numeric_limits<float>::quiet_NaN(), 100.0f}) {
         room.Send(kGhost, kGhost, CharacterCalls::Transparent, true, time);
         room.StepSeconds(5.3f);
@@ -165,7 +167,11 @@ struct CaptureCase {
     Net::CallRefusal refusal;
 };
 
-class CaptureSenderTest : public GhostTest, public ::testing::WithParamInterface<CaptureCase> {};
+class CaptureSenderTest : public ::testing::TestWithParam<CaptureCase> {
+protected:
+    void SetUp() override { ASSERT_TRUE(SetUpGhostRoom(room)); }
+    CharacterRoom room{3, 61};
+};
 
 TEST_P(CaptureSenderTest, IsRefused) {
     const CaptureCase& t = GetParam();
@@ -191,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(Senders, CaptureSenderTest,
                                            CaptureCase{false, 0, false, 1, Net::CallRefusal::BadValue},
                                            CaptureCase{true, 0, false, 1, Net::CallRefusal::BadValue}));
 
-TEST_F(GhostTest, CandlesBlindTheGhostUntilFiveSecondsAfterTheLast) {
+TEST_P(GhostTest, CandlesBlindTheGhostUntilFiveSecondsAfterTheLast) {
     Character* own = room.local(kGhost);
     room.In(kGhost, [&] { Ghost(own).BeBlind(); });
     room.Step();
@@ -265,5 +271,8 @@ TEST(LateCharacterTest, ACopyThatArrivesAfterTheDivisionTakesItsRoleAndPlace) {
     EXPECT_FLOAT_EQ(LookOf(room, 0, 3).alpha, 0.0f);
     EXPECT_TRUE(late->ModelRoot->GetComponentInChildren<Engine::AudioSource>()->isPlaying());
 }
+
+INSTANTIATE_TEST_SUITE_P(Links, GhostTest, ::testing::ValuesIn(TestSupport::kLinkCases),
+                         TestSupport::LinkCaseName);
 
 }  // namespace

@@ -56,13 +56,13 @@ std::size_t Played(CharacterRoom& room, int w, const char* clip) {
 
 // ---- punches between humans (no division: everyone is a human of team 0) ----------------------------
 
-class PunchTest : public ::testing::Test {
+class PunchTest : public ::testing::TestWithParam<TestSupport::LinkCase> {
 protected:
     void SetUp() override { ASSERT_TRUE(room.JoinAll()); }
-    CharacterRoom room{3, 21};
+    CharacterRoom room{3, 21, GetParam().conditions};
 };
 
-TEST_F(PunchTest, FivePunchesFaintTheVictimWhichStandsUpWithFullLife) {
+TEST_P(PunchTest, FivePunchesFaintTheVictimWhichStandsUpWithFullLife) {
     FakeProp& held = GiveProp(room, 0, PropType::Candle);
     const std::vector<float> expected{75, 50, 25, 0};
     for (float points : expected) {
@@ -95,14 +95,14 @@ TEST_F(PunchTest, FivePunchesFaintTheVictimWhichStandsUpWithFullLife) {
     EXPECT_TRUE(room.RunUntil([&] { return Status(room.copy(1, 0)).IntHP == 100; }));
 }
 
-TEST_F(PunchTest, EveryClientHearsTheHurtSoundOfTheVictimsModel) {
+TEST_P(PunchTest, EveryClientHearsTheHurtSoundOfTheVictimsModel) {
     Hit(room, 2, 1);
     room.Relay();
     const std::string clip = "Sounds/BeAttack_" + room.local(1)->skinName.substr(5);
     for (int w = 0; w < room.size(); ++w) EXPECT_EQ(Played(room, w, clip.c_str()), 1u) << "world " << w;
 }
 
-TEST_F(PunchTest, LifeRegeneratesTenPointsASecondFiveSecondsAfterTheLastHit) {
+TEST_P(PunchTest, LifeRegeneratesTenPointsASecondFiveSecondsAfterTheLastHit) {
     for (int i = 0; i < 4; ++i) {
         Hit(room, 1, 0);
         room.StepSeconds(0.5f);
@@ -124,7 +124,7 @@ TEST_F(PunchTest, LifeRegeneratesTenPointsASecondFiveSecondsAfterTheLastHit) {
     EXPECT_EQ(s.IntHP, 100);
 }
 
-TEST_F(PunchTest, AHumanNeverPunchesItselfNorADeadHuman) {
+TEST_P(PunchTest, AHumanNeverPunchesItselfNorADeadHuman) {
     Hit(room, 0, 0);
     room.In(2, [&] { room.local(2)->inputProcessor->SetIsDead(true); });
     ASSERT_TRUE(room.RunUntil([&] { return room.copy(1, 2)->characterState() == CharacterState::Dead; }));
@@ -135,7 +135,7 @@ TEST_F(PunchTest, AHumanNeverPunchesItselfNorADeadHuman) {
     EXPECT_EQ(room.window(0).hitFlashes + room.window(2).hitFlashes, 0);
 }
 
-TEST_F(PunchTest, OwnerOnlyCallsFromOthersAreDroppedWithOneLine) {
+TEST_P(PunchTest, OwnerOnlyCallsFromOthersAreDroppedWithOneLine) {
     room.Send(1, 0, CharacterCalls::PlayerDead);
     room.Send(1, 0, CharacterCalls::PlayAudio, Qor::Character::PlayerAudioType::Punch);
     room.Send(1, 0, CharacterCalls::EffectSwitch, std::int32_t{0}, true);
@@ -151,7 +151,7 @@ TEST_F(PunchTest, OwnerOnlyCallsFromOthersAreDroppedWithOneLine) {
     EXPECT_EQ(room.log(2).Count("refused"), 3);
 }
 
-TEST_F(PunchTest, EffectSwitchTakesOnlyIndicesOfTheEffectList) {
+TEST_P(PunchTest, EffectSwitchTakesOnlyIndicesOfTheEffectList) {
     for (std::int32_t id : {-1, 1}) room.Send(0, 0, CharacterCalls::EffectSwitch, id, true);
     room.Relay();
     EXPECT_FALSE(room.copy(2, 0)->gameEffect[0]->activeSelf());
@@ -162,7 +162,7 @@ TEST_F(PunchTest, EffectSwitchTakesOnlyIndicesOfTheEffectList) {
     for (int w = 0; w < room.size(); ++w) EXPECT_TRUE(room.copy(w, 0)->gameEffect[0]->activeSelf());
 }
 
-TEST_F(PunchTest, UnknownSoundIsDropped) {
+TEST_P(PunchTest, UnknownSoundIsDropped) {
     room.Send(0, 0, CharacterCalls::PlayAudio, static_cast<Qor::Character::PlayerAudioType>(7));
     room.Relay();
     EXPECT_EQ(room.RefusalOf(1, CharacterCalls::PlayAudio), Net::CallRefusal::BadValue);
@@ -212,16 +212,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- ghost hits: the cross, death and the team's report ----------------------------------------------
 
-class GhostHitTest : public ::testing::Test {
+class GhostHitTest : public ::testing::TestWithParam<TestSupport::LinkCase> {
 protected:
     void SetUp() override {
         ASSERT_TRUE(room.JoinAll());
         ASSERT_TRUE(room.Divide({1}, {{0}, {-1}, {-1}}));
     }
-    CharacterRoom room{2, 41};
+    CharacterRoom room{2, 41, GetParam().conditions};
 };
 
-TEST_F(GhostHitTest, CrossAbsorbsTheHitAndGivesTenSecondsOfInvulnerability) {
+TEST_P(GhostHitTest, CrossAbsorbsTheHitAndGivesTenSecondsOfInvulnerability) {
     FakeProp& cross = GiveProp(room, 0, PropType::Cross);
     Hit(room, 1, 0);
     room.Relay();
@@ -242,7 +242,7 @@ TEST_F(GhostHitTest, CrossAbsorbsTheHitAndGivesTenSecondsOfInvulnerability) {
     EXPECT_FALSE(s.IsInvisiable);
 }
 
-TEST_F(GhostHitTest, DeathPlaysTheSceneTellsTheRoomAndReportsTheLostTeam) {
+TEST_P(GhostHitTest, DeathPlaysTheSceneTellsTheRoomAndReportsTheLostTeam) {
     std::vector<Qor::Game::ChatMessageArgs> notices;
     Engine::GameObject& listener = room.world(1).CreateObject("ChatListener");
     room.In(1, [&] {
@@ -285,7 +285,7 @@ TEST_F(GhostHitTest, DeathPlaysTheSceneTellsTheRoomAndReportsTheLostTeam) {
     EXPECT_EQ(DeathScenes(victim), 0);
 }
 
-TEST_F(GhostHitTest, TwoBlowsInOneFrameKillOnce) {
+TEST_P(GhostHitTest, TwoBlowsInOneFrameKillOnce) {
     Hit(room, 1, 0);
     Hit(room, 1, 0);
     room.Relay();
@@ -294,8 +294,10 @@ TEST_F(GhostHitTest, TwoBlowsInOneFrameKillOnce) {
 
 // ---- a team of two: the death window and the teammates' icons ---------------------------------------
 
-TEST(TeamDeathTest, DeathWithATeammateAliveShowsTheDeathWindowThenTheLastOneReportsTheLoss) {
-    CharacterRoom room(5, 51);
+class TeamDeathTest : public ::testing::TestWithParam<TestSupport::LinkCase> {};
+
+TEST_P(TeamDeathTest, DeathWithATeammateAliveShowsTheDeathWindowThenTheLastOneReportsTheLoss) {
+    CharacterRoom room(5, 51, GetParam().conditions);
     ASSERT_TRUE(room.JoinAll());
     ASSERT_TRUE(room.Divide({4}, {{0, 1}, {2, 3}, {-1, -1}}));
     Hit(room, 4, 0);
@@ -314,5 +316,14 @@ TEST(TeamDeathTest, DeathWithATeammateAliveShowsTheDeathWindowThenTheLastOneRepo
     EXPECT_FALSE(room.controller(3).results().at(room.actor(1)));
     EXPECT_EQ(room.window(1).deathWindows, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Links, PunchTest, ::testing::ValuesIn(TestSupport::kLinkCases),
+                         TestSupport::LinkCaseName);
+
+INSTANTIATE_TEST_SUITE_P(Links, GhostHitTest, ::testing::ValuesIn(TestSupport::kLinkCases),
+                         TestSupport::LinkCaseName);
+
+INSTANTIATE_TEST_SUITE_P(Links, TeamDeathTest, ::testing::ValuesIn(TestSupport::kLinkCases),
+                         TestSupport::LinkCaseName);
 
 }  // namespace

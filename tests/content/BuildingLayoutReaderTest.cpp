@@ -8,6 +8,7 @@
 #include "content/AssetPaths.h"
 #include "content/BuildingLayoutReader.h"
 #include "content/WallPlan.h"
+#include "tests/support/common/TempDir.h"
 
 namespace {
 
@@ -170,15 +171,11 @@ TEST(BuildingLayoutReader, RefusesAMissingFileAndTextThatIsNotJson) {
 }
 
 TEST(BuildingLayoutReader, RefusesAFileTooLargeToBeABuildingBeforeReadingIt) {
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "zz_content_large_room.json";
-    {
-        std::ofstream out(file, std::ios::binary);
-        out << std::string(kMaxBuildingFileBytes + 1, ' ');
-    }
-    const BuildingLayoutResult read = LoadBuildingLayout(file);
+    const TestSupport::TempDir dir("zz_content");
+    TestSupport::WriteFile(dir / "room.json", std::string(kMaxBuildingFileBytes + 1, ' '));
+    const BuildingLayoutResult read = LoadBuildingLayout(dir / "room.json");
     EXPECT_EQ(read.error, BuildingError::FileTooLarge);
     EXPECT_NE(read.message.find("file too large"), std::string::npos) << read.message;
-    std::filesystem::remove(file);
 }
 
 TEST(WallPlan, CutsOpeningsOutOfTheirWallAndClosesTheCorners) {

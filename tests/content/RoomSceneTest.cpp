@@ -10,22 +10,21 @@
 #include "content/RoomScene.h"
 #include "platform/core/World.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "tests/support/common/LogCapture.h"
 
 namespace {
 
 class RoomSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        world.log().SetObserver([this](Engine::LogLevel level, std::string_view line) {
-            if (level == Engine::LogLevel::Error) errors.emplace_back(line);
-        });
         RegisterRoomScene(world);
         RegisterMainScene(world);
     }
     RoomScene& room() { return world.Local<RoomScene>(); }
 
-    std::vector<std::string> errors;
     Engine::World world;
+    TestSupport::LogCapture log{world.log()};
+    std::vector<std::string> errors() const { return log.TextsAt(Engine::LogLevel::Error); }
 };
 
 TEST_F(RoomSceneTest, BuildsTheBuildingThenRunsTheHooksInOrder) {
@@ -43,7 +42,7 @@ TEST_F(RoomSceneTest, BuildsTheBuildingThenRunsTheHooksInOrder) {
     EXPECT_TRUE(room().building().root);
     EXPECT_NE(world.Find("Building"), nullptr);
     EXPECT_NE(world.FindWithTag("MainGate"), nullptr);
-    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(errors().empty());
 }
 
 TEST_F(RoomSceneTest, ReloadingReplacesTheBuildingAndMainClearsIt) {
@@ -72,8 +71,8 @@ TEST_F(RoomSceneTest, BadDataLeavesTheSceneEmptyWithAnErrorAndRunsNoHook) {
     EXPECT_FALSE(hooked);
     EXPECT_FALSE(room().building().root);
     EXPECT_EQ(world.objectCount(), 0u);
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0], "scene 'Room' left empty: " + missing + ": file not found");
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_EQ(errors()[0], "scene 'Room' left empty: " + missing + ": file not found");
 }
 
 TEST_F(RoomSceneTest, NamesTheGameLayers) {

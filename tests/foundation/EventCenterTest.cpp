@@ -9,6 +9,7 @@
 #include "foundation/EventCenter.h"
 #include "foundation/PropType.h"
 #include "platform/core/World.h"
+#include "tests/support/common/LogCapture.h"
 
 namespace {
 
@@ -332,12 +333,10 @@ TEST_F(EventCenterTest, PrintsTheTableOneLinePerId) {
     Listener& a = Make("a");
     EventCenter::AddListener(E::eGameEvent_UpdatePickBtnUI, Callback<bool>(a, &Listener::OnFlag));
     EventCenter::AddListener(E::eGameEvent_UpdatePropUI, Callback<PropType>(a, &Listener::OnProp));
-    Strings lines;
-    world.log().SetEnabled(false);
-    world.log().SetObserver([&](Engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
+    TestSupport::LogCapture log(world.log());
 
     EventCenter::PrEGameEventEventTable();
-    EXPECT_EQ(lines, (Strings{"\t\t\t=== MESSENGER PrEGameEventEventTable ===",
+    EXPECT_EQ(log.Texts(), (Strings{"\t\t\t=== MESSENGER PrEGameEventEventTable ===",
                               "\t\t\teGameEvent_UpdatePropUI\t\tCallback<PropType>",
                               "\t\t\teGameEvent_UpdatePickBtnUI\t\tCallback<bool>", "\n"}));
 }

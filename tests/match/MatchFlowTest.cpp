@@ -30,18 +30,20 @@ std::int64_t FramesToEnterArena(MatchRoom& room, int i) {
     return room.worlds().frame() - from;
 }
 
-TEST(StartWaitTest, AFifthPlayerRestartsTheWait) {
-    MatchRoom room(5);
+class StartWaitTest : public ::testing::TestWithParam<TestSupport::LinkCase> {};
+
+TEST_P(StartWaitTest, AFifthPlayerRestartsTheWait) {
+    MatchRoom room(5, 1, GetParam().conditions);
     for (int i = 0; i < 4; ++i) ASSERT_TRUE(room.Join(i));
     ASSERT_TRUE(StaysWaiting(room, 4 * kSecond));
     ASSERT_TRUE(room.Join(4));
     const std::int64_t wait = FramesToEnterArena(room, 0);
-    EXPECT_GE(wait, 8 * kSecond - 10);  // counted from the fifth's arrival, a few frames before
-    EXPECT_LE(wait, 8 * kSecond + 6);
+    EXPECT_GE(wait, 8 * kSecond - 10 - room.extraFrames());  // counted from the fifth's arrival
+    EXPECT_LE(wait, 8 * kSecond + 6 + room.extraFrames());
 }
 
-TEST(StartWaitTest, FewerThanFourCancelTheWaitAndAFourthStartsItAgain) {
-    MatchRoom room(5);
+TEST_P(StartWaitTest, FewerThanFourCancelTheWaitAndAFourthStartsItAgain) {
+    MatchRoom room(5, 1, GetParam().conditions);
     for (int i = 0; i < 4; ++i) ASSERT_TRUE(room.Join(i));
     ASSERT_TRUE(StaysWaiting(room, 4 * kSecond));
     room.worlds().Close(3);
@@ -49,15 +51,15 @@ TEST(StartWaitTest, FewerThanFourCancelTheWaitAndAFourthStartsItAgain) {
     EXPECT_TRUE(room.worlds().log(0).Contains("start wait cancelled", Engine::LogLevel::Info));
     ASSERT_TRUE(room.Join(4));
     const std::int64_t wait = FramesToEnterArena(room, 0);
-    EXPECT_GE(wait, 8 * kSecond - 10);
-    EXPECT_LE(wait, 8 * kSecond + 6);
+    EXPECT_GE(wait, 8 * kSecond - 10 - room.extraFrames());
+    EXPECT_LE(wait, 8 * kSecond + 6 + room.extraFrames());
 }
 
-TEST(StartWaitTest, ThreePlayersStartNothingAndAClosedRoomReopens) {
-    MatchRoom room(3);
+TEST_P(StartWaitTest, ThreePlayersStartNothingAndAClosedRoomReopens) {
+    MatchRoom room(3, 1, GetParam().conditions);
     ASSERT_TRUE(room.JoinAll());
     room.client(0).SetRoomOpen(false);
-    room.Step(10);
+    room.Relay();
     EXPECT_TRUE(room.client(1).CurrentRoom()->isOpen());
     EXPECT_TRUE(StaysWaiting(room, 20 * kSecond));
 }
@@ -116,14 +118,16 @@ TEST(LongFrameTest, ALongFrameMovesACountdownOneStepAndTheClockCatchesUp) {
     EXPECT_EQ(controller.SelfGameRunningTimerInt, counted + 2);
 }
 
-TEST(HandOverTest, ANewMasterKeepsTheNightScheduleOnItsOwnClock) {
-    MatchRoom room(5, 11);
+class HandOverTest : public ::testing::TestWithParam<TestSupport::LinkCase> {};
+
+TEST_P(HandOverTest, ANewMasterKeepsTheNightScheduleOnItsOwnClock) {
+    MatchRoom room(5, 11, GetParam().conditions);
     ASSERT_TRUE(room.JoinAll());
     ASSERT_TRUE(room.RunUntilDivided());
     ASSERT_TRUE(
         room.RunUntil([&] { return room.controller(1).SelfGameRunningTimerInt == 60; }, 70 * kSecond));
     room.worlds().Close(0);
-    ASSERT_TRUE(room.RunUntil([&] { return room.Master() > 0; }, kSecond));
+    ASSERT_TRUE(room.RunUntil([&] { return room.Master() > 0; }, kSecond + room.extraFrames()));
     const int master = room.Master();
     std::map<ZuzidUrozState, std::int32_t> stepAt;
     ASSERT_TRUE(room.RunUntil(
@@ -137,8 +141,10 @@ TEST(HandOverTest, ANewMasterKeepsTheNightScheduleOnItsOwnClock) {
     EXPECT_EQ(room.phase(master), GameState::RoundRunning);
 }
 
-TEST(RoundEndTest, NoHumanAliveEndsTheRoundWithEveryGhostsWin) {
-    MatchRoom room(8, 5);
+class RoundEndTest : public ::testing::TestWithParam<TestSupport::LinkCase> {};
+
+TEST_P(RoundEndTest, NoHumanAliveEndsTheRoundWithEveryGhostsWin) {
+    MatchRoom room(8, 5, GetParam().conditions);
     ASSERT_TRUE(room.JoinAll());
     ASSERT_TRUE(room.RunUntilDivided());
     room.Step(3 * kSecond);
@@ -149,7 +155,7 @@ TEST(RoundEndTest, NoHumanAliveEndsTheRoundWithEveryGhostsWin) {
                                                  Net::RpcTarget::All);
             });
     ASSERT_TRUE(room.RunUntilPhase(GameState::RoundOver, 3 * kSecond));
-    room.Step(10);
+    room.Relay();
     for (int i = 0; i < room.size(); ++i) {
         SCOPED_TRACE("client " + std::to_string(i));
         const bool ghost = room.controller(i).IsGhost;
@@ -166,5 +172,14 @@ TEST(RoundEndTest, NoHumanAliveEndsTheRoundWithEveryGhostsWin) {
     room.Step(3 * kSecond);
     EXPECT_EQ(room.controller(1).SelfGameRunningTimerInt, counted);
 }
+
+INSTANTIATE_TEST_SUITE_P(Links, StartWaitTest, ::testing::ValuesIn(TestSupport::kLinkCases),
+                         TestSupport::LinkCaseName);
+
+INSTANTIATE_TEST_SUITE_P(Links, HandOverTest, ::testing::ValuesIn(TestSupport::kLinkCases),
+                         TestSupport::LinkCaseName);
+
+INSTANTIATE_TEST_SUITE_P(Links, RoundEndTest, ::testing::ValuesIn(TestSupport::kLinkCases),
+                         TestSupport::LinkCaseName);
 
 }  // namespace

@@ -21,7 +21,7 @@ void SendDivision(MatchRoom& room, int from, const Ints& ghosts, const IntArrays
     room.In(from, [&] {
         room.controller(from).view->Send(MatchCalls::DivideTeam, Net::RpcTarget::All, ghosts, teams, spawn);
     });
-    room.Step(10);
+    room.Relay();
 }
 
 const Net::RefusalRecord& Refusals(MatchRoom& room, int i) { return room.worlds().client(i).refusals(); }
@@ -77,7 +77,7 @@ TEST(DivisionMessageTest, OnlyASoundDivisionFromTheMasterIsApplied) {
     }
 }
 
-class DividedRoomTest : public ::testing::Test {
+class DividedRoomTest : public ::testing::TestWithParam<TestSupport::LinkCase> {
 protected:
     void SetUp() override {
         ASSERT_TRUE(room.JoinAll());
@@ -89,7 +89,7 @@ protected:
     }
     void SendResult(int from, int aboutClient, bool win) {
         room.In(from, [&] { room.controller(from).InformGameResult(room.actor(aboutClient), win); });
-        room.Step(10);
+        room.Relay();
     }
     std::vector<bool> Results(int i) {
         std::vector<bool> out;
@@ -98,13 +98,13 @@ protected:
         return out;
     }
 
-    MatchRoom room{4, 9};
+    MatchRoom room{4, 9, GetParam().conditions};
     int ghost = -1;
     int human = -1;  // neither the ghost nor the master
     int other = -1;  // another such human
 };
 
-TEST_F(DividedRoomTest, ASecondDivisionIsDropped) {
+TEST_P(DividedRoomTest, ASecondDivisionIsDropped) {
     const auto before = room.controller(1).Humans;
     room.In(0, [&] { room.controller(0).RandomTeam(); });
     EXPECT_TRUE(room.worlds().log(0).Contains("divided already", Engine::LogLevel::Info));
@@ -117,7 +117,7 @@ TEST_F(DividedRoomTest, ASecondDivisionIsDropped) {
     EXPECT_TRUE(room.controller(1).Humans == before);
 }
 
-TEST_F(DividedRoomTest, OnlyTheMastersGhostWinsAndEachPlayersOwnLossAreApplied) {
+TEST_P(DividedRoomTest, OnlyTheMastersGhostWinsAndEachPlayersOwnLossAreApplied) {
     SendResult(human, ghost, true);   // a win from another than the master
     SendResult(0, human, true);       // a win for a human
     SendResult(human, other, false);  // another player's loss
@@ -140,19 +140,19 @@ TEST_F(DividedRoomTest, OnlyTheMastersGhostWinsAndEachPlayersOwnLossAreApplied) 
     }
 }
 
-TEST_F(DividedRoomTest, OnlyTheMasterSlowsAGhost) {
+TEST_P(DividedRoomTest, OnlyTheMasterSlowsAGhost) {
     const float speed = room.local(ghost)->MoveSpeed();
     room.In(human, [&] {
         room.controller(human).view->Send(MatchCalls::AdjustMoveSpeed, Net::RpcTarget::All,
                                           room.actor(ghost));
     });
-    room.Step(10);
+    room.Relay();
     EXPECT_EQ(room.local(ghost)->MoveSpeed(), speed);
     EXPECT_EQ(RefusalOf(room, ghost, MatchCalls::AdjustMoveSpeed), Net::CallRefusal::NotMaster);
     room.In(0, [&] {
         room.controller(0).view->Send(MatchCalls::AdjustMoveSpeed, Net::RpcTarget::All, room.actor(ghost));
     });
-    room.Step(10);
+    room.Relay();
     EXPECT_EQ(room.local(ghost)->MoveSpeed(), GameUtil::SlowDownSpeed);
 }
 
@@ -175,11 +175,11 @@ TEST(GhostModeTest, TheRoundStartDividesOnTheMasterOnly) {
     EXPECT_TRUE(room.worlds().log(0).Contains("divided already", Engine::LogLevel::Info));
 }
 
-TEST_F(DividedRoomTest, ALateStartWaitStartsNoCountdown) {
+TEST_P(DividedRoomTest, ALateStartWaitStartsNoCountdown) {
     // The wait's end arriving after the round began, or on a client that is not master, does nothing.
     room.In(0, [&] { room.controller(0).WaitForMorePlayers(); });
     room.In(1, [&] { room.controller(1).DoEnterArenaCountdown(); });
-    room.Step(10);
+    room.Relay();
     for (int i = 0; i < room.size(); ++i) EXPECT_EQ(room.phase(i), GameState::RoundRunning);
     EXPECT_TRUE(Refusals(room, 1).last().empty());  // nothing was even sent
 }
@@ -224,5 +224,8 @@ TEST(GhostModeTest, ChangedKeysBecomeTheirReactions) {
     change("b3", Net::Value(std::int32_t{2}));
     EXPECT_TRUE(window.calls.empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Links, DividedRoomTest, ::testing::ValuesIn(TestSupport::kLinkCases),
+                         TestSupport::LinkCaseName);
 
 }  // namespace

@@ -5,8 +5,9 @@
 #include "network/GameManager.h"
 #include "tests/support/match/GameRoomEntry.h"
 
-MatchRoom::MatchRoom(int clients, std::uint64_t seed, BareMatchSceneDesc scene)
-    : worlds_({.clients = clients, .seed = seed}) {
+MatchRoom::MatchRoom(int clients, std::uint64_t seed, Server::LinkConditions links, BareMatchSceneDesc scene)
+    : worlds_({.clients = clients, .seed = seed, .conditions = links}),
+      extraFrames_(TestSupport::ExtraFrames(links, worlds_.dt())) {
     for (int i = 0; i < clients; ++i) {
         BareMatchScene::Register(world(i), scene);
         // The bare scene with a recording window in place of the interface's.

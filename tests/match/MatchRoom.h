@@ -10,6 +10,7 @@
 #include "tests/match/MatchWindowRecorder.h"
 #include "match/ZuzidUrozManager.h"
 #include "tests/support/ClientWorlds.h"
+#include "tests/support/LinkCase.h"
 
 namespace Qor::Character {
 class Character;
@@ -17,7 +18,8 @@ class Character;
 
 class MatchRoom {
 public:
-    explicit MatchRoom(int clients, std::uint64_t seed = 1, BareMatchSceneDesc scene = {});
+    explicit MatchRoom(int clients, std::uint64_t seed = 1, Server::LinkConditions links = {},
+                       BareMatchSceneDesc scene = {});
 
     TestSupport::ClientWorlds& worlds() { return worlds_; }
     int size() const { return worlds_.size(); }
@@ -39,6 +41,11 @@ public:
     ZuzidUrozState subPhase(int i);
 
     void Step(int frames = 1) { worlds_.Step(frames); }
+    // Frames enough for a call sent now to reach every client: 10 on a clean link (the service
+    // relays 20 times a second), and what the room's links add.
+    void Relay() { Step(10 + extraFrames_); }
+    // Frames the room's links may add to a message's way from one client to another.
+    int extraFrames() const { return extraFrames_; }
     bool RunUntil(const std::function<bool()>& done, int maxFrames) {
         return worlds_.RunUntil(done, maxFrames);
     }
@@ -57,4 +64,5 @@ public:
 
 private:
     TestSupport::ClientWorlds worlds_;
+    int extraFrames_;
 };

@@ -22,11 +22,18 @@ struct RoomCase {
     std::array<int, 3> teams;  // real players per team
     int s;                     // entries per team
     int propsPerKind;
+    TestSupport::LinkCase link = TestSupport::kCleanLink;
 };
 
+// Every size on clean links; one by one and all at once on lossy links too.
 const RoomCase kCases[] = {
-    {4, 1, {1, 1, 1}, 1, 1},  {5, 1, {2, 2, 0}, 2, 1},  {8, 2, {2, 2, 2}, 2, 2},
-    {12, 3, {3, 3, 3}, 3, 2}, {15, 3, {4, 4, 4}, 4, 3},
+    {4, 1, {1, 1, 1}, 1, 1},
+    {5, 1, {2, 2, 0}, 2, 1},
+    {8, 2, {2, 2, 2}, 2, 2},
+    {12, 3, {3, 3, 3}, 3, 2},
+    {15, 3, {4, 4, 4}, 4, 3},
+    {5, 1, {2, 2, 0}, 2, 1, TestSupport::kLossyLink},
+    {15, 3, {4, 4, 4}, 4, 3, TestSupport::kLossyLink},
 };
 
 // The values one client read, frame by frame, each time they changed.
@@ -66,7 +73,8 @@ class MatchRoundTest : public ::testing::TestWithParam<RoomCase> {};
 
 TEST_P(MatchRoundTest, RunsFromTheStartRuleToDaybreak) {
     const RoomCase c = GetParam();
-    MatchRoom room(c.players, 7);
+    MatchRoom room(c.players, 7, c.link.conditions);
+    const int slack = room.extraFrames();  // what the links may add to a change's way
     const auto master = [&] { return room.Master(); };
 
     // ---- players join: a full room all at once, the others one every two seconds
@@ -108,16 +116,16 @@ TEST_P(MatchRoundTest, RunsFromTheStartRuleToDaybreak) {
     // A full room starts at once (the echo of the same frame's write), the others 8 s after the last.
     const std::int64_t expectedWait =
         c.players == GameUtil::MaxPlayersPerRoom() ? 0 : 60 * GameUtil::WaitForMorePlayersTime;
-    EXPECT_GE(wait, expectedWait);
-    EXPECT_LE(wait, expectedWait + 6);
+    EXPECT_GE(wait, expectedWait - slack);
+    EXPECT_LE(wait, expectedWait + 6 + slack);
     EXPECT_EQ(b2.Sequence(), (std::vector<std::int32_t>{5, 4, 3, 2, 1, 0}));
     EXPECT_EQ(b3.Sequence(), (std::vector<std::int32_t>{5, 4, 3, 2, 1, 0}));
     for (const Changes* changes : {&b2, &b3})
         for (std::size_t k = 1; k < changes->values.size(); ++k) {
             const std::int64_t tick = changes->values[k].first - changes->values[k - 1].first;
             // A second of frames, give or take the echo's wait for the service's tick.
-            EXPECT_GE(tick, 57);
-            EXPECT_LE(tick, 64);
+            EXPECT_GE(tick, 57 - slack);
+            EXPECT_LE(tick, 64 + slack);
         }
     EXPECT_TRUE(closedDuringCountdown);
     room.In(master(), [] {
@@ -132,7 +140,7 @@ TEST_P(MatchRoundTest, RunsFromTheStartRuleToDaybreak) {
                 if (room.subPhase(i) != ZuzidUrozState::Gamestart) return false;
             return true;
         },
-        60));
+        60 + slack));
     const int m = master();
     const auto& division = room.In(m, [] { return &TeamDivision::Current(); });
     ASSERT_TRUE(division->divided());
@@ -203,6 +211,8 @@ TEST_P(MatchRoundTest, RunsFromTheStartRuleToDaybreak) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rooms, MatchRoundTest, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::to_string(info.param.players) + "Players"; });
+                         [](const auto& info) {
+                             return std::to_string(info.param.players) + "Players" + info.param.link.name;
+                         });
 
 }  // namespace

@@ -108,7 +108,7 @@ public:
         return out.str();
     }
 
-    MatchRoom room{4, 1};
+    MatchRoom room{4, 2};
     int master = 0;
     int ghost = -1;
     int human = -1;  // a living human who is not master

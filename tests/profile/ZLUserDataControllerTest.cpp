@@ -9,7 +9,8 @@
 #include "platform/store/PlayerPrefs.h"
 #include "profile/IDFA.h"
 #include "profile/ZLUserDataController.h"
-#include "tests/platform/store/TempDir.h"
+#include "tests/platform/store/RestrictedChild.h"
+#include "tests/support/common/TempDir.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ public:
     }
     GameRun(const std::filesystem::path& dataDir, std::string systemLanguage)
         : GameRun(std::move(systemLanguage)) {
-        EXPECT_TRUE(PlayerPrefs::Current().OpenFileStore(dataDir));
+        EXPECT_EQ(PlayerPrefs::Current().OpenFileStore(dataDir), Engine::FileAccess::ReadWrite);
     }
     World& world() { return world_; }
 
@@ -194,7 +195,7 @@ TEST(ZLUserDataControllerTest, TheStoredLanguageWinsOverTheDeviceOnLaterRuns) {
         {"Dutch", Localize::English},
     };
     for (const auto& [device, expected] : devices) {
-        StoreTest::TempDir dir;
+        TestSupport::TempDir dir("zz_profile");
         {
             GameRun first(dir.path(), device);
             EXPECT_EQ(ZLUserDataController::GetLocalLanguage(), expected) << device;
@@ -230,6 +231,32 @@ TEST(LocalizeTest, NamesMatchTheLanguageResources) {
     }
     EXPECT_FALSE(IsLocalize(-1));
     EXPECT_FALSE(IsLocalize(11));
+}
+
+// A profile that cannot be written is still the player's: the same nickname and coins; what the
+// run earns counts while it lasts and leaves the file as it was.
+TEST(ZLUserDataControllerTest, AProfileThatCannotBeWrittenIsStillThePlayers) {
+    namespace fs = std::filesystem;
+    TestSupport::TempDir dir;
+    {
+        GameRun first(dir.path(), "English");
+        ZLUserDataController::SetNickName("Ghostly");
+        ZLUserDataController::AddCoin(30);
+    }
+    fs::permissions(dir / PlayerPrefs::kProfileFileName, fs::perms(0444));
+    fs::permissions(dir.path(), fs::perms(0555));
+    const auto result = StoreTest::RunUnprivileged([&] {
+        GameRun run;
+        if (PlayerPrefs::Current().OpenFileStore(dir.path()) != Engine::FileAccess::ReadOnly) return false;
+        ZLUserDataController::AddCoin(5);
+        return ZLUserDataController::GetNickName() == "Ghostly" && ZLUserDataController::GetLocalCoin() == 35;
+    });
+    fs::permissions(dir.path(), fs::perms(0755));
+    if (result == StoreTest::ChildResult::CannotRestrict) GTEST_SKIP() << "cannot drop root's rights";
+    EXPECT_EQ(result, StoreTest::ChildResult::Passed);
+    GameRun next(dir.path(), "English");
+    EXPECT_EQ(ZLUserDataController::GetNickName(), "Ghostly");
+    EXPECT_EQ(ZLUserDataController::GetLocalCoin(), 30);
 }
 
 TEST(ZLUserDataControllerTest, EachWorldHasItsOwnProfile) {

@@ -21,7 +21,7 @@
 #include "platform/net/RoomOptions.h"
 #include "server/loopback/LoopbackService.h"
 #include "server/enet/EnetServer.h"
-#include "tests/support/LogCapture.h"
+#include "tests/support/common/LogCapture.h"
 
 namespace TestSupport {
 

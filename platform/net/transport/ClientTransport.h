@@ -19,7 +19,8 @@ enum class TransportState : std::uint8_t { Disconnected, Connecting, Connected }
 enum class DisconnectCause : std::uint8_t {
     None,              // never connected, or connected now
     ClientDisconnect,  // Disconnect() was called
-    ConnectFailed,     // the service could not be reached
+    ConnectFailed,     // the service could not be reached: no answer
+    HostNotFound,      // the service's host name does not resolve to an address
     Timeout,           // the link went silent
     ServerClosed,      // the service closed the connection
 };

@@ -16,8 +16,12 @@ void EnetClientTransport::Connect() {
     Close(DisconnectCause::ClientDisconnect);
     cause_ = DisconnectCause::None;
     ENetAddress address{};
-    if (!EnetLibrary::Initialize() || enet_address_set_host(&address, desc_.host.c_str()) != 0) {
+    if (!EnetLibrary::Initialize()) {
         cause_ = DisconnectCause::ConnectFailed;
+        return;
+    }
+    if (enet_address_set_host(&address, desc_.host.c_str()) != 0) {
+        cause_ = DisconnectCause::HostNotFound;
         return;
     }
     address.port = desc_.port;

@@ -2,12 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <limits>
 #include <map>
+#include <optional>
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "AppOptions.h"
+#include "characters/Character.h"
+#include "characters/CharacterAudio.h"
+#include "foundation/GameUtil.h"
+#include "match/TeamDivision.h"
 
 namespace {
 
@@ -26,18 +36,109 @@ std::uint64_t Fnv1a(const std::vector<std::string>& lines) {
     return hash;
 }
 
-// A fixed match of five: any change that alters what happens in it changes this hash. When a change
-// of the game is meant, print the timeline, check it and commit the new value.
-TEST(GoldenRunTest, AFixedMatchGivesTheSameTimeline) {
+constexpr std::int64_t kPositionFrames = 300;  // the golden run notes every position this often
+
+// One line per character of every world, ordered by world and ID, with exact positions.
+void AddPositions(HeadlessMatch& match, std::vector<std::string>& lines) {
+    for (int w = 0; w < match.size(); ++w) {
+        Engine::World::Scope scope(match.world(w));
+        std::vector<const Qor::Character::Character*> characters(
+            Qor::Character::Character::Characters().begin(), Qor::Character::Character::Characters().end());
+        std::sort(characters.begin(), characters.end(), [](auto* a, auto* b) { return a->ID() < b->ID(); });
+        for (const auto* c : characters) {
+            const Engine::Vector3 p = c->transform().position();
+            char line[128];
+            std::snprintf(line, sizeof line, "%lld %d %d %.9g %.9g %.9g",
+                          static_cast<long long>(match.frame()), w, c->ID(), static_cast<double>(p.x),
+                          static_cast<double>(p.y), static_cast<double>(p.z));
+            lines.emplace_back(line);
+        }
+    }
+}
+
+struct GoldenCase {
+    const char* name;
+    HeadlessMatchDesc desc;
     MatchEnd end;
-    const auto lines = Timeline({.players = 5, .seed = 42, .seconds = 240.0f}, &end);
-    EXPECT_EQ(end, MatchEnd::TimeLimit);
-    const std::uint64_t hash = Fnv1a(lines);
-    EXPECT_EQ(hash, 6513920563748550230ull) << [&] {
+    std::uint64_t hash;
+};
+
+// Fixed matches of five, on the bare grid and in the building: their timelines and every
+// character's position in every world at fixed frames. Any change that alters what happens in them
+// changes the hash. When a change of the game is meant, run
+//   build/test/tests/app/zuzid/test_app_zuzid --gtest_filter='Golden*'
+// read the lines the failure prints (the timeline, then "frame world ID x y z"), check that they
+// show what the change meant, and commit the new value the failure names.
+const GoldenCase kGolden[] = {
+    {"BareGrid", {.players = 5, .scene = MatchScene::Bare, .seed = 42, .seconds = 240.0f},
+     MatchEnd::TimeLimit, 9999652958279717241ull},
+    {"Building", {.players = 5, .scene = MatchScene::Building, .seed = 42, .seconds = 120.0f},
+     MatchEnd::TimeLimit, 12346637386517788626ull},
+};
+
+void PrintTo(const GoldenCase& c, std::ostream* out) { *out << c.name; }
+
+class GoldenRunTest : public ::testing::TestWithParam<GoldenCase> {};
+
+TEST_P(GoldenRunTest, AFixedMatchGivesTheSameTimelineAndPositions) {
+    const GoldenCase& c = GetParam();
+    std::vector<std::string> lines;
+    HeadlessMatch match(c.desc, [&](const TimelineEvent& event) { lines.push_back(event.ToJson().dump()); });
+    MatchEnd end;
+    while ((end = match.Step()) == MatchEnd::Running)
+        if (match.frame() % kPositionFrames == 0) AddPositions(match, lines);
+    EXPECT_EQ(end, c.end);
+    EXPECT_EQ(Fnv1a(lines), c.hash) << [&] {
         std::string all;
         for (const auto& line : lines) all += line + "\n";
         return all;
     }();
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, GoldenRunTest, ::testing::ValuesIn(kGolden),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// What the division draws comes from the rules stream: sounds that draw many more numbers from the
+// cosmetic stream leave the division and the spawn places of a seeded match as they were.
+TEST(RandomStreamsTest, TheDivisionStaysWhenTheSoundsDrawMore) {
+    struct Outcome {
+        std::vector<std::int32_t> ghosts;
+        std::vector<std::vector<std::int32_t>> teams;
+        std::vector<std::int32_t> spawn;
+        std::vector<std::string> positions;
+    };
+    const auto play = [](bool loud) {
+        HeadlessMatch match({.players = 5, .scene = MatchScene::Building, .seed = 3, .seconds = 40.0f},
+                            [](const TimelineEvent&) {});
+        const auto divided = [&] {
+            Engine::World::Scope scope(match.player());
+            return TeamDivision::Current().divided();
+        };
+        while (!divided() && match.Step() == MatchEnd::Running)
+            for (int w = 0; loud && w < match.size(); ++w) {
+                Engine::World::Scope scope(match.world(w));
+                for (auto* audio : match.world(w).FindObjectsOfType<Qor::Character::CharacterAudio>())
+                    audio->PlaySingleClip(Qor::Character::PlayerAudioType::Punch);
+            }
+        Outcome out;
+        Engine::World::Scope scope(match.player());
+        const TeamDivision& division = TeamDivision::Current();
+        EXPECT_TRUE(division.divided());
+        out.ghosts = division.ghostIds();
+        for (int t = 0; t < GameUtil::TeamCount; ++t) {
+            out.teams.push_back(division.team(t));
+            out.spawn.push_back(division.teamSpawnPoint(t));
+        }
+        for (int f = 0; f < 30; ++f) match.Step();  // the spawn places are taken
+        AddPositions(match, out.positions);
+        return out;
+    };
+    const Outcome quiet = play(false);
+    const Outcome loud = play(true);
+    EXPECT_EQ(quiet.ghosts, loud.ghosts);
+    EXPECT_EQ(quiet.teams, loud.teams);
+    EXPECT_EQ(quiet.spawn, loud.spawn);
+    EXPECT_EQ(quiet.positions, loud.positions);
 }
 
 TEST(HeadlessMatchTest, TheSameArgumentsGiveTheSameEvents) {
@@ -86,6 +187,19 @@ TEST(TimelineEventTest, BytesThatAreNotUtf8StillMakeAJsonLine) {
     EXPECT_EQ(plain.ToJsonLine(), plain.ToJson().dump());
 }
 
+// A nickname is text from another player: on the terminal it must not start lines of its own,
+// colour the screen or print raw bytes.
+TEST(TimelineEventTest, NicknamesArePrintedEscaped) {
+    const char raw[] = "Eve\n\x1b[31mframe 9  death  actor 1\rend\0\xC2\x9B\xFF";
+    const std::string forged(raw, sizeof raw - 1);
+    const TimelineEvent event{.frame = 3, .kind = "join", .values = {{"actor", 2}, {"nickname", forged}}};
+    EXPECT_EQ(event.ToText(),
+              "frame 3  join  actor 2  nickname Eve\\n\\x1b[31mframe 9  death  actor 1\\rend\\x00\\u009b"
+              "\xEF\xBF\xBD");
+    const TimelineEvent teams{.frame = 4, .kind = "division", .values = {{"teams", {"a\nb"}}}};
+    EXPECT_EQ(teams.ToText(), "frame 4  division  teams [\"a\\\\nb\"]");
+}
+
 std::optional<int> Parse(std::vector<std::string> args, AppOptions& options) {
     std::vector<char*> argv;
     args.insert(args.begin(), "zuzid");
@@ -110,6 +224,34 @@ TEST(AppOptionsTest, PlayersOutsideTheRoomSizeAreRefused) {
     AppOptions plain;
     EXPECT_FALSE(Parse({"--headless"}, plain));
     EXPECT_EQ(plain.players, 0);  // one world, as before
+}
+
+// Each value is refused with a message that names the option, and the run does not start.
+TEST(AppOptionsTest, LooseValuesAreRefused) {
+    const std::vector<std::pair<const char*, const char*>> cases = {
+        {"--seconds", "nan"},      {"--seconds", "inf"},   {"--seconds", "-1"},
+        {"--seconds", ""},         {"--seconds", "1e400"}, {"--seconds", "100001"},
+        {"--seed", "-1"},          {"--seed", ""},         {"--seed", "18446744073709551616"},
+        {"--seed", "0x10"},        {"--seed", "1.5"},      {"--frames", "-1"},
+        {"--frames", ""},          {"--frames", "3abc"},   {"--frames", "100000001"},
+        {"--players", "3abc"},     {"--players", ""},      {"--data-dir", ""},
+        {"--events", ""},          {"--server", ""},       {"--server-attempts", "0"},
+        {"--server-timeout-ms", "50"},
+    };
+    for (const auto& [option, value] : cases) {
+        AppOptions options;
+        testing::internal::CaptureStderr();
+        const std::optional<int> exit = Parse({"--headless", option, value}, options);
+        const std::string message = testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(exit.has_value()) << option << " " << value;
+        EXPECT_NE(*exit, 0) << option << " " << value;
+        EXPECT_NE(message.find(option), std::string::npos) << message;
+    }
+    AppOptions options;
+    EXPECT_FALSE(Parse({"--seed", "18446744073709551615", "--seconds", "0.5", "--frames", "0"}, options));
+    EXPECT_EQ(options.seed, std::numeric_limits<std::uint64_t>::max());
+    EXPECT_EQ(options.seconds, 0.5);
+    EXPECT_EQ(options.frames, 0);
 }
 
 TEST(AppOptionsTest, ServerAddressIsHostAndPort) {

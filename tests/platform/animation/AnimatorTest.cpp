@@ -8,6 +8,7 @@
 #include "platform/animation/AnimationSystem.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/World.h"
+#include "tests/support/common/LogCapture.h"
 
 namespace Engine {
 namespace {
@@ -61,17 +62,14 @@ private:
 
 struct AnimatorFixture : ::testing::Test {
     std::vector<std::string> heard;
-    std::vector<std::string> warnings;
     World world;
+    TestSupport::LogCapture log{world.log()};
+    std::vector<std::string> warnings() const { return log.TextsAt(LogLevel::Warning); }
     GameObject& model = world.CreateObject("model");
     Animator& animator = model.AddComponent<Animator>(Figure());
 
     AnimatorFixture() {
         model.AddComponent<Listener>(heard);
-        world.log().SetEnabled(false);
-        world.log().SetObserver([this](LogLevel level, std::string_view line) {
-            if (level == LogLevel::Warning) warnings.emplace_back(line);
-        });
     }
     void Run(float seconds, float dt) {
         for (float t = 0.0f; t < seconds - 1e-4f; t += dt) world.Step(dt);
@@ -161,7 +159,7 @@ TEST_F(AnimatorFixture, PlayEntersAStateAtOnce) {
     EXPECT_EQ(heard, (std::vector<std::string>{"FootStep:right"}));
     animator.Play("Swim");
     EXPECT_EQ(animator.currentState(), "Move");
-    EXPECT_EQ(warnings, (std::vector<std::string>{"animator on 'model': no state 'Swim'"}));
+    EXPECT_EQ(warnings(), (std::vector<std::string>{"animator on 'model': no state 'Swim'"}));
 }
 
 TEST_F(AnimatorFixture, WrongParametersAreRefusedWithALogLine) {
@@ -172,7 +170,7 @@ TEST_F(AnimatorFixture, WrongParametersAreRefusedWithALogLine) {
     EXPECT_FALSE(animator.GetBool("Move"));
     EXPECT_FALSE(animator.HasParameter("Fly"));
     EXPECT_TRUE(animator.HasParameter("Punch"));
-    EXPECT_EQ(warnings, (std::vector<std::string>{
+    EXPECT_EQ(warnings(), (std::vector<std::string>{
                             "animator on 'model': no parameter 'Fly'",
                             "animator on 'model': parameter 'Move' is bool, not float",
                             "animator on 'model': parameter 'Move' is bool, not trigger",
@@ -183,7 +181,7 @@ TEST_F(AnimatorFixture, WrongParametersAreRefusedWithALogLine) {
     bare.SetBool("Move", true);
     world.Step(0.1f);
     EXPECT_EQ(bare.currentState(), "");
-    EXPECT_EQ(warnings.back(), "animator on 'bare': no controller for parameter 'Move'");
+    EXPECT_EQ(warnings().back(), "animator on 'bare': no controller for parameter 'Move'");
 }
 
 TEST_F(AnimatorFixture, ValuesSurviveSwitchingOffAndRebindStartsOver) {

@@ -9,6 +9,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/World.h"
+#include "tests/support/common/LogCapture.h"
 
 namespace Engine {
 namespace {
@@ -17,8 +18,9 @@ constexpr float kDt = 0.1f;
 
 // A world with a door clip registered by path and a source on a door.
 struct AudioFixture : ::testing::Test {
-    std::vector<std::string> warnings;
     World world;
+    TestSupport::LogCapture log{world.log()};
+    std::vector<std::string> warnings() const { return log.TextsAt(LogLevel::Warning); }
     std::shared_ptr<AudioClip> door = std::make_shared<AudioClip>("UseDoor", 0.35f);
     GameObject& object = world.CreateObject("Door");
     AudioSource& source = object.AddComponent<AudioSource>(door);
@@ -27,10 +29,6 @@ struct AudioFixture : ::testing::Test {
     AudioFixture() {
         world.resources().Add("Sounds/UseDoor", door);
         object.transform().SetPosition({1, 2, 3});
-        world.log().SetEnabled(false);
-        world.log().SetObserver([this](LogLevel level, std::string_view line) {
-            if (level == LogLevel::Warning) warnings.emplace_back(line);
-        });
     }
     const AudioLogEntry& last() const { return audio.log().entries().back(); }
 };
@@ -156,14 +154,14 @@ TEST_F(AudioFixture, ClipAtAPointSoundsThereAndEnds) {
     AudioSource::PlayClipAtPoint(nullptr, {0, 0, 0});
     source.PlayOneShot(nullptr);
     EXPECT_EQ(audio.log().entries().size(), 1u);
-    EXPECT_EQ(warnings, (std::vector<std::string>{"clip played at a point is missing",
+    EXPECT_EQ(warnings(), (std::vector<std::string>{"clip played at a point is missing",
                                                   "audio source on 'Door': one-shot without a clip"}));
 }
 
 TEST_F(AudioFixture, UnknownClipPathGivesNullAndALogLine) {
     EXPECT_EQ(world.resources().Load<AudioClip>("Sounds/UseDoor"), door);
     EXPECT_EQ(world.resources().Load<AudioClip>("Sounds/Nothing"), nullptr);
-    EXPECT_EQ(warnings, (std::vector<std::string>{"no resource at 'Sounds/Nothing'"}));
+    EXPECT_EQ(warnings(), (std::vector<std::string>{"no resource at 'Sounds/Nothing'"}));
 }
 
 TEST_F(AudioFixture, SourceThatIsOffPlaysNothing) {
@@ -172,7 +170,7 @@ TEST_F(AudioFixture, SourceThatIsOffPlaysNothing) {
     source.PlayOneShot(door);
     EXPECT_FALSE(source.isPlaying());
     EXPECT_TRUE(audio.log().entries().empty());
-    EXPECT_EQ(warnings,
+    EXPECT_EQ(warnings(),
               (std::vector<std::string>{"audio source on 'Door' is off: 'Sounds/UseDoor' not played",
                                         "audio source on 'Door' is off: 'Sounds/UseDoor' not played"}));
     source.SetEnabled(true);

@@ -9,14 +9,16 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/World.h"
+#include "tests/support/common/LogCapture.h"
 
 namespace Engine {
 namespace {
 
 // "Master" > "Sfx" > "GhostSound", and "Master" > "Music".
 struct MixerFixture : ::testing::Test {
-    std::vector<std::string> warnings;
     World world;
+    TestSupport::LogCapture log{world.log()};
+    std::vector<std::string> warnings() const { return log.TextsAt(LogLevel::Warning); }
     std::shared_ptr<AudioMixer> mixer = AudioMixer::Create("InGameMixer");
     std::shared_ptr<AudioMixerGroup> sfx = mixer->AddGroup("Sfx");
     std::shared_ptr<AudioMixerGroup> ghost = mixer->AddGroup("GhostSound", "Master/Sfx");
@@ -25,10 +27,6 @@ struct MixerFixture : ::testing::Test {
     AudioSystem& audio = world.Local<AudioSystem>();
 
     MixerFixture() {
-        world.log().SetEnabled(false);
-        world.log().SetObserver([this](LogLevel level, std::string_view line) {
-            if (level == LogLevel::Warning) warnings.emplace_back(line);
-        });
     }
 };
 
@@ -46,7 +44,7 @@ TEST_F(MixerFixture, BadGroupsAreRefusedWithALogLine) {
     EXPECT_EQ(mixer->AddGroup("Steps", "Master/Nowhere"), nullptr);
     EXPECT_EQ(mixer->AddGroup("Sfx"), nullptr);
     EXPECT_EQ(mixer->AddGroup("a/b"), nullptr);
-    EXPECT_EQ(warnings, (std::vector<std::string>{
+    EXPECT_EQ(warnings(), (std::vector<std::string>{
                             "mixer 'InGameMixer' has no group 'Master/Nowhere'",
                             "mixer 'InGameMixer' cannot add a group 'Sfx' below 'Master'",
                             "mixer 'InGameMixer' cannot add a group 'a/b' below 'Master'",

@@ -112,9 +112,9 @@ TEST(Scene, ChangeRequestedInAFrameHappensAtItsEnd) {
 
 TEST(Scene, UnknownNameIsRefusedWithALogLine) {
     World world;
-    LogCapture log(world);
+    TestSupport::LogCapture log(world.log());
     EXPECT_FALSE(world.LoadScene("Nowhere"));
-    EXPECT_TRUE(log.Contains("Nowhere"));
+    EXPECT_TRUE(log.Contains("Nowhere", LogLevel::Info));
 }
 
 TEST(Find, ByNameTagAndType) {

@@ -109,11 +109,11 @@ public:
 TEST(Lifecycle, ExceptionInUpdateIsLoggedAndTheFrameGoesOn) {
     Calls calls;
     World world;
-    LogCapture log(world);
+    TestSupport::LogCapture log(world.log());
     world.CreateObject("bad").AddComponent<Thrower>();
     world.CreateObject("good").AddComponent<Recorder>(calls);
     world.Step(kDt);
-    EXPECT_TRUE(log.Contains("boom"));
+    EXPECT_TRUE(log.Contains("boom", LogLevel::Info));
     EXPECT_EQ(calls.back(), "r.LateUpdate");
 }
 

@@ -1,10 +1,12 @@
-// A component that writes every lifecycle call it gets into a shared list, to check call order.
+// A component that writes every lifecycle call it gets into a shared list, to check call order;
+// the log capture the core tests read.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "platform/core/World.h"
+#include "tests/support/common/LogCapture.h"
 
 namespace Engine::Testing {
 
@@ -26,20 +28,6 @@ private:
     void Note(const char* what) { calls_->push_back(id_ + "." + what); }
     Calls* calls_;
     std::string id_;
-};
-
-// Captures the lines of a world's log.
-struct LogCapture {
-    explicit LogCapture(World& world) {
-        world.log().SetEnabled(false);
-        world.log().SetObserver([this](LogLevel, std::string_view line) { lines.emplace_back(line); });
-    }
-    bool Contains(std::string_view part) const {
-        for (const auto& l : lines)
-            if (l.find(part) != std::string::npos) return true;
-        return false;
-    }
-    std::vector<std::string> lines;
 };
 
 }  // namespace Engine::Testing

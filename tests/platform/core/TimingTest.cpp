@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <stdexcept>
+#include <vector>
 
 #include "Recorder.h"
 
@@ -121,13 +122,13 @@ Routine Throws() {
 }
 
 TEST_F(Fixture, RoutineThatStopsItselfOrThrowsEndsCleanly) {
-    LogCapture log(world);
+    TestSupport::LogCapture log(world.log());
     int count = 0;
     host.StartCoroutine(StopsItself(host, count));
     world.CreateObject("other").AddComponent<Host>().StartCoroutine(Throws());
     for (int i = 0; i < 3; ++i) world.Step(kDt);
     EXPECT_EQ(count, 2);
-    EXPECT_TRUE(log.Contains("routine failed"));
+    EXPECT_TRUE(log.Contains("routine failed", LogLevel::Info));
     EXPECT_EQ(world.routines().count(), 0u);
 }
 
@@ -159,6 +160,38 @@ TEST(Random, WholeIntRangeIsCovered) {
     int seen[4] = {};
     for (int i = 0; i < 400; ++i) ++seen[r.Range(-2, 2) + 2];
     for (int s : seen) EXPECT_GT(s, 50);
+}
+
+std::vector<std::uint32_t> Draws(Random& random, int n) {
+    std::vector<std::uint32_t> out;
+    for (int i = 0; i < n; ++i) out.push_back(random.NextUInt());
+    return out;
+}
+
+// A sound that draws more must not move what decides the match: the rules stream of a world is the
+// same whatever the cosmetic stream gave out in between.
+TEST(WorldRandom, CosmeticDrawsLeaveTheRulesStreamAlone) {
+    World quiet({.seed = 5}), noisy({.seed = 5});
+    for (int i = 0; i < 50; ++i) {
+        Draws(noisy.cosmeticRandom(), 1 + i % 4);
+        ASSERT_EQ(quiet.rulesRandom().NextUInt(), noisy.rulesRandom().NextUInt()) << i;
+    }
+    // And the other way round.
+    World a({.seed = 5}), b({.seed = 5});
+    Draws(b.rulesRandom(), 17);
+    EXPECT_EQ(Draws(a.cosmeticRandom(), 20), Draws(b.cosmeticRandom(), 20));
+}
+
+TEST(WorldRandom, TheStreamsDifferAndComeBackWithTheSeed) {
+    World world({.seed = 9});
+    const auto rules = Draws(world.rulesRandom(), 8);
+    const auto cosmetic = Draws(world.cosmeticRandom(), 8);
+    EXPECT_NE(rules, cosmetic);
+    World other({.seed = 10});
+    EXPECT_NE(Draws(other.rulesRandom(), 8), rules);
+    world.SeedRandom(9);
+    EXPECT_EQ(Draws(world.cosmeticRandom(), 8), cosmetic);
+    EXPECT_EQ(Draws(world.rulesRandom(), 8), rules);
 }
 
 }  // namespace

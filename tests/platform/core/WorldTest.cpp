@@ -66,14 +66,14 @@ TEST(World, FrameRunsItsPhasesInOrder) {
 
 TEST(Resources, UnknownPathOrWrongKindGivesNullAndALogLine) {
     World world;
-    LogCapture log(world);
+    TestSupport::LogCapture log(world.log());
     world.resources().Add("Language/English", std::make_shared<TextAsset>("{}"));
     EXPECT_EQ(world.resources().Load<TextAsset>("Language/English")->text, "{}");
     EXPECT_EQ(world.resources().Load<TextAsset>("Language/Klingon"), nullptr);
     EXPECT_EQ(world.resources().Load<Template>("Language/English"), nullptr);
     EXPECT_EQ(world.Instantiate("Prefabs/Missing"), nullptr);
-    EXPECT_TRUE(log.Contains("Language/Klingon"));
-    EXPECT_TRUE(log.Contains("Prefabs/Missing"));
+    EXPECT_TRUE(log.Contains("Language/Klingon", LogLevel::Info));
+    EXPECT_TRUE(log.Contains("Prefabs/Missing", LogLevel::Info));
 }
 
 TEST(Transform, HierarchyKeepsWorldPlacement) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "NetTestKit.h"
+#include "platform/net/transport/EnetClientTransport.h"
 
 namespace {
 
@@ -41,6 +42,16 @@ TEST(Enet, FifteenClientsMeetAndSharePropertiesCallsObjectsAndState) {
     ASSERT_TRUE(
         worlds.RunUntil([&] { return worlds.client(0).CurrentRoom()->playerCount() == kClients - 1; }, 4000));
     EXPECT_EQ(ThingWithView(worlds.world(0), id), nullptr);
+}
+
+// A name that does not resolve fails at once, and says so: no time-out to wait for.
+TEST(Enet, AHostNameThatDoesNotResolveIsReportedAtOnce) {
+    Net::EnetClientTransport transport({.host = "no-such-host.invalid", .port = 5055});
+    transport.Connect();
+    std::vector<Net::ReceivedPacket> received;
+    transport.Poll(received);
+    EXPECT_EQ(transport.State(), Net::TransportState::Disconnected);
+    EXPECT_EQ(transport.Cause(), Net::DisconnectCause::HostNotFound);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "PhysicsFixture.h"
+#include "tests/support/common/LogCapture.h"
 
 namespace Engine::Testing {
 namespace {
@@ -216,9 +217,7 @@ public:
 };
 
 TEST_F(Triggers, ACallbackThatThrowsIsLoggedAndTheOthersStillHear) {
-    std::vector<std::string> lines;
-    world.log().SetEnabled(false);
-    world.log().SetObserver([&](LogLevel, std::string_view l) { lines.emplace_back(l); });
+    TestSupport::LogCapture log(world.log());
     GameObject& zone = world.CreateObject("zone");
     zone.AddComponent<BoxCollider>(BoxColliderDesc{.isTrigger = true});
     zone.AddComponent<Throws>();
@@ -226,8 +225,8 @@ TEST_F(Triggers, ACallbackThatThrowsIsLoggedAndTheOthersStillHear) {
     Body("body", {0, 0, 0});
     Steps(1);
     EXPECT_EQ(calls, (Calls{"zone enter body", "body enter zone"}));
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find("OnTriggerEnter threw: boom"), std::string::npos);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].text.find("OnTriggerEnter threw: boom"), std::string::npos);
 }
 
 TEST_F(Triggers, SceneChangeEndsThePairsOfThePersistentBody) {

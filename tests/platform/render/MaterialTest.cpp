@@ -7,22 +7,20 @@
 #include "platform/core/World.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/SkinnedMeshRenderer.h"
+#include "tests/support/common/LogCapture.h"
 
 namespace Engine {
 namespace {
 
 struct MaterialFixture : ::testing::Test {
     World world;
-    std::vector<std::string> warnings;
+    TestSupport::LogCapture log{world.log()};
+    std::vector<std::string> warnings() const { return log.TextsAt(LogLevel::Warning); }
     std::shared_ptr<Material> skin =
         std::make_shared<Material>(MaterialDesc{.name = "GhostSkin",
                                                 .colors = {{"_Color", {0.5f, 0.5f, 0.5f, 1.0f}}},
                                                 .floats = {{"_Glossiness", 0.2f}}});
     MaterialFixture() {
-        world.log().SetEnabled(false);
-        world.log().SetObserver([this](LogLevel level, std::string_view line) {
-            if (level == LogLevel::Warning) warnings.emplace_back(line);
-        });
     }
 };
 
@@ -66,7 +64,7 @@ TEST_F(MaterialFixture, MissingPropertiesAreRefusedWithALogLine) {
     plain.SetFloat("_Glossiness", 1.0f);
     EXPECT_FALSE(plain.HasProperty("_Color"));
     EXPECT_EQ(plain.version(), 0u);
-    EXPECT_EQ(warnings, (std::vector<std::string>{"material 'Unlit' has no property '_Color'",
+    EXPECT_EQ(warnings(), (std::vector<std::string>{"material 'Unlit' has no property '_Color'",
                                                   "material 'Unlit' has no property '_Color'",
                                                   "material 'Unlit' has no property '_Glossiness'"}));
 }

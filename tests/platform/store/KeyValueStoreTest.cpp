@@ -7,8 +7,8 @@
 
 #include "platform/store/MemoryKeyValueStore.h"
 #include "platform/store/SqliteKeyValueStore.h"
-#include "tests/platform/store/LogCapture.h"
-#include "tests/platform/store/TempDir.h"
+#include "tests/support/common/LogCapture.h"
+#include "tests/support/common/TempDir.h"
 
 namespace {
 
@@ -20,9 +20,9 @@ struct MemoryBackend {
 };
 
 struct SqliteBackend {
-    StoreTest::TempDir dir;
+    TestSupport::TempDir dir{"zz_store"};
     Engine::EngineLog log;
-    StoreTest::LogCapture capture{log};
+    TestSupport::LogCapture capture{log};
     std::unique_ptr<KeyValueStore> Make() {
         return Engine::SqliteKeyValueStore::Open({.path = dir / "profile.db"}, log);
     }

@@ -12,15 +12,16 @@
 #include <thread>
 
 #include "platform/store/SqliteKeyValueStore.h"
-#include "tests/platform/store/LogCapture.h"
-#include "tests/platform/store/TempDir.h"
+#include "tests/platform/store/RestrictedChild.h"
+#include "tests/support/common/LogCapture.h"
+#include "tests/support/common/TempDir.h"
 
 namespace {
 
 using Engine::LogLevel;
 using Engine::SqliteKeyValueStore;
-using StoreTest::ReadFile;
-using StoreTest::WriteFile;
+using TestSupport::ReadFile;
+using TestSupport::WriteFile;
 namespace fs = std::filesystem;
 using namespace std::string_literals;
 
@@ -56,10 +57,10 @@ protected:
         return names;
     }
 
-    StoreTest::TempDir dir;
+    TestSupport::TempDir dir{"zz_store"};
     fs::path file = dir / "profile.db";
     Engine::EngineLog log;
-    StoreTest::LogCapture capture{log};
+    TestSupport::LogCapture capture{log};
 };
 
 TEST_F(SqliteStoreTest, ValuesSurviveReopeningAndAHealthyFileIsNeverMoved) {
@@ -79,16 +80,51 @@ TEST_F(SqliteStoreTest, ValuesSurviveReopeningAndAHealthyFileIsNeverMoved) {
         EXPECT_FALSE(store->HasKey("gone"));
     }
     EXPECT_EQ(DirectoryListing(), std::vector<std::string>{"profile.db"});
-    EXPECT_TRUE(capture.lines.empty());
+    EXPECT_TRUE(capture.lines().empty());
 }
 
-TEST_F(SqliteStoreTest, AnEmptyFileIsUsedAsANewStore) {
+// The game never leaves an empty file: one means the profile was lost, and the player is told.
+TEST_F(SqliteStoreTest, AnEmptyFileIsReportedAndKeptAside) {
     WriteFile(file, "");
     auto store = Open();
     ASSERT_NE(store, nullptr);
     store->Set("k", 1);
+    EXPECT_EQ(DirectoryListing(), (std::vector<std::string>{"profile.db", "profile.db.damaged-1"}));
+    EXPECT_EQ(ReadFile(Aside(1)), "");
+    ASSERT_EQ(static_cast<int>(capture.TextsAt(LogLevel::Warning).size()), 1);
+    EXPECT_NE(capture.lines()[0].text.find("empty"), std::string::npos) << capture.lines()[0].text;
+}
+
+TEST_F(SqliteStoreTest, ReadingAStoreThatCannotBeWrittenChangesNothing) {
+    {
+        auto store = Open();
+        ASSERT_NE(store, nullptr);
+        store->Set("ZL_NickName", "Ghostly"s);
+        store->Set("LocalCoin", 30);
+    }
+    {
+        RawConnection other(file);
+        ASSERT_EQ(other.Exec("PRAGMA user_version = 99"), SQLITE_OK);
+    }
+    const std::string before = ReadFile(file);
+    const auto entries = SqliteKeyValueStore::ReadAll({.path = file}, log);
+    ASSERT_TRUE(entries.has_value());
+    EXPECT_EQ(*entries, (Engine::StoredEntries{{"LocalCoin", 30}, {"ZL_NickName", "Ghostly"s}}));
+    EXPECT_EQ(ReadFile(file), before);
     EXPECT_EQ(DirectoryListing(), std::vector<std::string>{"profile.db"});
-    EXPECT_EQ(capture.Count(LogLevel::Warning), 0);
+
+    WriteFile(file, "not a database at all, and long enough to be read as a header by SQLite ......");
+    EXPECT_EQ(SqliteKeyValueStore::ReadAll({.path = file}, log), std::nullopt);
+    EXPECT_EQ(static_cast<int>(capture.TextsAt(LogLevel::Warning).size()), 1);
+    EXPECT_EQ(DirectoryListing(), std::vector<std::string>{"profile.db"});
+}
+
+// A store that could not be created (a full disk) leaves no empty file behind.
+TEST_F(SqliteStoreTest, AStoreThatCannotBeCreatedLeavesNoFile) {
+    const auto result = StoreTest::RunOnFullDisk([&] { return Open() == nullptr && !fs::exists(file); });
+    if (result == StoreTest::ChildResult::CannotRestrict) GTEST_SKIP() << "cannot limit file sizes";
+    EXPECT_EQ(result, StoreTest::ChildResult::Passed);
+    EXPECT_EQ(DirectoryListing(), std::vector<std::string>{});
 }
 
 TEST_F(SqliteStoreTest, AFileThatIsNotADatabaseIsKeptAsideAndAFreshStoreStarts) {
@@ -100,8 +136,8 @@ TEST_F(SqliteStoreTest, AFileThatIsNotADatabaseIsKeptAsideAndAFreshStoreStarts) 
     store->Set("k", 3);
     EXPECT_EQ(store->FindInt("k"), 3);
     EXPECT_EQ(ReadFile(Aside(1)), garbage);
-    ASSERT_EQ(capture.Count(LogLevel::Warning), 1);
-    EXPECT_NE(capture.lines[0].text.find(Aside(1).string()), std::string::npos) << capture.lines[0].text;
+    ASSERT_EQ(static_cast<int>(capture.TextsAt(LogLevel::Warning).size()), 1);
+    EXPECT_NE(capture.lines()[0].text.find(Aside(1).string()), std::string::npos) << capture.lines()[0].text;
 }
 
 TEST_F(SqliteStoreTest, MovingAsideNeverOverwritesAnEarlierFile) {
@@ -136,7 +172,7 @@ TEST_F(SqliteStoreTest, DamagedDatabasesAreKeptAsideAndAFreshStoreStarts) {
         WriteManyKeys();
         const std::string damaged = damage.apply(ReadFile(file));
         WriteFile(file, damaged);
-        capture.lines.clear();
+        capture.Clear();
 
         auto store = Open();
         ASSERT_NE(store, nullptr);
@@ -144,7 +180,7 @@ TEST_F(SqliteStoreTest, DamagedDatabasesAreKeptAsideAndAFreshStoreStarts) {
         store->Set("fresh", 1);
         EXPECT_EQ(store->FindInt("fresh"), 1);
         EXPECT_EQ(ReadFile(Aside(1)), damaged);
-        EXPECT_EQ(capture.Count(LogLevel::Warning), 1);
+        EXPECT_EQ(static_cast<int>(capture.TextsAt(LogLevel::Warning).size()), 1);
     }
 }
 
@@ -172,7 +208,7 @@ TEST_F(SqliteStoreTest, AStoreWrittenByANewerVersionIsLeftAlone) {
     EXPECT_EQ(Open(), nullptr);
     EXPECT_EQ(ReadFile(file), before);
     EXPECT_EQ(DirectoryListing(), std::vector<std::string>{"profile.db"});
-    EXPECT_EQ(capture.Count(LogLevel::Warning), 1);
+    EXPECT_EQ(static_cast<int>(capture.TextsAt(LogLevel::Warning).size()), 1);
 }
 
 TEST_F(SqliteStoreTest, ValuesOfKindsTheGameNeverWritesReadAbsent) {
@@ -211,7 +247,7 @@ TEST_F(SqliteStoreTest, AWriteWaitsForAnotherCopyHoldingTheLockAndThenSucceeds) 
 
     EXPECT_EQ(store->FindInt("mine"), 2);
     EXPECT_EQ(store->FindInt("other"), 1);
-    EXPECT_TRUE(capture.lines.empty());
+    EXPECT_TRUE(capture.lines().empty());
 }
 
 TEST_F(SqliteStoreTest, AWriteThatWaitsLongerThanTheTimeOutIsLoggedAndTheStoreGoesOn) {
@@ -222,7 +258,7 @@ TEST_F(SqliteStoreTest, AWriteThatWaitsLongerThanTheTimeOutIsLoggedAndTheStoreGo
         RawConnection other(file);
         ASSERT_EQ(other.Exec("BEGIN IMMEDIATE; INSERT INTO prefs VALUES ('other', 1);"), SQLITE_OK);
         store->Set("k", 2);
-        EXPECT_EQ(capture.Count(LogLevel::Error), 1);
+        EXPECT_EQ(static_cast<int>(capture.TextsAt(LogLevel::Error).size()), 1);
         EXPECT_EQ(store->FindInt("k"), 1);
     }
     store->Set("k", 3);

@@ -140,7 +140,7 @@ TEST_F(SequenceFixture, RefusesTweensThatAlreadyPlayOrBelongElsewhere) {
     EXPECT_FLOAT_EQ(other.duration(), 0.0f);
 
     world.Step(0.1f);
-    logLines.clear();
+    log.Clear();
     s.AppendInterval(1.0f);
     EXPECT_TRUE(Logged("cannot add an interval"));
     Steps(4);

@@ -10,6 +10,7 @@
 
 #include "platform/core/World.h"
 #include "platform/tween/TweenManager.h"
+#include "tests/support/common/LogCapture.h"
 
 namespace Engine::Testing {
 
@@ -33,8 +34,6 @@ private:
 
 struct TweenFixture : ::testing::Test {
     TweenFixture() {
-        world.log().SetEnabled(false);
-        world.log().SetObserver([this](LogLevel, std::string_view line) { logLines.emplace_back(line); });
     }
 
     void Steps(int frames, float dt = 0.1f) {
@@ -47,7 +46,7 @@ struct TweenFixture : ::testing::Test {
         return [this, name] { notes.push_back(name + "@" + std::to_string(world.time().frameCount)); };
     }
     bool Logged(std::string_view part) const {
-        for (const auto& line : logLines)
+        for (const auto& line : log.Texts())
             if (line.find(part) != std::string::npos) return true;
         return false;
     }
@@ -58,7 +57,7 @@ struct TweenFixture : ::testing::Test {
     Transform& transform = object.transform();
     Panel& panel = object.AddComponent<Panel>();
     std::vector<std::string> notes;
-    std::vector<std::string> logLines;
+    TestSupport::LogCapture log{world.log()};
 };
 
 }  // namespace Engine::Testing

@@ -93,11 +93,11 @@ TEST_F(Buttons, AThrowingListenerIsLoggedAndTheOthersRun) {
     ui.Press("Canvas/Panel/Match");
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(after, 1);
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("boom"), std::string::npos);
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_NE(errors()[0].find("boom"), std::string::npos);
     button->onClick.RemoveListener(failing);
     ui.Press("Canvas/Panel/Match");
-    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors().size(), 1u);
     EXPECT_EQ(after, 2);
 }
 

@@ -12,6 +12,7 @@
 
 #include "platform/core/World.h"
 #include "platform/text/Utf8.h"
+#include "tests/support/common/LogCapture.h"
 
 namespace Engine {
 namespace {
@@ -114,18 +115,15 @@ TEST(Font, InvalidUtf8AndUnknownCharactersMeasureAsReplacement) {
 
 TEST(Font, MissingFilesAreLoggedAndFallBack) {
     World world;
-    std::vector<std::string> errors;
-    world.log().SetObserver([&](LogLevel level, std::string_view line) {
-        if (level == LogLevel::Error) errors.emplace_back(line);
-    });
+    TestSupport::LogCapture log(world.log());
     World::Scope scope(world);
 
     FontDesc onlyCjk;
     onlyCjk.regular.path = "/nonexistent/Regular.ttf";
     onlyCjk.bold.path = "/nonexistent/Bold.ttf";
     const Font cjkOnly(onlyCjk);
-    EXPECT_EQ(errors.size(), 2u);
-    EXPECT_NE(errors.front().find("/nonexistent/Regular.ttf"), std::string::npos);
+    EXPECT_EQ(log.TextsAt(LogLevel::Error).size(), 2u);
+    EXPECT_NE(log.TextsAt(LogLevel::Error).front().find("/nonexistent/Regular.ttf"), std::string::npos);
     // The fallback file draws everything it has.
     EXPECT_NEAR(cjkOnly.MeasureWidth("abc", 20, FontStyle::Bold), StbWidth(kCjk, 0, U"abc", 20), 1e-3f);
 
@@ -133,9 +131,9 @@ TEST(Font, MissingFilesAreLoggedAndFallBack) {
     nothing.regular.path = "/nonexistent/A.ttf";
     nothing.bold.path = "";
     nothing.fallbacks = {{"/nonexistent/B.ttc", 0}};
-    errors.clear();
+    log.Clear();
     const Font none(nothing);
-    EXPECT_EQ(errors.size(), 2u);
+    EXPECT_EQ(log.TextsAt(LogLevel::Error).size(), 2u);
     EXPECT_TRUE(none.faces().empty());
     EXPECT_FLOAT_EQ(none.MeasureWidth("ab", 20, FontStyle::Normal), 20.0f);
     EXPECT_FLOAT_EQ(none.MeasureWidth("\xE4\xB8\xAD", 20, FontStyle::Normal), 20.0f);

@@ -10,6 +10,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiScreen.h"
+#include "tests/support/common/LogCapture.h"
 
 namespace Engine {
 
@@ -17,9 +18,6 @@ class UiFixture : public testing::Test {
 protected:
     UiFixture() : canvas(Canvas::Create(world)) {
         world.Local<UiScreen>().size = {800.0f, 600.0f};
-        world.log().SetObserver([this](LogLevel level, std::string_view line) {
-            if (level == LogLevel::Error) errors.emplace_back(line);
-        });
     }
 
     // A child of `parent` (the canvas when null) at a fixed place, anchored at the lower-left corner.
@@ -39,7 +37,8 @@ protected:
 
     World world;
     Canvas& canvas;
-    std::vector<std::string> errors;
+    TestSupport::LogCapture log{world.log()};
+    std::vector<std::string> errors() const { return log.TextsAt(LogLevel::Error); }
 };
 
 }  // namespace Engine

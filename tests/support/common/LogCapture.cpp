@@ -1,4 +1,4 @@
-#include "tests/support/LogCapture.h"
+#include "tests/support/common/LogCapture.h"
 
 namespace TestSupport {
 
@@ -16,6 +16,19 @@ int LogCapture::Count(std::string_view fragment, Engine::LogLevel level) const {
             line.text.find(fragment) != std::string::npos)
             ++n;
     return n;
+}
+
+std::vector<std::string> LogCapture::TextsAt(Engine::LogLevel level) const {
+    std::vector<std::string> texts;
+    for (const Line& line : lines_)
+        if (line.level == level) texts.push_back(line.text);
+    return texts;
+}
+
+std::vector<std::string> LogCapture::Texts() const {
+    std::vector<std::string> texts;
+    for (const Line& line : lines_) texts.push_back(line.text);
+    return texts;
 }
 
 }  // namespace TestSupport

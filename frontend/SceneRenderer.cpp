@@ -1,0 +1,255 @@
+#include "frontend/SceneRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/core/World.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Frustum.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/SkinnedMeshRenderer.h"
+
+namespace Frontend {
+
+namespace {
+
+bool SameMesh(const Engine::Mesh& a, const Engine::Mesh& b) {
+    return a.shape == b.shape && a.bounds.center == b.bounds.center && a.bounds.extents == b.bounds.extents;
+}
+
+bool Opaque(const Engine::Color& c) { return c.a >= 0.999f; }
+
+// The look of the camera's last screen filter; the plain picture without one.
+Engine::ScreenLook LookOf(const Engine::Camera& camera) {
+    const auto filters = camera.filters();
+    return filters.empty() ? Engine::ScreenLook{} : filters.back()->look();
+}
+
+}  // namespace
+
+glm::mat4 WorldMatrix(const Engine::Transform& transform) {
+    glm::mat4 m(1.0f);
+    for (const Engine::Transform* t = &transform; t; t = t->parent()) {
+        const glm::mat4 local = glm::translate(glm::mat4(1.0f), t->localPosition()) *
+                                glm::mat4_cast(t->localRotation()) *
+                                glm::scale(glm::mat4(1.0f), t->localScale());
+        m = local * m;
+    }
+    return m;
+}
+
+glm::mat4 ViewProjection(const Engine::Camera& camera, float aspect) {
+    const Engine::Transform& t = camera.transform();
+    const glm::mat4 eye = glm::translate(glm::mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation());
+    // The engine looks along +z; OpenGL's eye looks along -z.
+    const glm::mat4 view = glm::scale(glm::mat4(1.0f), {1.0f, 1.0f, -1.0f}) * glm::inverse(eye);
+    const glm::mat4 projection = glm::perspective(glm::radians(camera.fieldOfView()), aspect,
+                                                  camera.nearClipPlane(), camera.farClipPlane());
+    return projection * view;
+}
+
+SceneRenderer::SceneRenderer() = default;
+SceneRenderer::~SceneRenderer() = default;
+
+std::vector<SceneRenderer::Item> SceneRenderer::Gather(Engine::World& world) {
+    std::vector<Item> items;
+    std::map<const Engine::Renderer*, Tracked> seen;
+    bool dirty = false;
+    for (Engine::Renderer* r : world.Local<Engine::RenderSystem>().renderers()) {
+        const glm::mat4 model = WorldMatrix(r->transform());
+        const Engine::Material* material = r->sharedMaterial().get();
+        const int layer = r->gameObject().layer();
+        Tracked t{model, material, material->version(), r->mesh(), layer};
+        if (auto it = tracked_.find(r); it != tracked_.end()) {
+            const Tracked& before = it->second;
+            const bool same = before.model == model && before.material == material &&
+                              before.version == t.version && before.layer == layer &&
+                              SameMesh(before.mesh, t.mesh);
+            t.stillFrames = same ? before.stillFrames + 1 : 0;
+            t.batched = before.batched;
+        }
+        const Engine::Color color = material->color();
+        const bool batch = t.stillFrames >= kStillFrames && Opaque(color) &&
+                           !dynamic_cast<const Engine::SkinnedMeshRenderer*>(r);
+        if (batch != t.batched) dirty = true;
+        t.batched = batch;
+        items.push_back({r, model, color, layer, batch, r->bounds()});
+        seen.emplace(r, std::move(t));
+    }
+    for (const auto& [r, t] : tracked_)
+        if (t.batched && !seen.count(r)) dirty = true;  // a merged renderer is gone
+    tracked_ = std::move(seen);
+    if (dirty) RebuildBatches(items);
+    return items;
+}
+
+void SceneRenderer::RebuildBatches(const std::vector<Item>& items) {
+    struct Merged {
+        Engine::Color color;
+        Engine::Vector3 lo{1e30f}, hi{-1e30f};
+        MeshGeometry geometry;
+    };
+    using Key = std::tuple<const Engine::Material*, int, int, int>;
+    std::map<Key, Merged> merged;
+    for (const Item& item : items) {
+        if (!item.batched) continue;
+        const Engine::Vector3 c = item.bounds.center;
+        Merged& m =
+            merged[{item.renderer->sharedMaterial().get(), item.layer,
+                    static_cast<int>(std::floor(c.x / kCell)), static_cast<int>(std::floor(c.z / kCell))}];
+        m.color = item.color;
+        m.lo = glm::min(m.lo, item.bounds.min());
+        m.hi = glm::max(m.hi, item.bounds.max());
+        m.geometry.Append(ShapeGeometry(item.renderer->mesh()), item.model);
+    }
+    batches_.clear();
+    for (const auto& [key, m] : merged) {
+        auto mesh = std::make_unique<GpuMesh>();
+        mesh->Upload(m.geometry);
+        batches_.push_back(
+            {std::get<1>(key), m.color, Engine::Bounds::FromMinMax(m.lo, m.hi), std::move(mesh)});
+    }
+    ++stats_.batchUploads;
+}
+
+void SceneRenderer::LightsFor(const Engine::Bounds& box) {
+    reaching_.clear();
+    for (const SceneLight& l : lights_) {
+        // Distance from the light to the box, against its reach.
+        const Engine::Vector3 nearest = glm::clamp(l.position, box.min(), box.max());
+        if (glm::distance(nearest, l.position) < l.range) reaching_.push_back(l);
+    }
+    shader_.SetLights(reaching_);
+}
+
+const GpuMesh& SceneRenderer::ShapeMesh(const Engine::Mesh& mesh) {
+    const Engine::Bounds& b = mesh.bounds;
+    const MeshKey key{static_cast<int>(mesh.shape),
+                      b.center.x,
+                      b.center.y,
+                      b.center.z,
+                      b.extents.x,
+                      b.extents.y,
+                      b.extents.z};
+    auto& slot = shapes_[key];
+    if (!slot) {
+        slot = std::make_unique<GpuMesh>();
+        slot->Upload(ShapeGeometry(mesh));
+    }
+    return *slot;
+}
+
+void SceneRenderer::Draw(Engine::World& world, int width, int height) {
+    const int uploads = stats_.batchUploads;
+    stats_ = {};
+    stats_.batchUploads = uploads;
+    glViewport(0, 0, width, height);
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);  // planes are seen from both sides
+    glDisable(GL_SCISSOR_TEST);
+    const std::vector<Item> items = Gather(world);
+    bool first = true;
+    for (Engine::Camera* camera : world.Local<Engine::RenderSystem>().cameras()) {
+        if (camera->targetTexture()) continue;  // the monitors' pictures are not drawn yet
+        DrawCamera(world, *camera, items, width, height, first);
+        first = false;
+    }
+    if (first) {
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void SceneRenderer::DrawCamera(Engine::World& world, const Engine::Camera& camera,
+                               const std::vector<Item>& items, int width, int height, bool first) {
+    if (first) {
+        const Engine::Color& bg = camera.backgroundColor();
+        glClearColor(bg.r, bg.g, bg.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    const Engine::Vector3 eye = camera.transform().position();
+    lights_.clear();
+    for (Engine::Light* l : world.Local<Engine::RenderSystem>().lights()) {
+        if (l->type() == Engine::LightType::Directional || l->intensity() <= 0.0f) continue;
+        const Engine::Color& c = l->color();
+        lights_.push_back(
+            {l->transform().position(), l->range(), Engine::Vector3(c.r, c.g, c.b) * l->intensity()});
+    }
+    std::stable_sort(lights_.begin(), lights_.end(), [&](const SceneLight& a, const SceneLight& b) {
+        return glm::distance(a.position, eye) - a.range < glm::distance(b.position, eye) - b.range;
+    });
+    shader_.Use();
+    shader_.SetView(
+        ViewProjection(camera, static_cast<float>(width) / static_cast<float>(std::max(height, 1))), eye);
+    shader_.SetLook(LookOf(camera), {static_cast<float>(width), static_cast<float>(height)},
+                    world.time().unscaledTime);
+
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    shader_.SetModel(glm::mat4(1.0f));
+    // Nearest first, so that the depth test spares the lighting of what lies behind.
+    const Engine::Frustum frustum = camera.frustum();
+    std::vector<const Batch*> solid;
+    for (const Batch& batch : batches_)
+        if (camera.DrawsLayer(batch.layer) && frustum.Intersects(batch.bounds)) solid.push_back(&batch);
+    auto distance = [&](const Engine::Bounds& b) {
+        return glm::distance(glm::clamp(eye, b.min(), b.max()), eye);
+    };
+    std::stable_sort(solid.begin(), solid.end(), [&](const Batch* a, const Batch* b) {
+        return distance(a->bounds) < distance(b->bounds);
+    });
+    for (const Batch* batch : solid) {
+        LightsFor(batch->bounds);
+        shader_.SetColor(batch->color);
+        batch->mesh->Draw();
+        ++stats_.drawCalls;
+        ++stats_.batches;
+    }
+    std::vector<const Item*> seeThrough;
+    for (const Item& item : items) {
+        if (item.batched || !camera.DrawsLayer(item.layer) || item.color.a <= 0.0f) continue;
+        if (!frustum.Intersects(item.bounds)) continue;
+        if (!Opaque(item.color)) {
+            seeThrough.push_back(&item);
+            continue;
+        }
+        LightsFor(item.bounds);
+        shader_.SetModel(item.model);
+        shader_.SetColor(item.color);
+        ShapeMesh(item.renderer->mesh()).Draw();
+        ++stats_.drawCalls;
+        ++stats_.singles;
+    }
+    // See-through parts last, farthest first, over the depth of the solid ones.
+    std::stable_sort(seeThrough.begin(), seeThrough.end(), [&](const Item* a, const Item* b) {
+        return glm::distance(Engine::Vector3(a->model[3]), eye) >
+               glm::distance(Engine::Vector3(b->model[3]), eye);
+    });
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (const Item* item : seeThrough) {
+        LightsFor(item->bounds);
+        shader_.SetModel(item->model);
+        shader_.SetColor(item->color);
+        ShapeMesh(item->renderer->mesh()).Draw();
+        ++stats_.drawCalls;
+        ++stats_.singles;
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+}  // namespace Frontend

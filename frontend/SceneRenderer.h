@@ -1,0 +1,102 @@
+// Draws a world's render model in 3D: every camera that draws to the screen, in depth order, sees
+// the active renderers on its layers, lit by the world's lights and looked at through its screen
+// filters. Renderers that have not moved or changed colour for a while (walls, floors, furniture)
+// are merged into one buffer per material, layer and square of the floor (kCell metres), uploaded
+// once and drawn in one call; the ones that move (characters, doors in motion) and the
+// see-through ones are drawn one by one. Draws outside the camera's frustum are left out, the
+// merged ones go nearest first, and each is lit only by the lights that reach its box, which keeps
+// the software renderer's per-pixel work small.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <tuple>
+#include <vector>
+
+#include "frontend/GpuMesh.h"
+#include "frontend/SceneShader.h"
+#include "platform/render/Mesh.h"
+
+namespace Engine {
+class Camera;
+class Material;
+class Renderer;
+class Transform;
+class World;
+}  // namespace Engine
+
+namespace Frontend {
+
+// Object space to world: the transform's position, rotation and scale up the hierarchy.
+glm::mat4 WorldMatrix(const Engine::Transform& transform);
+// World to the camera's eye in OpenGL's convention (looking down -z), and the projection.
+glm::mat4 ViewProjection(const Engine::Camera& camera, float aspect);
+
+struct SceneStats {
+    int drawCalls = 0;
+    int batches = 0;       // merged buffers drawn
+    int singles = 0;       // renderers drawn one by one
+    int batchUploads = 0;  // times the merged buffers were rebuilt, since the start
+};
+
+class SceneRenderer {
+public:
+    // Frames a renderer stays unchanged before it joins the merged buffers.
+    static constexpr int kStillFrames = 30;
+    static constexpr float kCell = 12.0f;
+
+    SceneRenderer();
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    // Draws into the bound frame buffer of that many pixels.
+    void Draw(Engine::World& world, int width, int height);
+    const SceneStats& stats() const { return stats_; }
+
+private:
+    struct Item {
+        Engine::Renderer* renderer;
+        glm::mat4 model;
+        Engine::Color color;
+        int layer;
+        bool batched;
+        Engine::Bounds bounds;  // in the world
+    };
+    struct Tracked {
+        glm::mat4 model;
+        const Engine::Material* material;
+        std::uint64_t version;
+        Engine::Mesh mesh;
+        int layer;
+        int stillFrames = 0;
+        bool batched = false;
+    };
+    struct Batch {
+        int layer;
+        Engine::Color color;
+        Engine::Bounds bounds;
+        std::unique_ptr<GpuMesh> mesh;
+    };
+    using MeshKey = std::tuple<int, float, float, float, float, float, float>;
+
+    std::vector<Item> Gather(Engine::World& world);
+    void RebuildBatches(const std::vector<Item>& items);
+    void DrawCamera(Engine::World& world, const Engine::Camera& camera, const std::vector<Item>& items,
+                    int width, int height, bool first);
+    const GpuMesh& ShapeMesh(const Engine::Mesh& mesh);
+    // The camera's lights that reach into the box, for one draw.
+    void LightsFor(const Engine::Bounds& box);
+
+    std::vector<SceneLight> lights_;  // the camera's, nearest first
+    std::vector<SceneLight> reaching_;
+
+    SceneShader shader_;
+    std::map<const Engine::Renderer*, Tracked> tracked_;
+    std::vector<Batch> batches_;
+    std::map<MeshKey, std::unique_ptr<GpuMesh>> shapes_;
+    SceneStats stats_;
+};
+
+}  // namespace Frontend

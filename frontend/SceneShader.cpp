@@ -1,0 +1,178 @@
+#include "frontend/SceneShader.h"
+
+#include <algorithm>
+#include <string>
+
+#include <glm/gtc/type_ptr.hpp>
+
+namespace Frontend {
+
+namespace {
+
+constexpr const char* kVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = mat3(uModel) * aNormal;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+constexpr const char* kFragment = R"(#version 330 core
+const int kMaxLights = 32;
+in vec3 vWorld;
+in vec3 vNormal;
+uniform vec4 uColor;
+uniform vec3 uEye;
+uniform int uLightCount;
+uniform vec4 uLightPositions[kMaxLights];  // xyz position, w range
+uniform vec3 uLightColors[kMaxLights];
+uniform vec4 uTint;
+uniform float uBrightness;
+uniform float uSaturation;
+uniform float uNoise;
+uniform float uVignette;
+uniform float uEdge;
+uniform float uFogDistance;
+uniform vec3 uFogColor;
+uniform vec2 uScreen;
+uniform float uTime;
+out vec4 fragColor;
+
+const vec3 kAmbient = vec3(0.003, 0.003, 0.004);
+
+void main() {
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 light = kAmbient;
+    for (int i = 0; i < uLightCount; ++i) {
+        vec3 toLight = uLightPositions[i].xyz - vWorld;
+        float d = length(toLight);
+        float reach = clamp(1.0 - d / uLightPositions[i].w, 0.0, 1.0);
+        // Faces turned away still catch a little, so a lamp's own bulb glows.
+        float facing = d < 0.3 ? 1.0 : 0.2 + 0.8 * max(dot(n, toLight / d), 0.0);
+        light += uLightColors[i] * reach * reach * facing;
+    }
+    vec3 c = uColor.rgb * light * 1.6 * uBrightness;
+    float grey = dot(c, vec3(0.299, 0.587, 0.114));
+    c = mix(vec3(grey), c, uSaturation) * uTint.rgb;
+    if (uFogDistance > 0.0) c = mix(c, uFogColor, clamp(length(vWorld - uEye) / uFogDistance, 0.0, 1.0));
+    vec2 p = gl_FragCoord.xy / uScreen;
+    if (uVignette > 0.0) {
+        float edge = min(min(p.x, 1.0 - p.x), min(p.y, 1.0 - p.y));
+        c *= 1.0 - uVignette * (1.0 - smoothstep(0.0, max(uEdge, 0.001), edge));
+    }
+    if (uNoise > 0.0) {
+        float grain = fract(sin(dot(gl_FragCoord.xy + uTime * 61.0, vec2(12.9898, 78.233))) * 43758.5453);
+        c += (grain - 0.5) * uNoise * 0.2;
+    }
+    fragColor = vec4(pow(max(c, vec3(0.0)), vec3(1.0 / 2.2)), uColor.a);
+}
+)";
+
+GLuint Compile(GLenum kind, const char* source) {
+    const GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok == GL_TRUE) return shader;
+    char log[2048] = {};
+    glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
+    glDeleteShader(shader);
+    throw std::runtime_error(std::string("scene shader does not compile: ") + log);
+}
+
+}  // namespace
+
+SceneShader::SceneShader() {
+    const GLuint vertex = Compile(GL_VERTEX_SHADER, kVertex);
+    const GLuint fragment = Compile(GL_FRAGMENT_SHADER, kFragment);
+    program_ = glCreateProgram();
+    glAttachShader(program_, vertex);
+    glAttachShader(program_, fragment);
+    glLinkProgram(program_);
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        char log[2048] = {};
+        glGetProgramInfoLog(program_, sizeof(log), nullptr, log);
+        glDeleteProgram(program_);
+        throw std::runtime_error(std::string("scene shader does not link: ") + log);
+    }
+    model_ = Uniform("uModel");
+    viewProjection_ = Uniform("uViewProjection");
+    eye_ = Uniform("uEye");
+    color_ = Uniform("uColor");
+    lightCount_ = Uniform("uLightCount");
+    lightPositions_ = Uniform("uLightPositions");
+    lightColors_ = Uniform("uLightColors");
+    tint_ = Uniform("uTint");
+    brightness_ = Uniform("uBrightness");
+    saturation_ = Uniform("uSaturation");
+    noise_ = Uniform("uNoise");
+    vignette_ = Uniform("uVignette");
+    edge_ = Uniform("uEdge");
+    fogDistance_ = Uniform("uFogDistance");
+    fogColor_ = Uniform("uFogColor");
+    screen_ = Uniform("uScreen");
+    time_ = Uniform("uTime");
+}
+
+SceneShader::~SceneShader() { glDeleteProgram(program_); }
+
+GLint SceneShader::Uniform(const char* name) const { return glGetUniformLocation(program_, name); }
+
+void SceneShader::Use() const { glUseProgram(program_); }
+
+void SceneShader::SetView(const glm::mat4& viewProjection, const Engine::Vector3& eye) {
+    glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3f(eye_, eye.x, eye.y, eye.z);
+}
+
+void SceneShader::SetLook(const Engine::ScreenLook& look, Engine::Vector2 screen, float time) {
+    glUniform4f(tint_, look.tint.r, look.tint.g, look.tint.b, look.tint.a);
+    glUniform1f(brightness_, look.brightness);
+    glUniform1f(saturation_, look.saturation);
+    glUniform1f(noise_, look.noise);
+    glUniform1f(vignette_, look.vignette);
+    glUniform1f(edge_, look.edgeSoftness);
+    glUniform1f(fogDistance_, look.fogDistance);
+    glUniform3f(fogColor_, look.fogColor.r, look.fogColor.g, look.fogColor.b);
+    glUniform2f(screen_, screen.x, screen.y);
+    glUniform1f(time_, time);
+}
+
+void SceneShader::SetLights(const std::vector<SceneLight>& lights) {
+    const int count = std::min(static_cast<int>(lights.size()), kMaxLights);
+    std::vector<float> positions;
+    std::vector<float> colors;
+    for (int i = 0; i < count; ++i) {
+        const SceneLight& l = lights[static_cast<std::size_t>(i)];
+        positions.insert(positions.end(),
+                         {l.position.x, l.position.y, l.position.z, std::max(l.range, 0.01f)});
+        colors.insert(colors.end(), {l.color.x, l.color.y, l.color.z});
+    }
+    glUniform1i(lightCount_, count);
+    if (count == 0) return;
+    glUniform4fv(lightPositions_, count, positions.data());
+    glUniform3fv(lightColors_, count, colors.data());
+}
+
+void SceneShader::SetModel(const glm::mat4& model) {
+    glUniformMatrix4fv(model_, 1, GL_FALSE, glm::value_ptr(model));
+}
+
+void SceneShader::SetColor(const Engine::Color& color) {
+    glUniform4f(color_, color.r, color.g, color.b, color.a);
+}
+
+}  // namespace Frontend

@@ -1,0 +1,44 @@
+// The server program's command line: a value that is not its option's is refused at once.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+struct Outcome {
+    int status = -1;  // exit status; 124 when the program was still running when stopped
+    std::string output;
+};
+
+// Runs the server with the arguments (already quoted for the shell) and stops it after a few
+// seconds if it is still running then.
+Outcome RunServer(const std::string& arguments) {
+    const std::string command = std::string("timeout 5 '") + ZZ_SERVER_PROGRAM + "' " + arguments + " 2>&1";
+    Outcome outcome;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return outcome;
+    std::array<char, 512> buffer{};
+    while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) outcome.output += buffer.data();
+    const int status = pclose(pipe);
+    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return outcome;
+}
+
+TEST(ServerCommandLineTest, LooseValuesAreRefusedWithAMessage) {
+    const char* cases[][2] = {
+        {"--port", "''"},           {"--port", "-1"},           {"--port", "65536"},
+        {"--port", "5x"},           {"--port", "99999999999"},  {"--bind", "''"},
+        {"--peer-timeout-ms", "''"}, {"--peer-timeout-ms", "-5"}, {"--peer-timeout-ms", "0"},
+    };
+    for (const auto& [option, value] : cases) {
+        const Outcome outcome = RunServer(std::string(option) + " " + value);
+        EXPECT_NE(outcome.status, 0) << option << " " << value << ": " << outcome.output;
+        EXPECT_NE(outcome.status, 124) << option << " " << value << " was taken: " << outcome.output;
+        EXPECT_NE(outcome.output.find(option), std::string::npos) << outcome.output;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,112 @@
+// A full room in the building on links that delay and lose packets: from the round's start one
+// ghost strikes every human in turn until the round is over, and every client must end the match
+// with the same phase, division, deaths and results.
+#include "HeadlessMatch.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "characters/Character.h"
+#include "characters/GhostSoul.h"
+#include "foundation/GameUtil.h"
+#include "match/TeamDivision.h"
+#include "match/ZuzidUrozManager.h"
+#include "match/ZuzidUrozMode.h"
+
+namespace {
+
+using Qor::Character::Character;
+
+constexpr int kSecond = 60;
+
+// What one client holds at the end of the match.
+struct Ending {
+    GameState phase = GameState::None;
+    std::vector<std::int32_t> ghosts;
+    std::vector<std::vector<std::int32_t>> teams;
+    std::vector<std::int32_t> spawn;
+    std::map<std::int32_t, bool> dead;  // by character ID
+    std::map<std::int32_t, bool> results;
+    friend bool operator==(const Ending&, const Ending&) = default;
+};
+
+void PrintTo(const Ending& e, std::ostream* out) {
+    *out << "phase " << static_cast<int>(e.phase) << ", ghosts " << testing::PrintToString(e.ghosts)
+         << ", teams " << testing::PrintToString(e.teams) << ", spawn " << testing::PrintToString(e.spawn)
+         << ", dead " << testing::PrintToString(e.dead) << ", results " << testing::PrintToString(e.results);
+}
+
+Ending EndingOf(Engine::World& world) {
+    Engine::World::Scope scope(world);
+    Ending e;
+    e.phase = Qor::Game::ZuzidUrozMode::ModeState();
+    const TeamDivision& division = TeamDivision::Current();
+    e.ghosts = division.ghostIds();
+    for (int t = 0; t < GameUtil::TeamCount; ++t) {
+        e.teams.push_back(division.team(t));
+        e.spawn.push_back(division.teamSpawnPoint(t));
+    }
+    for (const Character* c : Character::Characters()) e.dead[c->ID()] = c->IsDead();
+    if (const ZuzidUrozManager* controller = ZuzidUrozManager::Instance()) e.results = controller->results();
+    return e;
+}
+
+// The world whose own character is a ghost, or -1 before the division reached any ghost.
+int GhostWorld(HeadlessMatch& match) {
+    for (int w = 0; w < match.size(); ++w) {
+        Engine::World::Scope scope(match.world(w));
+        const Character* local = Character::Local();
+        if (local && Qor::Character::GhostSoul::Of(local)) return w;
+    }
+    return -1;
+}
+
+// The ghost of world `ghost` strikes the first living human, as its fist would; false when none is
+// left.
+bool StrikeNextHuman(HeadlessMatch& match, int ghost) {
+    Engine::World::Scope scope(match.world(ghost));
+    auto* soul = Qor::Character::GhostSoul::Of(Character::Local());
+    for (Character* c : Character::Characters())
+        if (c->IsHuman() && !c->IsDead()) {
+            soul->CheckDamage(*c);
+            return true;
+        }
+    return false;
+}
+
+TEST(LossyMatchTest, AFullRoomEndsTheSameOnEveryClientDespiteLossAndDelay) {
+    HeadlessMatch match({.players = 15,
+                         .scene = MatchScene::Building,
+                         .seed = 21,
+                         .seconds = 120.0f,
+                         .conditions = {.delay = Server::Time{50'000}, .loss = 0.05},
+                         .stepAfterEnd = true},
+                        [](const TimelineEvent&) {});
+    // The blows need no reach here (the ghost may still be in its jail): what counts is that every
+    // client agrees on what they did.
+    int ghost = -1;  // the first world whose own character became a ghost
+    while ((ghost = GhostWorld(match)) < 0) ASSERT_EQ(match.Step(), MatchEnd::Running);
+    // One blow a second: every human dies and the round ends with the ghosts' win.
+    MatchEnd end = MatchEnd::Running;
+    while (end == MatchEnd::Running) {
+        if (match.frame() % kSecond == 0) StrikeNextHuman(match, ghost);
+        end = match.Step();
+    }
+    EXPECT_NE(end, MatchEnd::TimeLimit);
+    // The others read the end a little after the player's world.
+    for (int f = 0; f < 3 * kSecond; ++f) match.Step();
+    const Ending player = EndingOf(match.player());
+    EXPECT_EQ(player.phase, GameState::RoundOver);
+    EXPECT_EQ(player.dead.size(), 15u);
+    EXPECT_EQ(std::count_if(player.dead.begin(), player.dead.end(), [](const auto& d) { return d.second; }),
+              15 - static_cast<int>(player.ghosts.size()));
+    EXPECT_EQ(player.results.size(), 15u);  // every human's loss and every ghost's win
+    for (int w = 1; w < match.size(); ++w) EXPECT_EQ(EndingOf(match.world(w)), player) << "client " << w;
+}
+
+}  // namespace

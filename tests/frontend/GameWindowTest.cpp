@@ -1,0 +1,268 @@
+#include "frontend/GameWindow.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "frontend/SceneRenderer.h"
+#include "platform/core/World.h"
+#include "platform/kits/touch/VirtualInput.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiDrawList.h"
+#include "tests/support/window/XvfbDisplay.h"
+
+namespace {
+
+using Engine::Color;
+using Engine::Vector3;
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 360;
+const Color kBackground{0.0f, 0.0f, 1.0f, 1.0f};  // pure blue: nothing of the room is this colour
+// Peer text such as a nickname: drawn as it is, format signs and all, CJK from the fallback font.
+constexpr const char* kLabel = "%s%n Mo 你好";
+
+// A room seen from its middle: a wall 8 m ahead across the whole view, a floor, and one lamp
+// near the wall's left end whose light reaches 5 m; the right end of the wall is beyond it.
+// In the lower-left corner of the interface, a red panel; above it a white label.
+class GameWindowTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() { display_ = TestSupport::XvfbDisplay::Start(whyNot_); }
+    static void TearDownTestSuite() { display_.reset(); }
+
+    void SetUp() override {
+        if (!display_) GTEST_SKIP() << whyNot_;
+        Engine::World::Scope scope(world_);
+        Engine::GameObject& eye = world_.CreateObject("Camera");
+        eye.SetTag("MainCamera");
+        eye.transform().SetPosition({0.0f, 1.6f, 0.0f});
+        eye.AddComponent<Engine::Camera>().SetBackgroundColor(kBackground);
+        Engine::GameObject& wall = world_.CreateObject("Wall");
+        wall.transform().SetPosition({0.0f, 1.6f, 8.0f});
+        wall.AddComponent<Engine::MeshRenderer>(
+            Engine::Mesh::Box({40.0f, 3.2f, 0.3f}),
+            std::make_shared<Engine::Material>("Wall", Color{0.5f, 0.5f, 0.5f}));
+        world_.CreateObject("Floor").AddComponent<Engine::MeshRenderer>(
+            Engine::Mesh::Plane(40.0f, 40.0f),
+            std::make_shared<Engine::Material>("Floor", Color{0.3f, 0.3f, 0.3f}));
+        Engine::GameObject& lamp = world_.CreateObject("Lamp");
+        lamp.transform().SetPosition({-4.0f, 2.0f, 7.0f});
+        auto& light = lamp.AddComponent<Engine::Light>(Engine::LightType::Point);
+        light.SetIntensity(1.5f);
+        light.SetRange(5.0f);
+        Engine::Canvas& canvas = Engine::Canvas::Create(world_);
+        Engine::RectTransform& panel =
+            Engine::RectTransform::Create(world_, "Panel", &canvas.rectTransform());
+        panel.SetAnchors({0, 0}, {0, 0});
+        panel.SetPivot({0, 0});
+        panel.SetSizeDelta({60.0f, 40.0f});
+        panel.SetAnchoredPosition({10.0f, 10.0f});
+        panel.gameObject().AddComponent<Engine::Image>().SetColor({1.0f, 0.0f, 0.0f, 1.0f});
+        Engine::RectTransform& label =
+            Engine::RectTransform::Create(world_, "Label", &canvas.rectTransform());
+        label.SetAnchors({0, 0}, {0, 0});
+        label.SetPivot({0, 0});
+        label.SetSizeDelta({400.0f, 40.0f});
+        label.SetAnchoredPosition({100.0f, 200.0f});
+        auto& text = label.gameObject().AddComponent<Engine::Text>();
+        text.SetFontSize(28);
+        text.SetColor({1.0f, 1.0f, 1.0f, 1.0f});
+        text.SetText(kLabel);
+
+        std::string whyNoWindow;
+        window_ = Frontend::GameWindow::Open(
+            {.window = {.width = kWidth, .height = kHeight, .vsync = false}, .sound = false}, world_,
+            whyNoWindow);
+        ASSERT_TRUE(window_) << whyNoWindow;
+    }
+
+    void TearDown() override { window_.reset(); }
+
+    // Steps and draws frames; the picture of the last one.
+    Frontend::FramePicture Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            window_->PollEvents();
+            world_.Step(1.0f / 60.0f);
+            window_->Draw();
+            if (i + 1 < n) window_->Present();
+        }
+        return window_->Picture();
+    }
+
+    // An event as the window system would send it.
+    static void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+    static SDL_Event KeyEvent(SDL_Scancode key, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.scancode = key;
+        return e;
+    }
+    static SDL_Event ClickEvent(int x, int y, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.button.x = x;
+        e.button.y = y;
+        return e;
+    }
+    Engine::VirtualInput& Input() { return world_.Local<Engine::VirtualInput>(); }
+
+    // A point of the picture where a world point lands (x from the left, y from the top).
+    std::pair<int, int> PixelOf(const Vector3& p) {
+        Engine::World::Scope scope(world_);
+        const Vector3 s = Engine::Camera::main()->WorldToScreenPoint(p);
+        return {static_cast<int>(s.x), kHeight - 1 - static_cast<int>(s.y)};
+    }
+
+    float LumaAround(const Frontend::FramePicture& picture, const Vector3& p) {
+        const auto [x, y] = PixelOf(p);
+        return picture.MeanLuma(x - 4, y - 4, x + 5, y + 5);
+    }
+
+    static std::unique_ptr<TestSupport::XvfbDisplay> display_;
+    static std::string whyNot_;
+    Engine::World world_;
+    std::unique_ptr<Frontend::GameWindow> window_;
+};
+
+std::unique_ptr<TestSupport::XvfbDisplay> GameWindowTest::display_;
+std::string GameWindowTest::whyNot_;
+
+TEST_F(GameWindowTest, TheWallIsWhereTheCameraLooksLitNearTheLampAndDarkBeyondItsReach) {
+    const Frontend::FramePicture picture = Frames(3);
+    ASSERT_EQ(picture.width, kWidth);
+    ASSERT_EQ(picture.height, kHeight);
+    // The middle of the view is wall, not the blue background.
+    const std::size_t middle = (static_cast<std::size_t>(kHeight / 2) * kWidth + kWidth / 2) * 3;
+    EXPECT_LT(picture.rgb[middle + 2], 200) << "the background shows where the wall should be";
+    EXPECT_NEAR(picture.rgb[middle], picture.rgb[middle + 2], 8) << "the wall is grey";
+    const float nearLamp = LumaAround(picture, {-4.0f, 1.6f, 7.85f});
+    const float farFromLamp = LumaAround(picture, {5.0f, 1.6f, 7.85f});
+    EXPECT_GT(nearLamp, 60.0f);
+    EXPECT_LT(farFromLamp, 25.0f);
+    EXPECT_GT(nearLamp, 3.0f * farFromLamp);
+}
+
+TEST_F(GameWindowTest, ALampThatGoesDarkLeavesTheWallDark) {
+    const float lit = LumaAround(Frames(2), {-4.0f, 1.6f, 7.85f});
+    {
+        Engine::World::Scope scope(world_);
+        world_.Find("Lamp")->GetComponent<Engine::Light>()->SetIntensity(0.0f);
+    }
+    const float dark = LumaAround(Frames(1), {-4.0f, 1.6f, 7.85f});
+    EXPECT_GT(lit, 3.0f * dark);
+}
+
+TEST_F(GameWindowTest, TheInterfaceIsDrawnOverTheSceneInItsRectangle) {
+    const Frontend::FramePicture picture = Frames(2);
+    // The panel covers x 10..70 and y 10..50 up from the bottom.
+    const std::size_t inside = (static_cast<std::size_t>(kHeight - 30) * kWidth + 40) * 3;
+    EXPECT_GT(picture.rgb[inside], 240);
+    EXPECT_LT(picture.rgb[inside + 1], 15);
+    const std::size_t above = (static_cast<std::size_t>(kHeight - 70) * kWidth + 40) * 3;
+    EXPECT_LT(picture.rgb[above], 200) << "the panel reaches higher than its rectangle";
+}
+
+TEST_F(GameWindowTest, KeysAndTheMouseReachTheGameAsVirtualAxesAndButtons) {
+    Push(KeyEvent(SDL_SCANCODE_W, true));
+    Push(KeyEvent(SDL_SCANCODE_E, true));
+    Frames(1);
+    EXPECT_FLOAT_EQ(Input().GetAxis("Vertical"), 1.0f);
+    EXPECT_TRUE(Input().GetButton("Use"));
+    Push(KeyEvent(SDL_SCANCODE_W, false));
+    Push(KeyEvent(SDL_SCANCODE_E, false));
+    Frames(1);
+    EXPECT_FLOAT_EQ(Input().GetAxis("Vertical"), 0.0f);
+    EXPECT_FALSE(Input().GetButton("Use"));
+
+    // A click on the picture, away from the interface, takes the pointer for mouse look; the next
+    // click attacks; Escape gives the pointer back.
+    Push(ClickEvent(kWidth / 2, kHeight / 2, true));
+    Push(ClickEvent(kWidth / 2, kHeight / 2, false));
+    Frames(1);
+    if (!window_->window().pointerCaptured()) GTEST_SKIP() << "this X server cannot capture the pointer";
+    EXPECT_FALSE(Input().GetButton("Attack")) << "the click that takes the pointer does not attack";
+    Push(ClickEvent(kWidth / 2, kHeight / 2, true));
+    Frames(1);
+    EXPECT_TRUE(Input().GetButton("Attack"));
+    Push(KeyEvent(SDL_SCANCODE_ESCAPE, true));
+    Frames(1);
+    EXPECT_FALSE(window_->window().pointerCaptured());
+    EXPECT_FALSE(Input().GetButton("Attack")) << "giving the pointer back lets go of its buttons";
+}
+
+TEST_F(GameWindowTest, AHiddenWindowPausesTheGameUntilItIsShownAgain) {
+    Frames(1);
+    EXPECT_FALSE(world_.app().isPaused);
+    SDL_HideWindow(window_->window().handle());
+    Frames(1);
+    EXPECT_TRUE(world_.app().isPaused);
+    SDL_ShowWindow(window_->window().handle());
+    Frames(1);
+    EXPECT_FALSE(world_.app().isPaused);
+}
+
+// The label is drawn as wide as the interface model measured it, from where it laid it out.
+TEST_F(GameWindowTest, TextIsDrawnWhereAndAsWideAsTheModelMeasuredIt) {
+    const Frontend::FramePicture picture = Frames(2);
+    Engine::UiDrawLine line;
+    {
+        Engine::World::Scope scope(world_);
+        for (const Engine::UiDrawItem& item : Engine::UiDrawList::Build(world_))
+            if (item.kind == Engine::UiDrawKind::Text) line = item.lines.at(0);
+    }
+    ASSERT_EQ(line.text, kLabel);
+    int left = kWidth, right = -1;
+    for (int y = kHeight - 240; y < kHeight - 200; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            if (picture.Luma(x, y) > 150.0f) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    ASSERT_GE(right, 0) << "no text was drawn";
+    EXPECT_NEAR(left, line.origin.x, 4.0f);
+    EXPECT_NEAR(right, line.origin.x + line.width, 6.0f);
+    // The two CJK characters at the end are drawn, not left out: the last sixth is lit.
+    float lit = 0.0f;
+    for (int y = kHeight - 240; y < kHeight - 200; ++y)
+        for (int x = static_cast<int>(line.origin.x + line.width * 5.0f / 6.0f);
+             x < line.origin.x + line.width; ++x)
+            lit = std::max(lit, picture.Luma(x, y));
+    EXPECT_GT(lit, 150.0f);
+}
+
+TEST_F(GameWindowTest, StillGeometryIsMergedPerMaterialAndWhatMovesIsDrawnAlone) {
+    Frames(Frontend::SceneRenderer::kStillFrames + 2);
+    EXPECT_EQ(window_->scene().stats().batches, 2);  // the wall's material and the floor's
+    EXPECT_EQ(window_->scene().stats().singles, 0);
+    Frames(10);
+    EXPECT_EQ(window_->scene().stats().batchUploads, 1) << "still geometry is uploaded once";
+    {
+        Engine::World::Scope scope(world_);
+        world_.Find("Wall")->transform().Translate({0.0f, 0.0f, 1.0f});
+    }
+    Frames(1);
+    EXPECT_EQ(window_->scene().stats().batches, 1);
+    EXPECT_EQ(window_->scene().stats().singles, 1);
+    EXPECT_EQ(window_->scene().stats().drawCalls, 2);
+    // A merged floor moved to a layer the camera does not draw is seen no more.
+    {
+        Engine::World::Scope scope(world_);
+        world_.Find("Floor")->SetLayer(5);
+        Engine::Camera::main()->SetCullingMask(~(1u << 5));
+    }
+    Frames(1);
+    EXPECT_EQ(window_->scene().stats().drawCalls, 1);
+}
+
+}  // namespace
