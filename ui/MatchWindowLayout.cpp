@@ -73,11 +73,12 @@ Engine::Button& PlainButton(Engine::World& world, RectTransform& parent, std::st
     return rt.gameObject().AddComponent<Engine::Button>();
 }
 
-// An on-screen control: a touch button standing for the virtual button of that name.
+// An on-screen control with a caption: a touch button standing for the virtual button of that name.
 Engine::TouchButton& Control(Engine::World& world, RectTransform& parent, std::string name, std::string button,
-                             Vector2 anchor, Vector2 offset, bool shown) {
+                             std::string_view caption, Vector2 anchor, Vector2 offset, bool shown) {
     RectTransform& rt = Node(world, parent, std::move(name), anchor, offset, kButton);
     Picture(rt, kButtonColor, true);
+    Label(FullScreen(world, rt, "Caption"), caption, 22);
     auto& control = rt.gameObject().AddComponent<Engine::TouchButton>();
     control.buttonName = std::move(button);
     rt.gameObject().SetActive(shown);
@@ -165,25 +166,25 @@ void BuildControls(Engine::World& world, RectTransform& game, GhostModeWindow& w
     RectTransform& knob = Node(world, stick, "Handle", {0.5f, 0.5f}, {}, {90.0f, 90.0f});
     Picture(knob, Color{1.0f, 1.0f, 1.0f, 0.4f}, false);
     w.tCJoystick->SetHandle(&knob);
-    Engine::TouchButton& jump = Control(world, hud, "JumpBtn", "Jump", {1.0f, 0.0f}, {-40.0f, 40.0f}, true);
+    Engine::TouchButton& jump = Control(world, hud, "JumpBtn", "Jump", "Jump", {1.0f, 0.0f}, {-40.0f, 40.0f}, true);
     jump.onUp.AddListener([self] {
         if (GhostModeWindow* win = self.Get()) win->OnJumpUp();
     });
-    w.usePropBtn = &Control(world, hud, "UsePropBtn", "Use", {1.0f, 0.0f}, {-180.0f, 200.0f}, false);
+    w.usePropBtn = &Control(world, hud, "UsePropBtn", "Use", "Use", {1.0f, 0.0f}, {-180.0f, 200.0f}, false);
     w.usePropBtnImage = w.usePropBtn->GetComponent<Engine::Image>();
     OnDown(*w.usePropBtn, self, &GhostModeWindow::OnUseProp);
-    w.dropPropBtn = &Control(world, hud, "DropPropBtn", "Drop", {1.0f, 0.0f}, {-320.0f, 200.0f}, false);
+    w.dropPropBtn = &Control(world, hud, "DropPropBtn", "Drop", "Drop", {1.0f, 0.0f}, {-320.0f, 200.0f}, false);
     OnDown(*w.dropPropBtn, self, &GhostModeWindow::OnDropProp);
-    w.pickUpBtn = &Control(world, hud, "PickUpBtn", "PickUp", {1.0f, 0.0f}, {-320.0f, 40.0f}, false);
+    w.pickUpBtn = &Control(world, hud, "PickUpBtn", "PickUp", "Pick up", {1.0f, 0.0f}, {-320.0f, 40.0f}, false);
     OnDown(*w.pickUpBtn, self, &GhostModeWindow::OnPickUpProp);
-    w.doorBtn = &Control(world, hud, "DoorBtn", "Door", {1.0f, 0.0f}, {-460.0f, 40.0f}, false);
+    w.doorBtn = &Control(world, hud, "DoorBtn", "Door", "Door", {1.0f, 0.0f}, {-460.0f, 40.0f}, false);
     OnDown(*w.doorBtn, self, &GhostModeWindow::OnUseDoor);
 
     // Outside the hud: both stay while a surveillance camera is watched.
-    w.attackBtn = &Control(world, game, "AttackBtn", "Attack", {1.0f, 0.0f}, {-180.0f, 40.0f}, true);
+    w.attackBtn = &Control(world, game, "AttackBtn", "Attack", "Attack", {1.0f, 0.0f}, {-180.0f, 40.0f}, true);
     w.attackBtn->SetNormalSprite(world.resources().Load<Engine::Sprite>(kHumanAttackPicture));
     OnDown(*w.attackBtn, self, &GhostModeWindow::OnAttackPressed);
-    w.monitorBtn = &Control(world, game, "MonitorBtn", "Monitor", {1.0f, 0.0f}, {-460.0f, 200.0f}, false);
+    w.monitorBtn = &Control(world, game, "MonitorBtn", "Monitor", "Watch", {1.0f, 0.0f}, {-460.0f, 200.0f}, false);
     OnDown(*w.monitorBtn, self, &GhostModeWindow::OnUseMonitor);
 
     Engine::Button& changeOb = PlainButton(world, game, "ChangeObBtn", "Next", {0.5f, 0.0f}, {0.0f, 40.0f});
