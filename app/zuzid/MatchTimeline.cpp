@@ -1,5 +1,6 @@
 #include "MatchTimeline.h"
 
+#include <algorithm>
 #include <sstream>
 #include <string_view>
 
@@ -84,15 +85,16 @@ void MatchTimeline::Observe(Engine::World& world, std::int64_t frame) {
 
 void MatchTimeline::ObservePlayers(Engine::World& world, std::int64_t frame) {
     const Net::NetworkClient& client = world.Local<Net::NetworkClient>();
-    std::set<std::int32_t> present;
+    present_.clear();
     for (const Net::Player* player : client.PlayerList()) {
-        present.insert(player->actorNumber());
-        if (!players_.count(player->actorNumber()))
+        present_.push_back(player->actorNumber());
+        if (!std::binary_search(players_.begin(), players_.end(), player->actorNumber()))
             Emit(frame, "join", {{"actor", player->actorNumber()}, {"nickname", player->nickName()}});
     }
+    std::sort(present_.begin(), present_.end());
     for (std::int32_t actor : players_)
-        if (!present.count(actor)) Emit(frame, "leave", {{"actor", actor}});
-    players_ = std::move(present);
+        if (!std::binary_search(present_.begin(), present_.end(), actor)) Emit(frame, "leave", {{"actor", actor}});
+    std::swap(players_, present_);
     const Net::Room* room = client.CurrentRoom();
     if (room && room->masterClientId() != master_) {
         master_ = room->masterClientId();
@@ -138,14 +140,20 @@ void MatchTimeline::ObserveMatch(std::int64_t frame) {
 }
 
 void MatchTimeline::ObserveWorldObjects(Engine::World& world, std::int64_t frame) {
+    // A new prop comes with new components, so the objects are looked through only after a change.
+    if (world.componentsEpoch() != propsEpoch_) ObserveProps(world, frame);
+    for (Qor::Character::Character* c : Qor::Character::Character::Characters())
+        if (c->IsDead() && dead_.insert(c->ID()).second) Emit(frame, "death", {{"actor", c->ID()}});
+}
+
+void MatchTimeline::ObserveProps(Engine::World& world, std::int64_t frame) {
+    propsEpoch_ = world.componentsEpoch();
     for (Net::NetworkView* view : world.FindObjectsOfType<Net::NetworkView>()) {
         const std::string& path = view->templatePath();
         if (path.rfind(kPropFolder, 0) != 0 || !props_.insert(view->viewId()).second) continue;
         const Engine::Vector3 at = view->transform().position();
         Emit(frame, "prop", {{"prop", path.substr(kPropFolder.size())}, {"x", at.x}, {"z", at.z}});
     }
-    for (Qor::Character::Character* c : Qor::Character::Character::Characters())
-        if (c->IsDead() && dead_.insert(c->ID()).second) Emit(frame, "death", {{"actor", c->ID()}});
 }
 
 void MatchTimeline::ObserveWindow(int index, Engine::World& world, std::int64_t frame) {

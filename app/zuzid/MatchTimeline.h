@@ -54,10 +54,12 @@ private:
     void ObservePlayers(Engine::World& world, std::int64_t frame);
     void ObserveMatch(std::int64_t frame);
     void ObserveWorldObjects(Engine::World& world, std::int64_t frame);
+    void ObserveProps(Engine::World& world, std::int64_t frame);
 
     Sink sink_;
     std::optional<std::int32_t> second_;
-    std::set<std::int32_t> players_;
+    std::vector<std::int32_t> players_;  // actor numbers, sorted
+    std::vector<std::int32_t> present_;  // this frame's, kept so that a frame allocates none
     std::int32_t master_ = 0;
     GameState phase_ = GameState::None;
     ZuzidUrozState subPhase_ = ZuzidUrozState::None;
@@ -65,6 +67,7 @@ private:
     std::int32_t roundStart_ = 0;
     bool divided_ = false;
     std::set<std::int32_t> props_;  // view ids
+    std::uint64_t propsEpoch_ = ~0ull;  // the world's components epoch the props were last looked for at
     std::set<std::int32_t> dead_;
     std::map<std::int32_t, bool> results_;
     std::vector<std::size_t> noticesSeen_;  // per client index
