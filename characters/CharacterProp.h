@@ -12,6 +12,9 @@ public:
     virtual PropType Kind() const = 0;
     // Uses left.
     virtual int Durable() const = 0;
+    // Seconds of the current burn so far (a candle's pulses, 0 to CandleLastTime); 0 for a prop
+    // that does not burn.
+    virtual int SecondsBurnt() const { return 0; }
     // Asks the master client for the prop.
     virtual void PickUp() = 0;
     virtual void OnUse() = 0;

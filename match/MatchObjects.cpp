@@ -1,8 +1,5 @@
 #include "match/MatchObjects.h"
 
-#include "match/ActionButtons.h"
-#include "match/MatchWindow.h"
-#include "match/MatchWindowRecorder.h"
 #include "match/ZuzidUrozManager.h"
 #include "network/GameManager.h"
 #include "platform/net/NetworkView.h"
@@ -12,12 +9,6 @@ void MatchObjects::Create(Engine::World& world, MatchSpots spots) {
     Engine::GameObject& manager = world.CreateObject("GameManager");
     manager.AddComponent<Net::NetworkView>(GameManagerViewId);
     manager.AddComponent<Qor::Game::GameManager>();
-
-    if (!world.FindObjectOfType<MatchWindow>()) {
-        Engine::GameObject& window = world.CreateObject("GhostModeWindow");
-        window.AddComponent<MatchWindowRecorder>();
-        window.AddComponent<ActionButtons>();
-    }
 
     Engine::GameObject& controllerObject = world.CreateObject("ZuzidUrozManager");
     controllerObject.AddComponent<Net::NetworkView>(ControllerViewId);

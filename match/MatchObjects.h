@@ -1,7 +1,6 @@
 // The match scene's own objects: the room game manager and the match controller, each with its
-// scene view, the controller given the scene's four lists of spots, and a recording match window
-// with the named action buttons when the world has no window of its own. The bare scene and the building's
-// scene both use it.
+// scene view, the controller given the scene's four lists of spots. The match window is the
+// interface's own (the scene set-up adds it). The bare scene and the building's scene both use it.
 #pragma once
 
 #include <cstdint>

@@ -55,6 +55,8 @@ public:
     void OnUse() override;
     void OnDrop() override;
     void RemoveProp() override;
+    // The seconds the current burn has had (the candle's pulses).
+    int SecondsBurnt() const override { return candleUseTime; }
 
     // ---- remote calls (PropCalls.h), run once their senders passed the checks
     void ChangeDurable(bool Add, const Net::MessageInfo& info);

@@ -11,6 +11,7 @@
 #include "RoomSceneLoader.h"
 #include "content/CharacterTemplates.h"
 #include "content/LampFlicker.h"
+#include "content/MainScene.h"
 #include "content/RoomScene.h"
 #include "foundation/GameUtil.h"
 #include "foundation/MatchJournal.h"
@@ -23,6 +24,7 @@
 #include "platform/net/NetworkClient.h"
 #include "platform/store/PlayerPrefs.h"
 #include "profile/ZLUserDataController.h"
+#include "ui/MatchWindowLayout.h"
 
 namespace {
 
@@ -92,8 +94,14 @@ void HeadlessMatch::SetUpWorld(Engine::World& world, int index) {
 }
 
 void HeadlessMatch::RegisterScene(Engine::World& world) const {
+    // Leaving the match goes back to the menu.
+    RegisterMainScene(world);
     if (desc_.scene == MatchScene::Bare) {
         BareMatchScene::Register(world);
+        world.RegisterScene(BareMatchScene::SceneName, [](Engine::World& w) {
+            MatchWindowLayout::Create(w);
+            BareMatchScene::Build(w, {});
+        });
         return;
     }
     RegisterCharacterTemplates(world);
@@ -102,6 +110,7 @@ void HeadlessMatch::RegisterScene(Engine::World& world) const {
     AddGhostSoundZones(world);
     AddLampFlicker(world);
     world.Local<RoomScene>().AddHook([](Engine::World& w, Building& building) {
+        MatchWindowLayout::Create(w);
         MatchObjects::Create(
             w, {building.WaitingRooms, building.SpawnPoints, building.GhostJailPoints, building.PropPoints});
     });
@@ -149,6 +158,7 @@ MatchEnd HeadlessMatch::Advance(float dt, double elapsed) {
     }
     timeline_.Observe(player(), frame_);
     for (auto& w : worlds_) timeline_.ReportJournal(*w, frame_);
+    for (int i = 0; i < size(); ++i) timeline_.ObserveWindow(i, world(i), frame_);
     if (ended) return end_;
     end_ = CheckEnd();
     if (end_ != MatchEnd::Running) timeline_.Emit(frame_, "end", {{"reason", MatchEndName(end_)}});

@@ -13,6 +13,7 @@
 #include "match/ZuzidUrozMode.h"
 #include "platform/net/NetworkClient.h"
 #include "platform/text/TerminalText.h"
+#include "ui/WindowNoticeLog.h"
 
 namespace {
 
@@ -167,4 +168,13 @@ void MatchTimeline::ReportJournal(Engine::World& world, std::int64_t frame) {
             std::visit([&, &key = key](auto& v) { values[key] = v; }, value);
         Emit(frame, std::move(entry.kind), std::move(values));
     }
+}
+
+void MatchTimeline::ObserveWindow(int index, Engine::World& world, std::int64_t frame) {
+    const auto slot = static_cast<std::size_t>(index);
+    if (noticesSeen_.size() <= slot) noticesSeen_.resize(slot + 1, 0);
+    const std::vector<WindowNotice>& notices = world.Local<WindowNoticeLog>().notices();
+    const std::int32_t actor = world.Local<Net::NetworkClient>().LocalActorNumber();
+    for (std::size_t& next = noticesSeen_[slot]; next < notices.size(); ++next)
+        Emit(frame, "notice", {{"actor", actor}, {"notice", notices[next].kind}, {"text", notices[next].text}});
 }

@@ -2,9 +2,10 @@
 // players joining and leaving, the master, each phase, countdown value and night sub-phase, the
 // division, the props laid, deaths and results; every client's match journal adds what was decided
 // there (the key's appearance, offers, pick-ups, uses with the uses left, drops, removals, punches
-// and hits, faints, rescues, captures and jail arrivals, blindness, wind-chime sightings). Each
-// event carries its frame, the counted second once the round runs, its kind and its values; it
-// reads as one line of text or one JSON object.
+// and hits, faints, rescues, captures and jail arrivals, blindness, wind-chime sightings), and every
+// client's match window the notices it showed (banners, objectives, the clock at each new minute,
+// the death window, results, leaving). Each event carries its frame, the counted second once the
+// round runs, its kind and its values; it reads as one line of text or one JSON object.
 #pragma once
 
 #include <cstdint>
@@ -46,6 +47,8 @@ public:
 
     // Reports what changed in the world since the last look.
     void Observe(Engine::World& world, std::int64_t frame);
+    // Reports the notices client `index`'s match window showed since the last look.
+    void ObserveWindow(int index, Engine::World& world, std::int64_t frame);
     // Reports the entries of the world's match journal since the last look, each with the actor
     // number of the client that wrote it ("by").
     void ReportJournal(Engine::World& world, std::int64_t frame);
@@ -72,4 +75,5 @@ private:
     std::uint64_t propsEpoch_ = ~0ull;  // the world's components epoch the props were last looked for at
     std::set<std::int32_t> dead_;
     std::map<std::int32_t, bool> results_;
+    std::vector<std::size_t> noticesSeen_;  // per client index
 };

@@ -1,4 +1,5 @@
-// A prop for character tests: a kind, uses left, and counts of what the character asked of it.
+// A prop for character and window tests: a kind, uses left, a candle's burnt seconds, and counts of
+// what the character asked of it.
 #pragma once
 
 #include "characters/CharacterProp.h"
@@ -10,6 +11,7 @@ public:
 
     PropType Kind() const override { return kind; }
     int Durable() const override { return durable; }
+    int SecondsBurnt() const override { return burnt; }
     void PickUp() override { ++pickUps; }
     void OnUse() override {
         ++uses;
@@ -19,6 +21,7 @@ public:
 
     PropType kind = PropType::Cross;
     int durable = 1;
+    int burnt = 0;
     int pickUps = 0;
     int uses = 0;
     int drops = 0;

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "characters/CameraStickInput.h"
-#include "characters/CharacterConsole.h"
 #include "characters/CharacterDoor.h"
 #include "characters/SkinTransparentControl.h"
 #include "characters/StatusProcessor.h"
@@ -18,6 +17,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/SkinnedMeshRenderer.h"
+#include "tests/characters/FakeConsole.h"
 #include "tests/support/match/CharacterRoom.h"
 #include "tests/characters/FakeProp.h"
 
@@ -25,13 +25,6 @@ using Qor::Character::Character;
 using namespace Quorvel::Client::Game::Common;
 
 namespace {
-
-class FakeConsole final : public Engine::Component, public Qor::Character::CharacterConsole {
-public:
-    explicit FakeConsole(Engine::GameObject& owner) : Component(owner) {}
-    void UseCamera() override { ++uses; }
-    int uses = 0;
-};
 
 class FakeDoor final : public Engine::Component, public Qor::Character::CharacterDoor {
 public:

@@ -1,6 +1,7 @@
 #include "tests/match/MatchRoom.h"
 
 #include "characters/Character.h"
+#include "match/ActionButtons.h"
 #include "match/ZuzidUrozMode.h"
 #include "network/GameManager.h"
 #include "tests/support/match/GameRoomEntry.h"
@@ -8,7 +9,17 @@
 MatchRoom::MatchRoom(int clients, std::uint64_t seed, Server::LinkConditions links, BareMatchSceneDesc scene)
     : worlds_({.clients = clients, .seed = seed, .conditions = links}),
       extraFrames_(TestSupport::ExtraFrames(links, worlds_.dt())) {
-    for (int i = 0; i < clients; ++i) BareMatchScene::Register(world(i), scene);
+    for (int i = 0; i < clients; ++i) {
+        BareMatchScene::Register(world(i), scene);
+        // The bare scene with a recording window and the named action buttons in place of the
+        // interface's.
+        world(i).RegisterScene(BareMatchScene::SceneName, [scene](Engine::World& w) {
+            Engine::GameObject& window = w.CreateObject("GhostModeWindow");
+            window.AddComponent<MatchWindowRecorder>();
+            window.AddComponent<ActionButtons>();
+            BareMatchScene::Build(w, scene);
+        });
+    }
 }
 
 bool MatchRoom::Join(int i, bool loadScene) {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "match/BareMatchScene.h"
-#include "match/MatchWindowRecorder.h"
+#include "tests/support/match/MatchWindowRecorder.h"
 #include "match/ZuzidUrozManager.h"
 #include "tests/support/ClientWorlds.h"
 #include "tests/support/LinkCase.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "foundation/EventCenter.h"
-#include "match/MatchWindowRecorder.h"
+#include "tests/support/match/MatchWindowRecorder.h"
 #include "match/ZuzidUrozMode.h"
 #include "network/GameCalls.h"
 #include "network/NetworkObjectSerialize.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "match/BareMatchScene.h"
-#include "match/MatchWindowRecorder.h"
+#include "tests/support/match/MatchWindowRecorder.h"
 #include "tests/support/match/CharacterRoom.h"
 #include "world/PropLogic.h"
 

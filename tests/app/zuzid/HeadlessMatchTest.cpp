@@ -7,6 +7,7 @@
 #include <map>
 #include <cstdio>
 #include <limits>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -71,9 +72,9 @@ struct GoldenCase {
 // show what the change meant, and commit the new value the failure names.
 const GoldenCase kGolden[] = {
     {"BareGrid", {.players = 5, .scene = MatchScene::Bare, .seed = 42, .seconds = 240.0f},
-     MatchEnd::TimeLimit, 7856000883032714890ull},
+     MatchEnd::TimeLimit, 6243227111393149331ull},
     {"Building", {.players = 5, .scene = MatchScene::Building, .seed = 42, .seconds = 120.0f},
-     MatchEnd::TimeLimit, 12416982720671487586ull},
+     MatchEnd::TimeLimit, 8532840664521224668ull},
 };
 
 void PrintTo(const GoldenCase& c, std::ostream* out) { *out << c.name; }
@@ -144,6 +145,30 @@ TEST(RandomStreamsTest, TheDivisionStaysWhenTheSoundsDrawMore) {
 TEST(HeadlessMatchTest, TheSameArgumentsGiveTheSameEvents) {
     const HeadlessMatchDesc desc{.players = 4, .seed = 8, .seconds = 40.0f};
     EXPECT_EQ(Timeline(desc), Timeline(desc));
+}
+
+// Every client's match window is in the timeline: what each human and the ghost read, in order.
+TEST(HeadlessMatchTest, TheTimelineHoldsTheNoticesEveryPlayerSaw) {
+    std::map<std::int32_t, std::vector<std::string>> banners, objectives;
+    std::vector<std::int32_t> ghosts;
+    HeadlessMatch match({.players = 4, .seed = 5, .seconds = 240.0f}, [&](const TimelineEvent& event) {
+        if (event.kind == "division") ghosts = event.values["ghosts"].get<std::vector<std::int32_t>>();
+        if (event.kind != "notice") return;
+        const auto actor = event.values["actor"].get<std::int32_t>();
+        const auto text = event.values["text"].get<std::string>();
+        if (event.values["notice"] == "banner") banners[actor].push_back(text);
+        if (event.values["notice"] == "objective") objectives[actor].push_back(text);
+    });
+    match.Run();
+    ASSERT_EQ(ghosts.size(), 1u);
+    ASSERT_EQ(banners.size(), 4u);
+    for (const auto& [actor, shown] : banners) {
+        SCOPED_TRACE("actor " + std::to_string(actor));
+        EXPECT_EQ(shown, (std::vector<std::string>{"Dusk Falls", "Night Falls", "Dawn is coming"}));
+        const bool ghost = actor == ghosts[0];
+        EXPECT_EQ(objectives[actor].front(), ghost ? "Waiting for dark" : "Looking for props");
+        EXPECT_EQ(objectives[actor].back(), ghost ? "It's dawn and becomes weak" : "Find the key, Open the door");
+    }
 }
 
 TEST(HeadlessMatchTest, ALonePlayerWaitsUntilTheTimeLimit) {

@@ -4,9 +4,11 @@
 
 #include "content/CharacterTemplates.h"
 #include "content/GameLayers.h"
+#include "match/ActionButtons.h"
 #include "match/BareMatchScene.h"
 #include "match/MatchCalls.h"
 #include "tests/support/match/GameRoomEntry.h"
+#include "tests/support/match/MatchWindowRecorder.h"
 
 using Qor::Character::Character;
 
@@ -19,6 +21,14 @@ CharacterRoom::CharacterRoom(int clients, std::uint64_t seed, Server::LinkCondit
         GameLayers::ApplyGameLayers(w);
         RegisterCharacterTemplates(w);
         BareMatchScene::Register(w);
+        // The bare scene with a recording match window and the named action buttons in place of
+        // the interface's.
+        w.RegisterScene(BareMatchScene::SceneName, [](Engine::World& scene) {
+            Engine::GameObject& window = scene.CreateObject("GhostModeWindow");
+            window.AddComponent<MatchWindowRecorder>();
+            window.AddComponent<ActionButtons>();
+            BareMatchScene::Build(scene, {});
+        });
     }
 }
 

@@ -1,5 +1,5 @@
-// A match window without widgets: it records every call in order (the headless run prints them,
-// tests read them) and runs a white flash's action at once.
+// A match window without widgets for the match tests: it records every call in order and runs a
+// white flash's action at once.
 #pragma once
 
 #include <vector>

@@ -1,0 +1,32 @@
+// Builds the match window's widgets on a screen canvas of their own, fills the window's fields and
+// binds its buttons (the scene wiring of the window). The pictures it shows are registered here too,
+// where the world has none of its own. Objects are named so tests and tools find them by path:
+//
+//   GhostModeWindow                  the canvas and the window
+//     Game                           gameNode
+//       WaitRoomTips CountDownTime SurvivorNum LeftTimeNode/LeftTime TimeTips DayTimeTips
+//       TeamInfo/TeamSlot0..3 (Name, Hp)
+//       PropPanel (HaveProp, PropDurable, PropDetail)
+//       Hud (Joystick, JumpBtn, UsePropBtn, DropPropBtn, PickUpBtn, DoorBtn)
+//       AttackBtn MonitorBtn ChangeObBtn BackHomeBtn ConfirmBack (YesBackBtn, NoBackBtn)
+//     BeAttack WhiteMask GhostAttack1 GhostAttack2          full-screen effects, never hit
+//     DiedWindow (DiedBackBtn, ObserveNode/ObserveBtn)
+//     ResultNode (WinNode, FailNode, ResultQuitBtn)
+//     DisconnectWindow (DisconnectBackBtn)
+#pragma once
+
+namespace Engine {
+class World;
+}
+
+class GhostModeWindow;
+
+class MatchWindowLayout {
+public:
+    static constexpr int TeamSlots = 4;
+    static constexpr int SortingOrder = 10;  // above the other canvases of the match
+
+    static GhostModeWindow& Create(Engine::World& world);
+    // The pictures of the props and the buttons, for those paths the world does not hold yet.
+    static void RegisterSprites(Engine::World& world);
+};

@@ -1,0 +1,16 @@
+#include "ui/PeerText.h"
+
+#include "platform/text/Utf8.h"
+
+namespace {
+
+bool IsControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
+
+}  // namespace
+
+std::string PeerText::Plain(std::string_view text) {
+    std::u32string points = Engine::DecodeUtf8(text);
+    for (char32_t& c : points)
+        if (IsControl(c)) c = Engine::kReplacementCharacter;
+    return Engine::EncodeUtf8(points);
+}
