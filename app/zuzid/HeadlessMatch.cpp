@@ -21,6 +21,7 @@
 #include "platform/net/NetworkClient.h"
 #include "platform/store/PlayerPrefs.h"
 #include "profile/ZLUserDataController.h"
+#include "world/DoorLogic.h"
 
 namespace {
 
@@ -92,6 +93,11 @@ void HeadlessMatch::RegisterScene(Engine::World& world) const {
     BareMatchScene::RegisterTemplates(world);  // the props, while the world has none of its own
     RegisterRoomScene(world);
     AddGhostSoundZones(world);
+    world.Local<RoomScene>().AddHook([](Engine::World&, Building& building) {
+        std::int32_t viewId = DoorLogic::FirstViewId;
+        for (const PlacedDoor& door : building.doors)
+            if (door.door) DoorLogic::Attach(*door.door, viewId++);
+    });
     world.Local<RoomScene>().AddHook([](Engine::World& w, Building& building) {
         MatchObjects::Create(
             w, {building.WaitingRooms, building.SpawnPoints, building.GhostJailPoints, building.PropPoints});
