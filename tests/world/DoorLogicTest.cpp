@@ -13,7 +13,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/net/NetworkView.h"
 #include "platform/physics/BoxCollider.h"
-#include "tests/world/WorldRoom.h"
+#include "tests/support/world/WorldRoom.h"
 #include "world/DoorCalls.h"
 #include "world/DoorLogic.h"
 

@@ -1,4 +1,4 @@
-#include "tests/world/WorldRoom.h"
+#include "tests/support/world/WorldRoom.h"
 
 #include "content/CharacterTemplates.h"
 #include "content/GameLayers.h"
