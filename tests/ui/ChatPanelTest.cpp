@@ -17,6 +17,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiQuery.h"
 #include "profile/ZLUserDataController.h"
+#include "tests/support/world/WireRecorder.h"
 #include "tests/support/world/WorldRoom.h"
 #include "ui/ChatMessageUIItem.h"
 #include "ui/ChatUIController.h"
@@ -30,43 +31,6 @@ namespace {
 constexpr const char* kInput = "HudCanvas/ChatPanel/Input";
 constexpr const char* kSend = "HudCanvas/ChatPanel/Send";
 
-// A client's link that keeps every "OnChatMessage" the service relays to it: sender and payload.
-class RelayRecorder final : public Net::ClientTransport {
-public:
-    struct Relayed {
-        std::int32_t sender;
-        Net::Bytes payload;
-    };
-    RelayRecorder(std::unique_ptr<Net::ClientTransport> link, std::vector<Relayed>& out)
-        : link_(std::move(link)), out_(&out) {}
-    void Connect() override { link_->Connect(); }
-    void Disconnect() override { link_->Disconnect(); }
-    bool Send(std::span<const std::uint8_t> bytes, Net::Delivery delivery) override {
-        return link_->Send(bytes, delivery);
-    }
-    void Flush() override { link_->Flush(); }
-    void Poll(std::vector<Net::ReceivedPacket>& received) override {
-        const std::size_t first = received.size();
-        link_->Poll(received);
-        for (std::size_t i = first; i < received.size(); ++i) {
-            Net::Wire::ServerBatch batch;
-            if (!Net::Wire::Decode(received[i].bytes, batch)) continue;
-            for (const auto& m : batch.messages())
-                if (m.has_remote_call() && m.remote_call().method() == "OnChatMessage" &&
-                    m.remote_call().args_size() == 1) {
-                    const std::string& bytes = m.remote_call().args(0).bytes_value();
-                    out_->push_back({m.sender(), Net::Bytes(bytes.begin(), bytes.end())});
-                }
-        }
-    }
-    Net::TransportState State() const override { return link_->State(); }
-    Net::DisconnectCause Cause() const override { return link_->Cause(); }
-
-private:
-    std::unique_ptr<Net::ClientTransport> link_;
-    std::vector<Relayed>* out_;
-};
-
 void Scene(Engine::World& w) {
     PlayerHud::RegisterTemplate(w);
     HudCanvas::Create(w);
@@ -76,7 +40,7 @@ class ChatPanelTest : public ::testing::Test {
 protected:
     void SetUp() override {
         room.worlds().client(1).SetTransport(
-            std::make_unique<RelayRecorder>(room.worlds().loopback().CreateLink(), relayed));
+            std::make_unique<WireRecorder>(room.worlds().loopback().CreateLink(), sent, relayed));
         room.In(0, [] { ZLUserDataController::SetNickName("Ann"); });
         ASSERT_TRUE(room.JoinAll());
     }
@@ -96,7 +60,15 @@ protected:
     }
 
     WorldRoom room{2, 131, Scene};
-    std::vector<RelayRecorder::Relayed> relayed;
+    std::vector<Net::Wire::ClientMessage> sent;
+    std::vector<WireRecorder::Call> relayed;
+    // The chat calls relayed to client 1.
+    std::vector<WireRecorder::Call> Chats() const {
+        std::vector<WireRecorder::Call> out;
+        for (const auto& c : relayed)
+            if (c.call.method() == "OnChatMessage") out.push_back(c);
+        return out;
+    }
 };
 
 TEST_F(ChatPanelTest, TypedLineGoesThroughTheServiceAndShowsOnEveryClientOnce) {
@@ -108,9 +80,12 @@ TEST_F(ChatPanelTest, TypedLineGoesThroughTheServiceAndShowsOnEveryClientOnce) {
         ASSERT_EQ(panel(w).chatMessageArgs().size(), 1u);
         EXPECT_EQ(Lines(w), std::vector<std::string>{"Ann: hi"});
     }
-    ASSERT_EQ(relayed.size(), 1u);
-    EXPECT_EQ(relayed[0].sender, room.actor(0));
-    EXPECT_EQ(relayed[0].payload,
+    const auto chats = Chats();
+    ASSERT_EQ(chats.size(), 1u);
+    EXPECT_EQ(chats[0].sender, room.actor(0));
+    ASSERT_EQ(chats[0].call.args_size(), 1);
+    const std::string& payload = chats[0].call.args(0).bytes_value();
+    EXPECT_EQ(Net::Bytes(payload.begin(), payload.end()),
               Qor::Game::NetworkObjectSerialize::SerializeBinary(ChatMessageArgs(room.actor(0), "Ann", "hi", false, 0)));
 }
 
@@ -120,7 +95,7 @@ TEST_F(ChatPanelTest, TheSendButtonSubmitsAndAnEmptyLineSendsNothing) {
         EXPECT_TRUE(ui(0).Press(kSend));
     });
     room.Relay();
-    EXPECT_TRUE(relayed.empty());
+    EXPECT_TRUE(Chats().empty());
     EXPECT_TRUE(panel(1).chatMessageArgs().empty());
 
     room.In(0, [&] {
