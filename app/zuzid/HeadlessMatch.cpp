@@ -21,7 +21,12 @@
 #include "platform/net/NetworkClient.h"
 #include "platform/store/PlayerPrefs.h"
 #include "profile/ZLUserDataController.h"
+#include "ui/HudCanvas.h"
+#include "ui/PlayerHud.h"
 #include "world/DoorLogic.h"
+#include "world/MonitorGhostTrigger.h"
+#include "world/MonitorManager.h"
+#include "world/MonitorTrigger.h"
 
 namespace {
 
@@ -84,6 +89,22 @@ void HeadlessMatch::SetUpWorld(Engine::World& world, int index) {
     world.SeedRandom(desc_.seed + static_cast<std::uint64_t>(index));
 }
 
+// The doors (each with its scene view), the surveillance cameras, consoles and watched areas, and
+// the canvas of the name plates and the chat panel.
+static void GiveBuildingItsBehaviour(Engine::World& world, Building& building) {
+    std::int32_t viewId = DoorLogic::FirstViewId;
+    for (const PlacedDoor& door : building.doors)
+        if (door.door) DoorLogic::Attach(*door.door, viewId++);
+    auto& manager = world.CreateObject("MonitorManager").AddComponent<MonitorManager>();
+    for (const PlacedCamera& camera : building.cameras) {
+        manager.monitor.push_back(camera.camera);
+        if (camera.watchedArea) camera.watchedArea->AddComponent<MonitorGhostTrigger>().monitorIndex = camera.number;
+    }
+    for (const PlacedConsole& console : building.consoles)
+        if (console.zone) console.zone->AddComponent<MonitorTrigger>().monitorIndex = console.camera;
+    HudCanvas::Create(world);
+}
+
 void HeadlessMatch::RegisterScene(Engine::World& world) const {
     if (desc_.scene == MatchScene::Bare) {
         BareMatchScene::Register(world);
@@ -93,11 +114,8 @@ void HeadlessMatch::RegisterScene(Engine::World& world) const {
     BareMatchScene::RegisterTemplates(world);  // the props, while the world has none of its own
     RegisterRoomScene(world);
     AddGhostSoundZones(world);
-    world.Local<RoomScene>().AddHook([](Engine::World&, Building& building) {
-        std::int32_t viewId = DoorLogic::FirstViewId;
-        for (const PlacedDoor& door : building.doors)
-            if (door.door) DoorLogic::Attach(*door.door, viewId++);
-    });
+    PlayerHud::RegisterTemplate(world);
+    world.Local<RoomScene>().AddHook(GiveBuildingItsBehaviour);
     world.Local<RoomScene>().AddHook([](Engine::World& w, Building& building) {
         MatchObjects::Create(
             w, {building.WaitingRooms, building.SpawnPoints, building.GhostJailPoints, building.PropPoints});
