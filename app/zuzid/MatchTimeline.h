@@ -1,6 +1,7 @@
 // What one client sees of a match, frame by frame, as a list of events: players joining and
 // leaving, the master, each phase, countdown value and night sub-phase, the division, the props,
-// deaths and results. Each event carries its frame, the counted second once the round runs, its
+// deaths and results, door switches, the surveillance watch and its scares, and chat lines as the
+// chat panel shows them. Each event carries its frame, the counted second once the round runs, its
 // kind and its values; it reads as one line of text or one JSON object.
 #pragma once
 
@@ -49,6 +50,9 @@ private:
     void ObservePlayers(Engine::World& world, std::int64_t frame);
     void ObserveMatch(std::int64_t frame);
     void ObserveWorldObjects(Engine::World& world, std::int64_t frame);
+    void ObserveDoors(Engine::World& world, std::int64_t frame);
+    void ObserveSurveillance(Engine::World& world, std::int64_t frame);
+    void ObserveChat(std::int64_t frame);
 
     Sink sink_;
     std::optional<std::int32_t> second_;
@@ -62,4 +66,8 @@ private:
     std::set<std::int32_t> props_;  // view ids
     std::set<std::int32_t> dead_;
     std::map<std::int32_t, bool> results_;
+    std::map<std::int32_t, std::int64_t> doorSwitches_;  // by view id
+    int watchedCamera_ = 0;                             // 0: no watch
+    std::map<std::string, int> scares_;                 // by console name
+    long long chatLines_ = 0;
 };
