@@ -195,6 +195,16 @@ TEST_F(MonitorTest, AGhostThatLeavesTheRoomInsideAnAreaNoLongerCounts) {
     EXPECT_EQ(Scares(), 0);
 }
 
+TEST_F(MonitorTest, AGhostMovedAwayOrDeactivatedNoLongerCounts) {
+    GhostInto(1);
+    GhostInto(2);  // moved straight from one area into the other
+    EXPECT_EQ(manager().GhostCount(1), 0);
+    room.copy(kWatcher, kGhost)->gameObject().SetActive(false);
+    EXPECT_EQ(manager().GhostCount(2), 0);
+    Watch();
+    EXPECT_EQ(Scares(), 0);
+}
+
 TEST_F(MonitorTest, AGhostsOwnClientIsNeverScaredAndGetsNoConsole) {
     GhostInto(2);
     room.MoveTo(kGhost, kConsole);
