@@ -27,6 +27,7 @@
 #include "platform/kits/movement/Walker.h"
 #include "platform/kits/minimap/MiniMap.h"
 #include "platform/kits/minimap/MiniMapItem.h"
+#include "platform/net/NetworkClient.h"
 #include "platform/net/NetworkView.h"
 #include "platform/net/Player.h"
 #include "platform/net/SerializeStream.h"
@@ -157,6 +158,7 @@ void Character::Awake() {
 
     networkView = GetComponent<Net::NetworkView>();
     controller = GetComponent<Engine::Walker>();
+    if (RefuseSecondOfPlayer()) return;
     if (networkView) {
         networkView->Register(CharacterCalls::AnimatorTrigger, *this, &Character::AnimatorTrigger);
         networkView->Register(CharacterCalls::LoadModel, *this, &Character::RPC_LoadModel);
@@ -178,6 +180,25 @@ void Character::Awake() {
         return;
     }
     SetUpRemoteCopy();
+}
+
+bool Character::RefuseSecondOfPlayer() {
+    const std::int32_t owner = OwnerActor();
+    const auto& list = Characters();
+    const auto first = std::find_if(list.begin(), list.end(), [owner](const Character* c) {
+        return c->OwnerActor() == owner;
+    });
+    if (owner == 0 || first == list.end()) return false;
+    world().log().Warning("character of actor " + std::to_string(owner) +
+                          " refused: the player has one already");
+    // Taken down in the next frame, when its creation is over: by its owner for every client.
+    Invoke("RemoveSecondCharacter", 0.0f, [this] {
+        if (IsMine())
+            world().Local<Net::NetworkClient>().Destroy(gameObject());
+        else
+            world().Destroy(gameObject());
+    });
+    return true;
 }
 
 void Character::MakeNamePlate() {

@@ -172,6 +172,9 @@ public:
     bool hasGhostSetup = false;
 
 private:
+    // One character per player: a second one of the same owner stays out of the registry, takes
+    // no role and no calls, and is removed in the next frame (true).
+    bool RefuseSecondOfPlayer();
     void SetUpRemoteCopy();
     void MakeNamePlate();
     void PlaceModel(const std::string& name);

@@ -29,7 +29,8 @@ Net::CallRefusal OwnerOrLivingHumanWith(const Net::MessageInfo& info, const A&..
 inline constexpr Net::RemoteCall<std::string> AnimatorTrigger{"AnimatorTrigger", &TriggerSender};
 // (model name), to all and buffered; an unknown name places the fallback model
 inline constexpr Net::RemoteCall<std::string> LoadModel{"RPC_LoadModel", Net::Sender::Controller};
-// (damage, deadly): only its role's blow, a human's (25, false) or a ghost's (120, true), on a human
+// (damage, deadly): only its role's blow, a human's (25, false) or a ghost's (120, true), on a human;
+// the victim's owner takes it only from within reach, once per attack lock (StatusProcessor)
 inline constexpr Net::RemoteCall<std::int32_t, bool> DealtDamage{"RPC_DealtDamage", &DamageSender};
 // ()
 inline constexpr Net::RemoteCall<> PlayerDead{"RPC_PlayerDead", Net::Sender::Controller};

@@ -20,17 +20,19 @@
 #include "network/GameManager.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/World.h"
+#include "platform/net/NetworkClient.h"
 #include "platform/net/NetworkView.h"
 #include "platform/net/SerializeStream.h"
 #include "platform/render/Camera.h"
 #include "platform/tween/TweenManager.h"
-#include "profile/ZLUserDataController.h"
 
 namespace Qor::Character {
 
 namespace {
 
-constexpr std::int32_t kDeathNoticeColor = 2;
+// The one-way trip of a message over the service that a blow is allowed: the service relays 20
+// times a second (up to 50 ms), and as much again for the links.
+constexpr float kLinkLatency = 0.1f;
 
 // A visibility time from the wire: not finite, or longer than the default, means the default.
 float SaneVisibleTime(float time) {
@@ -94,6 +96,40 @@ bool StatusProcessor::IsBlowOf(const Character& attacker, std::int32_t damage, b
     return damage == GhostSoul::HitDamage && deadly;
 }
 
+float StatusProcessor::HitReach() const {
+    // Each copy shows where its owner was: up to one state interval old when the state leaves, one
+    // more interval while the copy moves there, and the trip over the service. The attacker hit its
+    // copy of the victim, the victim's owner judges by its copy of the attacker, and the call
+    // travels once more meanwhile; both walk at most StandMoveSpeed. So the two can stand apart by
+    //     speed x (2 x (2 intervals + latency) + latency)
+    // beyond the fist's reach: at 10 states a second, 4 m/s x 0.7 s = 2.8 m, 4.0 m in all: a
+    // lagging runner still lands its blow, one from across a room does not.
+    const int rate = world().Local<Net::NetworkClient>().settings().serializationRate;
+    const float interval = 1.0f / static_cast<float>(rate);
+    const float drift = GameUtil::StandMoveSpeed * (2.0f * (2.0f * interval + kLinkLatency) + kLinkLatency);
+    return FistReach + drift;
+}
+
+Net::CallRefusal StatusProcessor::JudgeBlow(const Character& victim, const Character& attacker,
+                                            std::string& detail) {
+    const Engine::Vector3 apart = attacker.transform().position() - victim.transform().position();
+    const float distance = std::hypot(apart.x, apart.z);  // on the floor: a jump does not add reach
+    if (distance > HitReach()) {
+        detail = "a blow from " + std::to_string(distance) + " m";
+        return Net::CallRefusal::NotAllowed;
+    }
+    const float lock = attacker.IsHuman() ? GameUtil::HumanAttackCD : GameUtil::GhostAttackCD;
+    const float now = world().time().time;
+    const auto due = nextBlowDue_.find(attacker.ID());
+    if (due != nextBlowDue_.end() && now < due->second - AttackLockSlack) {
+        detail = "a blow " + std::to_string(due->second - now) + " s before its attack lock ends";
+        return Net::CallRefusal::Repeated;
+    }
+    // The next blow is due one lock after this one, or after the one this came early for.
+    nextBlowDue_[attacker.ID()] = std::max(now, due != nextBlowDue_.end() ? due->second : now) + lock;
+    return Net::CallRefusal::None;
+}
+
 void StatusProcessor::RPC_DealtDamage(std::int32_t damage, bool Deadly, const Net::MessageInfo& info) {
     Character* victim = character.Get();
     if (!victim || !victim->IsMine()) return;
@@ -102,6 +138,12 @@ void StatusProcessor::RPC_DealtDamage(std::int32_t damage, bool Deadly, const Ne
     if (!attacker) return;
     if (!IsBlowOf(*attacker, damage, Deadly) || !victim->IsHuman()) {
         info.Refuse(Net::CallRefusal::BadValue, "no blow of its role on a human: " + std::to_string(damage));
+        return;
+    }
+    std::string detail;
+    if (const Net::CallRefusal refusal = JudgeBlow(*victim, *attacker, detail);
+        refusal != Net::CallRefusal::None) {
+        info.Refuse(refusal, detail);
         return;
     }
     if (IsInvisiable) return;
@@ -136,11 +178,9 @@ void StatusProcessor::AbsorbWithCross(Character& victim) {
 }
 
 void StatusProcessor::Die(Character& victim) {
-    if (auto* manager = Qor::Game::GameManager::Instance()) {
-        const std::string nickName = ZLUserDataController::GetNickName();
-        manager->AddOneChatMessage(
-            Qor::Game::ChatMessageArgs(victim.ID(), nickName, nickName + " Died", true, kDeathNoticeColor));
-    }
+    // Named as the service knows the player: the name every client checks the notice against.
+    if (auto* manager = Qor::Game::GameManager::Instance())
+        manager->AddOneChatMessage(Qor::Game::ChatMessageArgs::DeathNotice(victim.ID(), victim.NickName()));
     victim.ShowDeadGhostAttack();
     if (victim.networkView) victim.networkView->Send(CharacterCalls::PlayerDead, Net::RpcTarget::All);
     victim.MineDropProp();

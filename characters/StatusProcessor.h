@@ -6,11 +6,14 @@
 // Remote calls received (declared with their sender rules in CharacterCalls.h): DealtDamage,
 // PlayerDead, Transparent, Disple, PlayAudio and EffectSwitch. A value the receiver cannot take (a
 // blow that is not its sender's role's, a ghost's call on a human, an unknown sound or effect) is
-// refused with CallRefusal::BadValue.
+// refused with CallRefusal::BadValue. The victim's owner also judges each blow by where its copy of
+// the attacker stands and how often that attacker hit: from farther than HitReach() it is refused
+// with NotAllowed, a second blow of one attack (within the attacker's attack lock) with Repeated.
 // Serialization: the owner writes IntHP; the other copies read it into IntHP and LifePoint.
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include "characters/PlayerAudioType.h"
@@ -36,6 +39,18 @@ public:
     static constexpr float InvulnerableTime = 10.0f;
     static constexpr float DispleTime = 0.5f;
     static constexpr float FullLife = 100.0f;
+    // How far a fist reaches, between the two characters' centres on the floor: the fists sit
+    // 0.6 m ahead of the body, 0.15 m to their edge, and the victim's body is 0.35 m wide.
+    static constexpr float FistReach = 1.2f;
+    // Each attacker earns one blow per attack lock; a blow may come this much before its turn,
+    // because a call held back by a resend is followed by one on time. Over any stretch an attacker
+    // still lands no more than one blow per lock, plus this one early.
+    static constexpr float AttackLockSlack = 0.5f;
+
+    // The farthest the victim's owner sees a hitting attacker from: FistReach, plus how far two
+    // characters at the fastest walking speed drift from where the other's copy shows them: see
+    // the source for the figure.
+    float HitReach() const;
 
     explicit StatusProcessor(Engine::GameObject& owner);
 
@@ -67,6 +82,9 @@ public:
 private:
     // The blow this attacker's role deals; a call with another is forged.
     static bool IsBlowOf(const Character& attacker, std::int32_t damage, bool deadly);
+    // Why this attacker cannot have dealt a blow now (NotAllowed: out of reach; Repeated: it hit
+    // already during this attack), or None; a blow let through is counted for its attack.
+    Net::CallRefusal JudgeBlow(const Character& victim, const Character& attacker, std::string& detail);
     void ApplyHit(Character& victim, std::int32_t damage, bool deadly);
     void Die(Character& victim);
     void AbsorbWithCross(Character& victim);
@@ -80,6 +98,8 @@ private:
     CharacterWindow* Window() const;
     // Reports a lost team when the dead character was the last living member of the local team.
     void CheckTeamOut(Character& dead);
+
+    std::map<std::int32_t, float> nextBlowDue_;  // by attacker ID: the game time its next blow is due
 };
 
 }  // namespace Qor::Character

@@ -15,7 +15,7 @@ DoorSwing::DoorSwing(Engine::GameObject& owner, Engine::GameObject& pivot, float
 
 void DoorSwing::LateUpdate() {
     Engine::GameObject* pivot = pivot_.Get();
-    const Engine::Animator* animator = GetComponent<Engine::Animator>();
+    const Engine::Animator* animator = animator_.Get(gameObject());
     if (!pivot || !animator) return;
     const float target = animator->IsInState("Open") ? openYaw_ : 0.0f;
     const float step = degreesPerSecond * world().time().deltaTime;

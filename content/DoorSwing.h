@@ -8,8 +8,10 @@
 #include "platform/animation/AnimatorController.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/core/SiblingRef.h"
 
 namespace Engine {
+class Animator;
 class World;
 }
 
@@ -30,6 +32,7 @@ public:
 
 private:
     Engine::Ref<Engine::GameObject> pivot_;
+    Engine::SiblingRef<Engine::Animator> animator_;
     float openYaw_;
     float yaw_ = 0.0f;
 };

@@ -38,6 +38,14 @@ Character* LocalCharacter() {
 
 bool IsAlive(const Engine::Ref<Character>& character) { return character && !character->IsDead(); }
 
+// The players to divide: the ID of every player with a character, once, in the registry's order.
+std::vector<std::int32_t> PlayersWithACharacter() {
+    std::vector<std::int32_t> ids;
+    for (const Character* c : Character::Characters())
+        if (c->ID() > 0 && std::find(ids.begin(), ids.end(), c->ID()) == ids.end()) ids.push_back(c->ID());
+    return ids;
+}
+
 template <class T>
 T TakeAt(std::vector<T>& items, int index) {
     T item = items[static_cast<std::size_t>(index)];
@@ -240,6 +248,14 @@ void ZuzidUrozManager::ChangeActiveState(bool State) {
 // ---- characters, spots and the division --------------------------------------------------------
 
 void ZuzidUrozManager::InitPlayer() {
+    Engine::PhysicsWorld& physics = world().Local<Engine::PhysicsWorld>();
+    const int player = physics.LayerFromName("Player");
+    if (player >= 0) physics.IgnoreLayerCollision(player, player);
+    // One character per player: every client would refuse a second one anyway.
+    if (Character::Local()) {
+        world().log().Warning("InitPlayer: the local player has a character already");
+        return;
+    }
     const Engine::Vector3 p = RandomWaitingPoint();
     std::vector<Net::Value> data{
         Net::Value(ZLUserDataController::GetNickName()),
@@ -249,9 +265,6 @@ void ZuzidUrozManager::InitPlayer() {
     if (created)
         if (GameManager* manager = GameManager::Instance())
             manager->localCharacter = created->GetComponent<Character>();
-    Engine::PhysicsWorld& physics = world().Local<Engine::PhysicsWorld>();
-    const int player = physics.LayerFromName("Player");
-    if (player >= 0) physics.IgnoreLayerCollision(player, player);
 }
 
 Engine::Vector3 ZuzidUrozManager::RandomPointOf(const std::vector<Engine::Ref<Engine::GameObject>>& spots,
@@ -285,17 +298,17 @@ void ZuzidUrozManager::RandomTeam() {
     }
     divided_ = true;
     Engine::Random& random = world().rulesRandom();
-    std::vector<Character*> pool = Character::Characters();
+    std::vector<std::int32_t> pool = PlayersWithACharacter();
     std::vector<std::int32_t> ghostIds;
     const int ghosts = TeamDivision::GhostCountFor(static_cast<int>(pool.size()));
     for (int i = 0; i < ghosts && !pool.empty(); ++i)
-        ghostIds.push_back(TakeAt(pool, random.Range(0, static_cast<int>(pool.size())))->ID());
+        ghostIds.push_back(TakeAt(pool, random.Range(0, static_cast<int>(pool.size()))));
     const int s = (static_cast<int>(pool.size()) + GameUtil::TeamCount - 1) / GameUtil::TeamCount;
     std::vector<std::vector<std::int32_t>> playerIds(GameUtil::TeamCount);
     for (auto& team : playerIds)
         for (int i = 0; i < s; ++i)
             team.push_back(pool.empty() ? TeamDivision::NoPlayer
-                                        : TakeAt(pool, random.Range(0, static_cast<int>(pool.size())))->ID());
+                                        : TakeAt(pool, random.Range(0, static_cast<int>(pool.size()))));
     std::vector<std::int32_t> indices;
     for (std::size_t i = 0; i < SpawnPoints.size(); ++i) indices.push_back(static_cast<std::int32_t>(i));
     std::vector<std::int32_t> spawn;

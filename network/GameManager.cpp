@@ -1,5 +1,6 @@
 #include "network/GameManager.h"
 
+#include <cctype>
 #include <string>
 
 #include "foundation/EventCenter.h"
@@ -12,6 +13,7 @@
 #include "platform/core/InstanceSlot.h"
 #include "platform/core/World.h"
 #include "platform/net/NetworkClient.h"
+#include "platform/net/Player.h"
 
 namespace Qor::Game {
 
@@ -21,6 +23,47 @@ using Quorvel::Client::Game::Common::EGameEvent;
 using Quorvel::Client::Game::Common::EventCenter;
 
 Net::NetworkClient& ClientOf(Engine::World& world) { return world.Local<Net::NetworkClient>(); }
+
+bool IsNameCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// The text holds the name as a word of its own (not inside a longer name).
+bool Names(const std::string& text, const std::string& name) {
+    if (name.empty()) return false;
+    for (std::size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + 1)) {
+        const std::size_t end = at + name.size();
+        const bool startsWord = at == 0 || !IsNameCharacter(text[at - 1]);
+        if (startsWord && (end == text.size() || !IsNameCharacter(text[end]))) return true;
+    }
+    return false;
+}
+
+// Whether a line from `sender`, already under the sender's room name, may show: typed text in the
+// typed colour; the death notice only as the sender's own; a prop notice naming no other player.
+Net::CallRefusal LineRefusal(const ChatMessageArgs& line, const Net::NetworkClient& client,
+                             std::int32_t sender, std::string& detail) {
+    if (!line.systemMsg) {
+        if (line.msgColor == ChatMessageArgs::TypedColor) return Net::CallRefusal::None;
+        detail = "typed text in colour " + std::to_string(line.msgColor);
+        return Net::CallRefusal::BadValue;
+    }
+    if (line.msgColor == ChatMessageArgs::DeathNoticeColor) {
+        if (line.msgInfo == ChatMessageArgs::DeathNotice(sender, line.nickname).msgInfo)
+            return Net::CallRefusal::None;
+        detail = "a death notice not of " + line.nickname + ": " + line.msgInfo;
+        return Net::CallRefusal::NotAllowed;
+    }
+    if (line.msgColor != ChatMessageArgs::PropNoticeColor) {
+        detail = "a notice in colour " + std::to_string(line.msgColor);
+        return Net::CallRefusal::BadValue;
+    }
+    for (const Net::Player* player : client.PlayerList())
+        if (player->actorNumber() != sender && player->nickName() != line.nickname &&
+            Names(line.msgInfo, player->nickName())) {
+            detail = "a notice naming " + player->nickName() + ": " + line.msgInfo;
+            return Net::CallRefusal::NotAllowed;
+        }
+    return Net::CallRefusal::None;
+}
 
 }  // namespace
 
@@ -91,6 +134,19 @@ void GameManager::OnChatMessage(Net::Bytes parameters, const Net::MessageInfo& i
     }
     if (message->playerId != info.senderActor) {
         info.Refuse(Net::CallRefusal::NotAllowed, "it claims player " + std::to_string(message->playerId));
+        return;
+    }
+    const Net::NetworkClient& client = ClientOf(world());
+    const Net::Player* sender = client.GetPlayer(info.senderActor);
+    if (!sender) {
+        info.Refuse(Net::CallRefusal::NotAllowed, "the sender is not in the room");
+        return;
+    }
+    message->nickname = sender->nickName();
+    std::string detail;
+    if (const Net::CallRefusal refusal = LineRefusal(*message, client, info.senderActor, detail);
+        refusal != Net::CallRefusal::None) {
+        info.Refuse(refusal, detail);
         return;
     }
     EventCenter::Broadcast(EGameEvent::eGameEvent_ReceiveNewChatMsg, *message);

@@ -62,8 +62,11 @@ public:
     // Sends a chat line or game notice to every client of the room, this one included.
     void AddOneChatMessage(const ChatMessageArgs& messageArgs);
     // Receiver of GameCalls::ChatMessage. The payload must name the sender's own character (its
-    // playerId is the sender's actor number as the service stamped it); otherwise the call is
-    // refused (NotAllowed), and an unreadable payload too (BadValue).
+    // playerId is the sender's actor number as the service stamped it), and the line shows under
+    // the sender's room name whatever nickname it carries. Typed text comes in the typed colour; a
+    // death notice must be the sender's own ("<room name> Died"); a prop notice names no other
+    // player of the room. Otherwise the call is refused: NotAllowed for a line in another player's
+    // name, BadValue for an unreadable payload or a colour that does not fit.
     void OnChatMessage(Net::Bytes parameters, const Net::MessageInfo& info);
     // Master only, in a room of two or more: makes the remote player with the lowest ping below
     // 1000 ms master (the first of the list when none is).

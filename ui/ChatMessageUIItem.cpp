@@ -23,8 +23,8 @@ void ChatMessageUIItem::ScrollCellIndex(int idx) {
 
 Engine::Color ChatMessageUIItem::GetMsgColor(int msgColor) {
     switch (msgColor) {
-        case 1: return {0.0f, 1.0f, 0.0f, 1.0f};
-        case 2: return {1.0f, 0.0f, 0.0f, 1.0f};
+        case Qor::Game::ChatMessageArgs::PropNoticeColor: return {0.0f, 1.0f, 0.0f, 1.0f};
+        case Qor::Game::ChatMessageArgs::DeathNoticeColor: return {1.0f, 0.0f, 0.0f, 1.0f};
         default: return {1.0f, 1.0f, 1.0f, 1.0f};
     }
 }

@@ -114,7 +114,8 @@ void ChatUIController::SubmitMessage() {
     const Qor::Character::Character* local = manager ? manager->localCharacter.Get() : nullptr;
     if (local)
         manager->AddOneChatMessage(ChatMessageArgs(local->ID(), ZLUserDataController::GetNickName(),
-                                                   putMessageInput->text(), false, 0));
+                                                   putMessageInput->text(), false,
+                                                   ChatMessageArgs::TypedColor));
     putMessageInput->SetText("");
 }
 

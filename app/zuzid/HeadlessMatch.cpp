@@ -154,7 +154,12 @@ MatchEnd HeadlessMatch::Advance(float dt, double elapsed) {
     }
     elapsed_ = elapsed;
     if (service_) service_->AdvanceTo(Server::Time(std::llround(elapsed_ * 1e6)));
-    for (auto& w : worlds_) w->Step(dt);
+    for (int i = 0; i < size(); ++i) {
+        if (stepper_)
+            stepper_(i, world(i), dt);
+        else
+            world(i).Step(dt);
+    }
     timeline_.Observe(player(), frame_);
     if (ended) return end_;
     end_ = CheckEnd();

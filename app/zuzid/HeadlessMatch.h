@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -54,6 +55,9 @@ public:
     MatchEnd Step(float dt);
     // Steps until the end.
     MatchEnd Run();
+    // How each world is stepped in a frame (World::Step by default); a benchmark times them with it.
+    using WorldStepper = std::function<void(int index, Engine::World& world, float dt)>;
+    void SetWorldStepper(WorldStepper stepper) { stepper_ = std::move(stepper); }
 
     std::int64_t frame() const { return frame_; }
     int size() const { return static_cast<int>(worlds_.size()); }
@@ -76,4 +80,5 @@ private:
     std::int64_t frame_ = 0;
     double elapsed_ = 0.0;  // seconds of the match so far
     MatchEnd end_ = MatchEnd::Running;
+    WorldStepper stepper_;
 };

@@ -1,5 +1,6 @@
 #include "MatchTimeline.h"
 
+#include <algorithm>
 #include <sstream>
 #include <string_view>
 
@@ -23,8 +24,8 @@ constexpr std::string_view kPropFolder = "Prefabs/DropItem/";
 // The colour a chat line is shown in.
 const char* ChatColourName(std::int32_t msgColor) {
     switch (msgColor) {
-        case 1: return "green";
-        case 2: return "red";
+        case Qor::Game::ChatMessageArgs::PropNoticeColor: return "green";
+        case Qor::Game::ChatMessageArgs::DeathNoticeColor: return "red";
         default: return "white";
     }
 }
@@ -94,21 +95,22 @@ void MatchTimeline::Observe(Engine::World& world, std::int64_t frame) {
     ObserveMatch(frame);
     ObserveWorldObjects(world, frame);
     ObserveDoors(world, frame);
-    ObserveSurveillance(world, frame);
+    ObserveSurveillance(frame);
     ObserveChat(frame);
 }
 
 void MatchTimeline::ObservePlayers(Engine::World& world, std::int64_t frame) {
     const Net::NetworkClient& client = world.Local<Net::NetworkClient>();
-    std::set<std::int32_t> present;
+    present_.clear();
     for (const Net::Player* player : client.PlayerList()) {
-        present.insert(player->actorNumber());
-        if (!players_.count(player->actorNumber()))
+        present_.push_back(player->actorNumber());
+        if (!std::binary_search(players_.begin(), players_.end(), player->actorNumber()))
             Emit(frame, "join", {{"actor", player->actorNumber()}, {"nickname", player->nickName()}});
     }
+    std::sort(present_.begin(), present_.end());
     for (std::int32_t actor : players_)
-        if (!present.count(actor)) Emit(frame, "leave", {{"actor", actor}});
-    players_ = std::move(present);
+        if (!std::binary_search(present_.begin(), present_.end(), actor)) Emit(frame, "leave", {{"actor", actor}});
+    std::swap(players_, present_);
     const Net::Room* room = client.CurrentRoom();
     if (room && room->masterClientId() != master_) {
         master_ = room->masterClientId();
@@ -154,18 +156,36 @@ void MatchTimeline::ObserveMatch(std::int64_t frame) {
 }
 
 void MatchTimeline::ObserveWorldObjects(Engine::World& world, std::int64_t frame) {
+    // A new prop comes with new components, so the objects are looked through only after a change.
+    if (world.componentsEpoch() != propsEpoch_) ObserveProps(world, frame);
+    for (Qor::Character::Character* c : Qor::Character::Character::Characters())
+        if (c->IsDead() && dead_.insert(c->ID()).second) Emit(frame, "death", {{"actor", c->ID()}});
+}
+
+void MatchTimeline::ObserveProps(Engine::World& world, std::int64_t frame) {
+    propsEpoch_ = world.componentsEpoch();
     for (Net::NetworkView* view : world.FindObjectsOfType<Net::NetworkView>()) {
         const std::string& path = view->templatePath();
         if (path.rfind(kPropFolder, 0) != 0 || !props_.insert(view->viewId()).second) continue;
         const Engine::Vector3 at = view->transform().position();
         Emit(frame, "prop", {{"prop", path.substr(kPropFolder.size())}, {"x", at.x}, {"z", at.z}});
     }
-    for (Qor::Character::Character* c : Qor::Character::Character::Characters())
-        if (c->IsDead() && dead_.insert(c->ID()).second) Emit(frame, "death", {{"actor", c->ID()}});
+}
+
+void MatchTimeline::FindDoorsAndConsoles(Engine::World& world) {
+    doorsEpoch_ = world.componentsEpoch();
+    doors_.clear();
+    for (DoorLogic* door : world.FindObjectsOfType<DoorLogic>()) doors_.emplace_back(door);
+    consoles_.clear();
+    for (MonitorTrigger* console : world.FindObjectsOfType<MonitorTrigger>()) consoles_.emplace_back(console);
 }
 
 void MatchTimeline::ObserveDoors(Engine::World& world, std::int64_t frame) {
-    for (const DoorLogic* door : world.FindObjectsOfType<DoorLogic>()) {
+    // Doors and consoles come with the scene, so the objects are looked through only after a change.
+    if (world.componentsEpoch() != doorsEpoch_) FindDoorsAndConsoles(world);
+    for (const Engine::Ref<DoorLogic>& ref : doors_) {
+        const DoorLogic* door = ref.Get();
+        if (!door) continue;
         std::int64_t& known = doorSwitches_[door->networkView ? door->networkView->viewId() : 0];
         if (door->switches() == known) continue;
         known = door->switches();
@@ -175,7 +195,7 @@ void MatchTimeline::ObserveDoors(Engine::World& world, std::int64_t frame) {
     }
 }
 
-void MatchTimeline::ObserveSurveillance(Engine::World& world, std::int64_t frame) {
+void MatchTimeline::ObserveSurveillance(std::int64_t frame) {
     const MonitorManager* manager = MonitorManager::Instance();
     if (!manager) return;
     int watched = 0;
@@ -188,7 +208,9 @@ void MatchTimeline::ObserveSurveillance(Engine::World& world, std::int64_t frame
         else
             Emit(frame, "watchEnd", nlohmann::ordered_json::object());
     }
-    for (const MonitorTrigger* console : world.FindObjectsOfType<MonitorTrigger>()) {
+    for (const Engine::Ref<MonitorTrigger>& ref : consoles_) {
+        const MonitorTrigger* console = ref.Get();
+        if (!console) continue;
         int& known = scares_[console->gameObject().name()];
         if (console->scares() == known) continue;
         known = console->scares();

@@ -11,12 +11,17 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "foundation/GameState.h"
 #include "foundation/ZuzidUrozState.h"
+#include "platform/core/Ref.h"
 #include "platform/core/World.h"
+
+class DoorLogic;
+class MonitorTrigger;
 
 struct TimelineEvent {
     std::int64_t frame = 0;
@@ -50,13 +55,17 @@ private:
     void ObservePlayers(Engine::World& world, std::int64_t frame);
     void ObserveMatch(std::int64_t frame);
     void ObserveWorldObjects(Engine::World& world, std::int64_t frame);
+    void ObserveProps(Engine::World& world, std::int64_t frame);
+    void FindDoorsAndConsoles(Engine::World& world);
     void ObserveDoors(Engine::World& world, std::int64_t frame);
-    void ObserveSurveillance(Engine::World& world, std::int64_t frame);
+    // After ObserveDoors, which finds the consoles.
+    void ObserveSurveillance(std::int64_t frame);
     void ObserveChat(std::int64_t frame);
 
     Sink sink_;
     std::optional<std::int32_t> second_;
-    std::set<std::int32_t> players_;
+    std::vector<std::int32_t> players_;  // actor numbers, sorted
+    std::vector<std::int32_t> present_;  // this frame's, kept so that a frame allocates none
     std::int32_t master_ = 0;
     GameState phase_ = GameState::None;
     ZuzidUrozState subPhase_ = ZuzidUrozState::None;
@@ -64,8 +73,12 @@ private:
     std::int32_t roundStart_ = 0;
     bool divided_ = false;
     std::set<std::int32_t> props_;  // view ids
+    std::uint64_t propsEpoch_ = ~0ull;  // the world's components epoch the props were last looked for at
     std::set<std::int32_t> dead_;
     std::map<std::int32_t, bool> results_;
+    std::uint64_t doorsEpoch_ = ~0ull;  // the world's components epoch the doors were last looked for at
+    std::vector<Engine::Ref<DoorLogic>> doors_;
+    std::vector<Engine::Ref<MonitorTrigger>> consoles_;
     std::map<std::int32_t, std::int64_t> doorSwitches_;  // by view id
     int watchedCamera_ = 0;                             // 0: no watch
     std::map<std::string, int> scares_;                 // by console name

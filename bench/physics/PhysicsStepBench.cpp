@@ -1,8 +1,11 @@
-// One world step of a room: 15 walking characters among 200 static colliders and trigger zones, and
-// the queries game code makes against such a room.
+// One world step of a room: 15 walking characters among 200 static colliders and trigger zones, the
+// same room stepped by Box2D alone (what the bodies themselves cost), and the queries game code makes
+// against such a room.
 #include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
 
 #include <cmath>
+#include <vector>
 
 #include "platform/core/World.h"
 #include "platform/kits/movement/CharacterInput.h"
@@ -84,6 +87,60 @@ void BM_PhysicsStep(benchmark::State& state) {
     state.counters["trigger_events"] = static_cast<double>(events);
 }
 BENCHMARK(BM_PhysicsStep);
+
+// The room of BuildRoom in Box2D alone: the walls, the zones as sensors, the characters as circles
+// with a sensor fist, pushed along the same circles; stepped as PhysicsWorld steps it.
+void BM_Box2DStep(benchmark::State& state) {
+    const PhysicsSettings settings;
+    b2World b2(b2Vec2(0.0f, 0.0f));
+    for (int i = 0; i < 200; ++i) {
+        b2BodyDef def;
+        def.position.Set(static_cast<float>(i % 20) * 2.0f - 20.0f, static_cast<float>(i / 20) * 4.0f - 20.0f);
+        b2Body* body = b2.CreateBody(&def);
+        b2PolygonShape box;
+        if (i < 150)
+            box.SetAsBox(0.4f, 0.15f);
+        else
+            box.SetAsBox(0.75f, 0.75f);
+        b2FixtureDef fixture;
+        fixture.shape = &box;
+        fixture.isSensor = i >= 150;
+        body->CreateFixture(&fixture);
+    }
+    std::vector<b2Body*> walkers;
+    for (int i = 0; i < 15; ++i) {
+        b2BodyDef def;
+        def.type = b2_dynamicBody;
+        def.fixedRotation = true;
+        def.position.Set(static_cast<float>(i % 5) * 3.0f - 7.0f, static_cast<float>(i / 5) * 3.0f);
+        b2Body* body = b2.CreateBody(&def);
+        b2CircleShape capsule;
+        capsule.m_radius = 0.4f;
+        b2FixtureDef solid;
+        solid.shape = &capsule;
+        solid.density = 1.0f;
+        solid.friction = 0.0f;
+        body->CreateFixture(&solid);
+        b2CircleShape fist;
+        fist.m_radius = 0.2f;
+        fist.m_p.Set(0.3f, 0.5f);
+        b2FixtureDef sensor;
+        sensor.shape = &fist;
+        sensor.isSensor = true;
+        body->CreateFixture(&sensor);
+        walkers.push_back(body);
+    }
+    float time = 0.0f;
+    for (auto _ : state) {
+        time += kDt;
+        for (std::size_t i = 0; i < walkers.size(); ++i) {
+            const float angle = time * 0.7f + static_cast<float>(i);
+            walkers[i]->SetLinearVelocity(b2Vec2(std::sin(angle) * 3.0f, std::cos(angle) * 3.0f));
+        }
+        b2.Step(kDt, settings.velocityIterations, settings.positionIterations);
+    }
+}
+BENCHMARK(BM_Box2DStep);
 
 void BM_OverlapBox(benchmark::State& state) {
     World world;

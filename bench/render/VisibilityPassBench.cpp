@@ -6,12 +6,13 @@
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/VisibilityListener.h"
 
 namespace {
 
 using namespace Engine;
 
-class Watcher : public Component {
+class Watcher : public Component, public VisibilityListener {
 public:
     using Component::Component;
     void OnBecameVisible() override { ++changes; }

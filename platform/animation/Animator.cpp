@@ -149,8 +149,8 @@ void Animator::Enter(const AnimatorState& state, double time) {
     ++entries_;
 }
 
-bool Animator::Holds(const AnimatorCondition& c) const {
-    const double v = values_[controller_->ParameterIndex(c.parameter)];
+bool Animator::Holds(const AnimatorCondition& c, int parameter) const {
+    const double v = values_[parameter];
     switch (c.mode) {
         case ConditionMode::If:
             return v != 0.0;
@@ -168,27 +168,31 @@ bool Animator::Holds(const AnimatorCondition& c) const {
     return false;
 }
 
-const AnimatorTransition* Animator::ReadyTransition() const {
-    for (const AnimatorTransition& t : controller_->transitions()) {
-        if (t.from.empty() ? (!t.canTransitionToSelf && t.to == state_->name) : t.from != state_->name)
-            continue;
+int Animator::ReadyTransition() const {
+    const auto& transitions = controller_->transitions();
+    const auto& links = controller_->links();
+    const int current = controller_->StateIndex(*state_);
+    for (std::size_t i = 0; i < transitions.size(); ++i) {
+        const AnimatorTransition& t = transitions[i];
+        const AnimatorController::TransitionLinks& l = links[i];
+        if (l.from < 0 ? (!t.canTransitionToSelf && l.to == current) : l.from != current) continue;
         if (t.exitTime && normalizedTime() < *t.exitTime) continue;
-        if (std::all_of(t.conditions.begin(), t.conditions.end(), [&](const auto& c) { return Holds(c); }))
-            return &t;
+        bool all = true;
+        for (std::size_t c = 0; c < t.conditions.size() && all; ++c) all = Holds(t.conditions[c], l.parameters[c]);
+        if (all) return static_cast<int>(i);
     }
-    return nullptr;
+    return -1;
 }
 
 // ---- the frame ----
 
 void Animator::Advance(float dt) {
     if (!state_) return;
-    if (const AnimatorTransition* t = ReadyTransition()) {
-        for (const AnimatorCondition& c : t->conditions) {
-            const int i = controller_->ParameterIndex(c.parameter);
+    if (const int t = ReadyTransition(); t >= 0) {
+        const AnimatorController::TransitionLinks& l = controller_->links()[static_cast<std::size_t>(t)];
+        for (const int i : l.parameters)
             if (controller_->parameters()[i].type == AnimatorParameterType::Trigger) values_[i] = 0.0;
-        }
-        Enter(*controller_->FindState(t->to), 0.0);
+        Enter(controller_->states()[static_cast<std::size_t>(l.to)], 0.0);
     }
     const double delta = static_cast<double>(dt) * speed_ * std::max(state_->speed, 0.0f);
     if (delta <= 0.0) return;

@@ -58,8 +58,9 @@ public:
 private:
     friend class AnimationSystem;
     void Advance(float dt);
-    const AnimatorTransition* ReadyTransition() const;
-    bool Holds(const AnimatorCondition& condition) const;
+    // The position of the first transition that may be taken now, or -1.
+    int ReadyTransition() const;
+    bool Holds(const AnimatorCondition& condition, int parameter) const;
     void Enter(const AnimatorState& state, double time);
     std::vector<const AnimationEvent*> EventsBetween(double from, double to) const;
     void Send(const AnimationEvent& event);

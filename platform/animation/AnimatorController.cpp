@@ -43,6 +43,12 @@ AnimatorController::AnimatorController(AnimatorControllerDesc desc) : desc_(std:
     // Transitions from any state are tried first; the order among each kind stays as given.
     std::stable_partition(desc_.transitions.begin(), desc_.transitions.end(),
                           [](const AnimatorTransition& t) { return t.from.empty(); });
+    for (const AnimatorTransition& t : desc_.transitions) {
+        TransitionLinks& l = links_.emplace_back();
+        l.from = t.from.empty() ? -1 : StateIndex(*FindState(t.from));
+        l.to = StateIndex(*FindState(t.to));
+        for (const AnimatorCondition& c : t.conditions) l.parameters.push_back(ParameterIndex(c.parameter));
+    }
     for (AnimatorState& s : desc_.states) {
         s.length = std::max(s.length, 0.0f);
         std::stable_sort(s.events.begin(), s.events.end(),

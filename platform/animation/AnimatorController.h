@@ -76,6 +76,16 @@ public:
     const std::vector<AnimatorTransition>& transitions() const { return desc_.transitions; }
     const AnimatorState& defaultState() const { return desc_.states[defaultIndex_]; }
 
+    // Each transition's states and the parameters of its conditions, by position, so that a frame
+    // compares numbers and not names. From is -1 for a transition from any state.
+    struct TransitionLinks {
+        int from = -1;
+        int to = 0;
+        std::vector<int> parameters;  // one per condition
+    };
+    const std::vector<TransitionLinks>& links() const { return links_; }
+    int StateIndex(const AnimatorState& state) const { return static_cast<int>(&state - desc_.states.data()); }
+
     const AnimatorState* FindState(std::string_view name) const;
     // The parameter's position in parameters(), or -1.
     int ParameterIndex(std::string_view name) const;
@@ -85,6 +95,7 @@ private:
     void Validate() const;
     AnimatorControllerDesc desc_;
     std::size_t defaultIndex_ = 0;
+    std::vector<TransitionLinks> links_;  // by transition, in the order tried
 };
 
 }  // namespace Engine

@@ -50,15 +50,14 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The empty ones mark the component as having none, so the world stops calling it each frame.
+    virtual void Update() { hasUpdate_ = false; }
+    virtual void LateUpdate() { hasLateUpdate_ = false; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnTriggerEnter(Collider& /*other*/) {}
     virtual void OnTriggerExit(Collider& /*other*/) {}
-    virtual void OnBecameVisible() {}
-    virtual void OnBecameInvisible() {}
 
 private:
     friend class World;
@@ -68,6 +67,10 @@ private:
     bool started_ = false;
     // The enabled-and-active value the last OnEnable/OnDisable reported.
     bool enableReported_ = false;
+    // False once the empty Update / LateUpdate above ran: the class has no frame work of its own.
+    bool hasUpdate_ = true;
+    bool hasLateUpdate_ = true;
+    bool inFrameList_ = false;  // listed in the world's frameComponents_
 };
 
 }  // namespace Engine

@@ -17,15 +17,16 @@ void GameObject::SetLayerRecursively(int layer) {
     for (Transform* child : transform_.children()) child->gameObject().SetLayerRecursively(layer);
 }
 
-bool GameObject::activeInHierarchy() const {
-    for (const Transform* t = &transform_; t; t = t->parent())
-        if (!t->gameObject().activeSelf_) return false;
-    return true;
+void GameObject::UpdateActiveInHierarchy() {
+    const Transform* parent = transform_.parent();
+    activeInHierarchy_ = activeSelf_ && (!parent || parent->gameObject().activeInHierarchy_);
+    for (Transform* child : transform_.children()) child->gameObject().UpdateActiveInHierarchy();
 }
 
 void GameObject::SetActive(bool active) {
     if (active == activeSelf_) return;
     activeSelf_ = active;
+    UpdateActiveInHierarchy();  // the whole subtree reads right before any callback runs
     world().RefreshActive(*this);
 }
 
@@ -37,6 +38,9 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
 
 bool GameObject::IsGone(const Component& c) { return c.destroyRequested(); }
 
-void GameObject::OnParentChanged() { world().RefreshActive(*this); }
+void GameObject::OnParentChanged() {
+    UpdateActiveInHierarchy();
+    world().RefreshActive(*this);
+}
 
 }  // namespace Engine

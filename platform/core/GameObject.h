@@ -30,7 +30,8 @@ public:
     void SetLayerRecursively(int layer);
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    // This object and every one above it are active (kept up to date on each change, so it is a read).
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
 
     Transform& transform() { return transform_; }
@@ -96,12 +97,15 @@ private:
         for (Transform* child : transform_.children()) child->gameObject().Visit(includeInactive, f);
     }
     void OnParentChanged();
+    // Works activeInHierarchy out again for this object and everything below it.
+    void UpdateActiveInHierarchy();
 
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool activeSelf_ = true;
     bool persistent_ = false;
+    bool activeInHierarchy_ = true;
     // Last value the world saw, to send enable and disable callbacks only on a change.
     bool wasActiveInHierarchy_ = true;
     Transform transform_;

@@ -11,7 +11,7 @@ Vector3 Transform::position() const {
 }
 
 void Transform::SetPosition(const Vector3& p) {
-    localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    Store(localPosition_, parent_ ? parent_->InverseTransformPoint(p) : p);
 }
 
 Quaternion Transform::rotation() const {
@@ -20,7 +20,7 @@ Quaternion Transform::rotation() const {
 
 void Transform::SetRotation(const Quaternion& r) {
     const Quaternion n = glm::normalize(r);
-    localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * n) : n;
+    Store(localRotation_, parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * n) : n);
 }
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& r) {
@@ -58,6 +58,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent_) parent_->DetachChild(*this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    Moved();
     if (worldPositionStays) SetPositionAndRotation(p, r);
     owner_->OnParentChanged();
 }
@@ -83,6 +84,11 @@ Transform& Transform::root() {
     Transform* t = this;
     while (t->parent_) t = t->parent_;
     return *t;
+}
+
+void Transform::Moved() {
+    ++version_;
+    for (Transform* child : children_) child->Moved();
 }
 
 void Transform::DetachChild(Transform& child) {

@@ -1,6 +1,8 @@
 // Position, rotation and scale of a game object, relative to its parent, with the hierarchy.
 #pragma once
 
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -19,13 +21,17 @@ public:
     GameObject& gameObject() const { return *owner_; }
 
     Vector3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(const Vector3& p) { localPosition_ = p; }
+    void SetLocalPosition(const Vector3& p) { Store(localPosition_, p); }
     Quaternion localRotation() const { return localRotation_; }
-    void SetLocalRotation(const Quaternion& r) { localRotation_ = glm::normalize(r); }
+    void SetLocalRotation(const Quaternion& r) { Store(localRotation_, glm::normalize(r)); }
     Vector3 localEulerAngles() const { return ToEulerDegrees(localRotation_); }
     void SetLocalEulerAngles(const Vector3& d) { SetLocalRotation(EulerDegrees(d)); }
     Vector3 localScale() const { return localScale_; }
-    void SetLocalScale(const Vector3& s) { localScale_ = s; }
+    void SetLocalScale(const Vector3& s) { Store(localScale_, s); }
+
+    // Changes whenever this transform's place in the world may have changed: its own values, its
+    // parent, or anything above it. Systems keep what they worked out from it until it changes.
+    std::uint64_t version() const { return version_; }
 
     Vector3 position() const;
     void SetPosition(const Vector3& worldPosition);
@@ -62,6 +68,14 @@ public:
 private:
     friend class World;
     void DetachChild(Transform& child);
+    // Writes a local value; a different value (bit for bit) moves this transform and those below it.
+    template <class T>
+    void Store(T& field, const T& value) {
+        const bool same = std::memcmp(&field, &value, sizeof(T)) == 0;
+        field = value;
+        if (!same) Moved();
+    }
+    void Moved();
 
     GameObject* owner_;
     Transform* parent_ = nullptr;
@@ -69,6 +83,7 @@ private:
     Vector3 localPosition_{0.0f};
     Quaternion localRotation_ = kIdentityRotation;
     Vector3 localScale_{1.0f};
+    std::uint64_t version_ = 0;
 };
 
 }  // namespace Engine

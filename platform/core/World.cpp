@@ -1,6 +1,7 @@
 #include "platform/core/World.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
@@ -41,6 +42,11 @@ void World::SeedRandom(std::uint64_t seed) {
 }
 
 World* World::TryCurrent() { return tCurrent; }
+
+std::size_t World::NextLocalId() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
+}
 
 World& World::Current() {
     if (!tCurrent) {
@@ -86,20 +92,27 @@ void World::Step(float dt) {
 
 void World::RunUpdates(bool late) {
     // Components added during this pass start in the next frame.
-    const std::size_t n = components_.size();
+    const std::size_t n = frameComponents_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (!c || !c->awoken_ || !c->isActiveAndEnabled()) continue;
+        Component* c = frameComponents_[i];
+        if (!c) continue;
+        if (c->started_ && !c->hasUpdate_ && !c->hasLateUpdate_) {  // nothing more to do each frame
+            frameComponents_[i] = nullptr;
+            c->inFrameList_ = false;
+            compactDue_ = true;
+            continue;
+        }
+        if (!c->awoken_ || !c->isActiveAndEnabled()) continue;
         if (late) {
-            if (c->started_) Dispatch("LateUpdate", [c] { c->LateUpdate(); });
+            if (c->started_ && c->hasLateUpdate_) Dispatch("LateUpdate", [c] { c->LateUpdate(); });
             continue;
         }
         if (!c->started_) {
             c->started_ = true;
             Dispatch("Start", [c] { c->Start(); });
-            if (!components_[i] || !c->isActiveAndEnabled()) continue;
+            if (!frameComponents_[i] || !c->isActiveAndEnabled()) continue;
         }
-        Dispatch("Update", [c] { c->Update(); });
+        if (c->hasUpdate_) Dispatch("Update", [c] { c->Update(); });
     }
 }
 
@@ -158,7 +171,10 @@ void World::EndConstruction() {
 }
 
 void World::OnComponentAttached(Component& component) {
+    ++componentsEpoch_;
     components_.push_back(&component);
+    frameComponents_.push_back(&component);
+    component.inFrameList_ = true;
     if (constructing_ > 0)
         pendingWake_.emplace_back(component);
     else
@@ -188,6 +204,7 @@ void World::RefreshActive(GameObject& object) {
     const bool active = object.activeInHierarchy();
     if (active != object.wasActiveInHierarchy_) {
         object.wasActiveInHierarchy_ = active;
+        ++componentsEpoch_;
         // Index loop: callbacks may add components to this object.
         for (std::size_t i = 0; i < object.components_.size(); ++i) {
             Component& c = *object.components_[i];
@@ -257,11 +274,13 @@ void World::DestroyObjectNow(GameObject& object) {
     if (!self) return;
     if (Transform* parent = object.transform().parent()) parent->DetachChild(object.transform());
     object.transform().parent_ = nullptr;
+    ++componentsEpoch_;
     for (auto& c : object.components_) {
         Free(*c);
-        std::replace(components_.begin(), components_.end(), c.get(), static_cast<Component*>(nullptr));
+        Unlist(*c);
     }
     Free(object);
+    compactDue_ = true;
     for (auto& o : objects_)
         if (o.get() == &object) {
             o.reset();
@@ -277,13 +296,21 @@ void World::DestroyComponentNow(Component& c) {
     scheduler_.CancelAll(c);
     if (c.awoken_) Dispatch("OnDestroy", [&c] { c.OnDestroy(); });
     if (handles_.Lookup(c.slot(), c.generation()) != &c) return;
+    ++componentsEpoch_;
     Free(c);
-    std::replace(components_.begin(), components_.end(), &c, static_cast<Component*>(nullptr));
+    Unlist(c);
     auto& list = c.gameObject().components_;
     list.erase(std::find_if(list.begin(), list.end(), [&c](const auto& p) { return p.get() == &c; }));
 }
 
 void World::Free(Object& object) { handles_.Remove(object.slot()); }
+
+void World::Unlist(Component& c) {
+    compactDue_ = true;
+    std::replace(components_.begin(), components_.end(), &c, static_cast<Component*>(nullptr));
+    if (c.inFrameList_)
+        std::replace(frameComponents_.begin(), frameComponents_.end(), &c, static_cast<Component*>(nullptr));
+}
 
 void World::DontDestroyOnLoad(GameObject& object) { object.transform().root().gameObject().persistent_ = true; }
 
@@ -307,7 +334,10 @@ std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) con
 }
 
 void World::Compact() {
+    if (!compactDue_) return;
+    compactDue_ = false;
     std::erase(components_, nullptr);
+    std::erase(frameComponents_, nullptr);
     std::erase_if(objects_, [](const auto& o) { return !o; });
 }
 

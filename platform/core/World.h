@@ -16,7 +16,6 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <typeindex>
 #include <vector>
 
 #include "platform/core/Application.h"
@@ -124,6 +123,9 @@ public:
         return out;
     }
     std::size_t objectCount() const { return handles_.liveCount(); }
+    // Changes whenever a component is attached or destroyed or an object is switched on or off, so
+    // that systems keep what they gathered from the objects until it changes.
+    std::uint64_t componentsEpoch() const { return componentsEpoch_; }
 
     // Scenes: a builder per name. LoadScene destroys every object that does not survive scene
     // changes and runs the builder, at the end of the frame (at once outside a frame). An unknown
@@ -143,15 +145,18 @@ public:
         if (T* existing = FindLocal<T>()) return *existing;
         auto holder = std::make_unique<LocalHolder<T>>(*this);
         T& value = holder->value;
-        locals_.emplace(std::type_index(typeid(T)), holder.get());
+        const std::size_t id = LocalId<T>();
+        if (id >= locals_.size()) locals_.resize(id + 1, nullptr);
+        locals_[id] = holder.get();
         localOrder_.push_back(std::move(holder));
         if constexpr (std::is_base_of_v<FrameHook, T>) hooks_.push_back(&value);
         return value;
     }
     template <class T>
     T* FindLocal() const {
-        auto it = locals_.find(std::type_index(typeid(T)));
-        return it == locals_.end() ? nullptr : &static_cast<LocalHolder<T>*>(it->second)->value;
+        const std::size_t id = LocalId<T>();
+        LocalBase* local = id < locals_.size() ? locals_[id] : nullptr;
+        return local ? &static_cast<LocalHolder<T>*>(local)->value : nullptr;
     }
 
     // Runs engine-dispatched game code with this world current; exceptions are logged.
@@ -181,6 +186,14 @@ private:
             : value() {}
         T value;
     };
+    // A number per local type, the same in every world of the process (given on first use), so that
+    // finding a local is an index and not a look-up by type name.
+    static std::size_t NextLocalId();
+    template <class T>
+    static std::size_t LocalId() {
+        static const std::size_t id = NextLocalId();
+        return id;
+    }
     struct TimedDestroy {
         Ref<Object> target;
         float at;
@@ -201,6 +214,8 @@ private:
     void DestroyObjectNow(GameObject& object);
     void DestroyComponentNow(Component& component);
     void Free(Object& object);
+    // Takes a freed component out of the world's lists.
+    void Unlist(Component& component);
     void ApplySceneLoad();
     void Compact();
     template <class F>
@@ -221,10 +236,14 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order; null after a destroy
     std::vector<Component*> components_;                // creation order; null after a destroy
+    // The components that still have frame work (Start, Update or LateUpdate), in creation order.
+    std::vector<Component*> frameComponents_;
     std::vector<Ref<Component>> pendingWake_;
     std::vector<Ref<Object>> pendingDestroy_;
     std::vector<TimedDestroy> timedDestroys_;
     int constructing_ = 0;
+    std::uint64_t componentsEpoch_ = 0;
+    bool compactDue_ = false;  // a list above holds a null to erase
     bool stepping_ = false;
     bool tearingDown_ = false;
 
@@ -232,7 +251,7 @@ private:
     std::string activeScene_;
     std::string pendingScene_;
 
-    std::map<std::type_index, LocalBase*> locals_;
+    std::vector<LocalBase*> locals_;  // by LocalId; null where the world has none of that type
     std::vector<std::unique_ptr<LocalBase>> localOrder_;
     std::vector<FrameHook*> hooks_;
 };

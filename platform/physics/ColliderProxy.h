@@ -18,6 +18,7 @@ struct BodyProxy;
 
 struct ColliderProxy {
     Ref<Collider> owner;
+    Collider* collider = nullptr;  // the owner itself: it leaves the physics before it is freed
     std::uint64_t serial = 0;      // registration order: the order of every result and event
     b2Body* body = nullptr;        // carries the fixtures; null while the collider is off
     BodyProxy* carrier = nullptr;  // the Rigidbody's record, or null on the collider's own static body
@@ -26,13 +27,29 @@ struct ColliderProxy {
     std::vector<b2Fixture*> fixtures;
     ColliderOutline outline;  // as built
     FloorPose placement;      // the collider object's frame within the body, as built
+    Vector3 scale{1.0f};      // the object's world scale
+    // The transform version and the scene's body epoch when body, carrier, placement and scale were
+    // last worked out.
+    std::uint64_t placedVersion = 0;
+    std::uint64_t placedBodies = 0;
     bool trigger = false;     // as built
     int layer = 0;            // as filtered
+    std::uint64_t builds = 0;  // counts the times fixtures were built or dropped
+
+    // What the trigger tracker saw of the collider at its last update.
+    struct TrackedState {
+        std::uint64_t builds = 0;
+        std::uint64_t version = 0;  // of the transform
+        b2Transform where{b2Vec2(0.0f, 0.0f), b2Rot(0.0f)};
+        int layer = -1;
+    };
+    TrackedState tracked;
+    bool movedSinceTracked = true;  // set by the tracker at each update
 
     bool on() const { return !fixtures.empty(); }
     // World heights of the lowest and highest point right now.
-    float Bottom() const { return owner->transform().position().y + outline.bottom; }
-    float Top() const { return owner->transform().position().y + outline.top; }
+    float Bottom() const { return collider->transform().position().y + outline.bottom; }
+    float Top() const { return collider->transform().position().y + outline.top; }
 };
 
 // Inclusive: touching counts as meeting.

@@ -9,6 +9,7 @@ namespace Engine {
 bool ContactRules::Refresh(const PhysicsSettings& settings) {
     if (settings.collisionMasks == masks_) return false;
     masks_ = settings.collisionMasks;
+    ++epoch_;
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <box2d/b2_world_callbacks.h>
 
 #include <array>
+#include <cstdint>
 
 #include "platform/physics/PhysicsSettings.h"
 
@@ -18,12 +19,15 @@ public:
     // Takes the settings' matrix; true when it changed (fixtures must then be filtered again).
     bool Refresh(const PhysicsSettings& settings);
     bool LayersMeet(int a, int b) const;
+    // Counts the changes of the matrix.
+    std::uint64_t epoch() const { return epoch_; }
 
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
     void PreSolve(b2Contact* contact, const b2Manifold* oldManifold) override;
 
 private:
     std::array<LayerMask, kLayerCount> masks_;
+    std::uint64_t epoch_ = 0;
 };
 
 }  // namespace Engine

@@ -11,6 +11,9 @@ float Finite(float v) { return std::isfinite(v) ? v : 0.0f; }
 }  // namespace
 
 const FloorPose& PoseCache::Of(const Transform& transform) {
+    if (&transform == transform_ && transform.version() == version_) return pose_;
+    transform_ = &transform;
+    version_ = transform.version();
     const Vector3 p = transform.position();
     const Quaternion r = transform.rotation();
     if (p != position_ || r != rotation_) {

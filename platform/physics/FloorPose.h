@@ -4,6 +4,8 @@
 
 #include <box2d/b2_math.h>
 
+#include <cstdint>
+
 #include "platform/core/Math.h"
 
 namespace Engine {
@@ -27,12 +29,15 @@ Vector3 WorldScale(const Transform& transform);
 FloorPose RelativePose(const FloorPose& parent, const FloorPose& child);
 
 // The pose of a transform's world position and yaw (values that are not finite read as 0). It
-// remembers the position and rotation it last saw, so that an unmoved transform costs no trigonometry.
+// remembers the transform's version, position and rotation it last saw, so that an unmoved transform
+// costs a comparison and a turn that leaves the floor pose alone costs no trigonometry.
 class PoseCache {
 public:
     const FloorPose& Of(const Transform& transform);
 
 private:
+    const Transform* transform_ = nullptr;
+    std::uint64_t version_ = 0;
     Vector3 position_{0.0f};
     Quaternion rotation_{0.0f, 0.0f, 0.0f, 0.0f};  // matches no real rotation, so the first call computes
     FloorPose pose_;

@@ -27,7 +27,13 @@ struct ColliderOutline {
     void Add(const FloorShape& shape) {
         if (count < static_cast<int>(shapes.size())) shapes[count++] = shape;
     }
-    friend bool operator==(const ColliderOutline&, const ColliderOutline&) = default;
+    // The shapes past count are never set, so only the ones in use are compared.
+    friend bool operator==(const ColliderOutline& a, const ColliderOutline& b) {
+        if (a.count != b.count || a.bottom != b.bottom || a.top != b.top) return false;
+        for (int i = 0; i < a.count; ++i)
+            if (!(a.shapes[i] == b.shapes[i])) return false;
+        return true;
+    }
 };
 
 }  // namespace Engine

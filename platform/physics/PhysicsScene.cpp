@@ -47,6 +47,7 @@ void PhysicsScene::AddCollider(Collider& collider) {
     if (collider.proxy_) return;
     auto proxy = std::make_unique<ColliderProxy>();
     proxy->owner = collider;
+    proxy->collider = &collider;
     proxy->serial = nextSerial_++;
     collider.proxy_ = proxy.get();
     colliders_.push_back(std::move(proxy));
@@ -101,14 +102,16 @@ void PhysicsScene::Sync() {
     if (rules_.Refresh(settings_))
         for (auto& c : colliders_)
             for (b2Fixture* f : c->fixtures) f->Refilter();
-    liveBodies_.clear();
-    for (auto& b : bodies_) {
-        SyncBody(*b);
-        if (b->body) liveBodies_.emplace_back(&b->owner->gameObject(), b.get());
+    for (auto& b : bodies_) SyncBody(*b);
+    if (liveBodiesEpoch_ != bodiesEpoch_) {
+        liveBodiesEpoch_ = bodiesEpoch_;
+        liveBodies_.clear();
+        for (auto& b : bodies_)
+            if (b->body) liveBodies_.emplace_back(&b->owner->gameObject(), b.get());
+        // The first registered body of an object wins, as GetComponent would find it.
+        std::stable_sort(liveBodies_.begin(), liveBodies_.end(),
+                         [](const auto& a, const auto& b) { return std::less<>()(a.first, b.first); });
     }
-    // The first registered body of an object wins, as GetComponent would find it.
-    std::stable_sort(liveBodies_.begin(), liveBodies_.end(),
-                     [](const auto& a, const auto& b) { return std::less<>()(a.first, b.first); });
     for (auto& c : colliders_) SyncCollider(*c);
     for (auto& b : bodies_) SetMass(*b);
 }
@@ -129,6 +132,7 @@ void PhysicsScene::SyncBody(BodyProxy& proxy) {
         proxy.body = b2_.CreateBody(&def);
         proxy.pose = pose;
         proxy.massDirty = true;
+        ++bodiesEpoch_;
         return;
     }
     if (!(pose == proxy.pose)) {  // code moved the object: the body jumps there
@@ -148,31 +152,41 @@ void PhysicsScene::SyncBody(BodyProxy& proxy) {
 }
 
 void PhysicsScene::SyncCollider(ColliderProxy& proxy) {
-    Collider* c = proxy.owner.Get();
+    Collider* c = proxy.collider;
     if (!Live(c)) return DropFixtures(proxy);
-    BodyProxy* carrier = CarrierOf(*c);
-    if (proxy.body && proxy.carrier != carrier) DropFixtures(proxy);
-    const FloorPose pose = proxy.seen.Of(c->transform());
-    FloorPose placement;
-    if (carrier) {
-        proxy.body = carrier->body;
-        placement = RelativePose(carrier->pose, pose);
-    } else if (!proxy.body) {
-        b2BodyDef def;
-        def.type = b2_staticBody;
-        def.position = pose.position;
-        def.angle = pose.angle;
-        proxy.body = b2_.CreateBody(&def);
-        proxy.ownPose = pose;
-    } else if (!(pose == proxy.ownPose)) {
-        proxy.body->SetTransform(pose.position, pose.angle);
-        proxy.ownPose = pose;
+    const Transform& t = c->transform();
+    // Where the fixtures sit follows from the transform and the live bodies alone: while neither
+    // changed, the carrier, the placement and the scale are as last worked out.
+    const bool placed = proxy.body && proxy.placedVersion == t.version() && proxy.placedBodies == bodiesEpoch_;
+    FloorPose placement = proxy.placement;
+    if (!placed) {
+        BodyProxy* carrier = CarrierOf(*c);
+        if (proxy.body && proxy.carrier != carrier) DropFixtures(proxy);
+        const FloorPose pose = proxy.seen.Of(t);
+        placement = {};
+        if (carrier) {
+            proxy.body = carrier->body;
+            placement = RelativePose(carrier->pose, pose);
+        } else if (!proxy.body) {
+            b2BodyDef def;
+            def.type = b2_staticBody;
+            def.position = pose.position;
+            def.angle = pose.angle;
+            proxy.body = b2_.CreateBody(&def);
+            proxy.ownPose = pose;
+        } else if (!(pose == proxy.ownPose)) {
+            proxy.body->SetTransform(pose.position, pose.angle);
+            proxy.ownPose = pose;
+        }
+        proxy.carrier = carrier;
+        proxy.scale = WorldScale(t);
+        proxy.placedVersion = t.version();
+        proxy.placedBodies = bodiesEpoch_;
     }
-    proxy.carrier = carrier;
     const int layer = c->gameObject().layer();
     const bool layerChanged = layer != proxy.layer;
     proxy.layer = layer;
-    const ColliderOutline outline = c->Outline(WorldScale(c->transform()));
+    const ColliderOutline outline = c->Outline(proxy.scale);
     if (!proxy.on() || !(outline == proxy.outline) || !(placement == proxy.placement) ||
         c->isTrigger != proxy.trigger)
         BuildFixtures(proxy, outline, placement, c->isTrigger);
@@ -219,6 +233,7 @@ void PhysicsScene::BuildFixtures(ColliderProxy& proxy, const ColliderOutline& ou
     proxy.outline = outline;
     proxy.placement = placement;
     proxy.trigger = trigger;
+    ++proxy.builds;
     if (proxy.carrier) proxy.carrier->massDirty = true;
 }
 
@@ -239,17 +254,17 @@ void PhysicsScene::SetMass(BodyProxy& proxy) {
 }
 
 void PhysicsScene::DropFixtures(ColliderProxy& proxy) {
-    if (proxy.body) {
-        if (proxy.carrier) {
-            for (b2Fixture* f : proxy.fixtures) proxy.body->DestroyFixture(f);
-            proxy.carrier->massDirty = true;
-        } else {
-            b2_.DestroyBody(proxy.body);  // the collider's own static body, fixtures and all
-        }
+    if (!proxy.body) return;  // nothing built
+    if (proxy.carrier) {
+        for (b2Fixture* f : proxy.fixtures) proxy.body->DestroyFixture(f);
+        proxy.carrier->massDirty = true;
+    } else {
+        b2_.DestroyBody(proxy.body);  // the collider's own static body, fixtures and all
     }
     proxy.fixtures.clear();
     proxy.body = nullptr;
     proxy.carrier = nullptr;
+    ++proxy.builds;
 }
 
 void PhysicsScene::DropBody(BodyProxy& proxy) {
@@ -258,6 +273,7 @@ void PhysicsScene::DropBody(BodyProxy& proxy) {
         if (c->carrier == &proxy) DropFixtures(*c);
     b2_.DestroyBody(proxy.body);
     proxy.body = nullptr;
+    ++bodiesEpoch_;
 }
 
 // ---- the step ----
@@ -273,8 +289,8 @@ void PhysicsScene::Step(float dt) {
 }
 
 void PhysicsScene::CallListeners(bool before, float dt) {
-    const std::vector<Listener> listeners = listeners_;  // callbacks may join or leave
-    for (const Listener& l : listeners) {
+    calling_ = listeners_;  // callbacks may join or leave; the copy keeps its room from step to step
+    for (const Listener& l : calling_) {
         if (!Live(l.component.Get())) continue;
         PhysicsStepListener* hooks = l.hooks;
         if (before)

@@ -76,7 +76,10 @@ private:
     std::vector<std::unique_ptr<BodyProxy>> bodies_;
     std::vector<std::unique_ptr<ColliderProxy>> colliders_;
     std::vector<std::pair<const GameObject*, BodyProxy*>> liveBodies_;  // by object address, for lookups only
+    std::uint64_t bodiesEpoch_ = 0;      // counts Box2D bodies of Rigidbodies made and dropped
+    std::uint64_t liveBodiesEpoch_ = 0;  // bodiesEpoch_ when liveBodies_ was gathered
     std::vector<Listener> listeners_;                                   // sorted by (order, serial)
+    std::vector<Listener> calling_;                                     // the listeners being called
     TriggerTracker triggers_;
     std::uint64_t nextSerial_ = 1;
 };

@@ -4,6 +4,7 @@
 #include <box2d/b2_fixture.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/core/World.h"
 #include "platform/physics/ColliderProxy.h"
@@ -14,11 +15,12 @@ namespace Engine {
 namespace {
 
 struct FixtureGatherer final : b2QueryCallback {
+    explicit FixtureGatherer(std::vector<b2Fixture*>& found) : found(found) {}
     bool ReportFixture(b2Fixture* fixture) override {
         found.push_back(fixture);
         return true;
     }
-    std::vector<b2Fixture*> found;
+    std::vector<b2Fixture*>& found;
 };
 
 bool FootprintsOverlap(const ColliderProxy& x, const ColliderProxy& y) {
@@ -30,50 +32,82 @@ bool FootprintsOverlap(const ColliderProxy& x, const ColliderProxy& y) {
     return false;
 }
 
+bool SameBits(const b2Transform& x, const b2Transform& y) { return std::memcmp(&x, &y, sizeof x) == 0; }
+
+// Whether the collider may stand differently than at the last update: its place, its body's place,
+// its fixtures or its layer changed. Records what it sees for the next update.
+bool Moved(ColliderProxy& proxy) {
+    ColliderProxy::TrackedState now;
+    now.builds = proxy.builds;
+    if (proxy.on()) {
+        now.version = proxy.collider->transform().version();
+        now.where = proxy.body->GetTransform();
+        now.layer = proxy.layer;
+    }
+    const ColliderProxy::TrackedState& was = proxy.tracked;
+    const bool moved = now.builds != was.builds || now.version != was.version || now.layer != was.layer ||
+                       !SameBits(now.where, was.where);
+    proxy.tracked = now;
+    return moved;
+}
+
+// Whether a pair counts, tested from the side that belongs to a Rigidbody (the earlier one when both
+// do), so that a pair gives the same answer whichever side found it.
+bool Touching(const ColliderProxy& x, const ColliderProxy& y, const ContactRules& rules) {
+    const bool xFirst = x.carrier && (!y.carrier || x.serial < y.serial);
+    const ColliderProxy& self = xFirst ? x : y;
+    const ColliderProxy& other = xFirst ? y : x;
+    if (!self.carrier || other.body == self.body || !(self.trigger || other.trigger)) return false;
+    if (!rules.LayersMeet(self.layer, other.layer)) return false;
+    if (!HeightsMeet(self.Bottom(), self.Top(), other.Bottom(), other.Top())) return false;
+    return FootprintsOverlap(self, other);
+}
+
 }  // namespace
 
-std::vector<TriggerTracker::Pair> TriggerTracker::FindPairs(
-    b2World& b2, const std::vector<std::unique_ptr<ColliderProxy>>& colliders,
-    const ContactRules& rules) const {
-    std::vector<Pair> pairs;
-    FixtureGatherer gatherer;
-    // Every pair has a collider on a Rigidbody, so searching around those finds them all.
+void TriggerTracker::FindPairs(b2World& b2, const std::vector<std::unique_ptr<ColliderProxy>>& colliders,
+                               const ContactRules& rules) {
+    const bool everything = rules.epoch() != rulesEpoch_;
+    rulesEpoch_ = rules.epoch();
+    for (const auto& owned : colliders) owned->movedSinceTracked = Moved(*owned) || everything;
+    now_.clear();
+    for (const Pair& p : touching_)
+        if (!p.proxyA->movedSinceTracked && !p.proxyB->movedSinceTracked) now_.push_back(p);
+    // A pair with a collider that moved is looked for around that collider.
+    FixtureGatherer gatherer(found_);
     for (const auto& owned : colliders) {
         const ColliderProxy& self = *owned;
-        if (!self.on() || !self.carrier) continue;
-        gatherer.found.clear();
+        if (!self.on() || !self.movedSinceTracked) continue;
+        found_.clear();
         for (b2Fixture* f : self.fixtures) b2.QueryAABB(&gatherer, f->GetAABB(0));
-        for (b2Fixture* f : gatherer.found) {
+        for (b2Fixture* f : found_) {
             const ColliderProxy& other = ProxyOf(*f);
-            if (other.body == self.body || !(self.trigger || other.trigger)) continue;
-            if (other.carrier && other.serial < self.serial) continue;  // found from the other side
-            if (!rules.LayersMeet(self.layer, other.layer)) continue;
-            if (!HeightsMeet(self.Bottom(), self.Top(), other.Bottom(), other.Top())) continue;
-            if (!FootprintsOverlap(self, other)) continue;
+            if (other.movedSinceTracked && other.serial < self.serial) continue;  // found from its side
+            if (other.serial == self.serial || !Touching(self, other, rules)) continue;
             const bool selfFirst = self.serial < other.serial;
             const ColliderProxy& a = selfFirst ? self : other;
             const ColliderProxy& b = selfFirst ? other : self;
-            pairs.push_back({a.serial, b.serial, a.owner, b.owner, false});
+            now_.push_back({a.serial, b.serial, a.owner, b.owner, &a, &b, false});
         }
     }
-    std::sort(pairs.begin(), pairs.end(), Before);
-    pairs.erase(std::unique(pairs.begin(), pairs.end(), Same), pairs.end());
-    return pairs;
+    std::sort(now_.begin(), now_.end(), Before);
+    now_.erase(std::unique(now_.begin(), now_.end(), Same), now_.end());
 }
 
 void TriggerTracker::Update(b2World& b2, const std::vector<std::unique_ptr<ColliderProxy>>& colliders,
                             const ContactRules& rules) {
-    std::vector<Pair> now = FindPairs(b2, colliders, rules);
+    FindPairs(b2, colliders, rules);
+    std::vector<Pair>& now = now_;
     pending_.clear();
     next_ = 0;
-    std::vector<Pair> entered;
+    entered_.clear();
     std::size_t i = 0, j = 0;
     while (i < touching_.size() || j < now.size()) {
         if (j == now.size() || (i < touching_.size() && Before(touching_[i], now[j]))) {
             if (touching_[i].announced) pending_.push_back({touching_[i], false});
             ++i;
         } else if (i == touching_.size() || Before(now[j], touching_[i])) {
-            entered.push_back(now[j]);
+            entered_.push_back(now[j]);
             ++j;
         } else {
             now[j].announced = touching_[i].announced;
@@ -81,8 +115,8 @@ void TriggerTracker::Update(b2World& b2, const std::vector<std::unique_ptr<Colli
             ++j;
         }
     }
-    for (const Pair& p : entered) pending_.push_back({p, true});
-    touching_ = std::move(now);
+    for (const Pair& p : entered_) pending_.push_back({p, true});
+    std::swap(touching_, now_);
     // Reports may destroy colliders, which edits pending_ and touching_ through Forget.
     while (next_ < pending_.size()) {
         const Event event = pending_[next_++];

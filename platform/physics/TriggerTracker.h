@@ -1,8 +1,9 @@
 // Internal to platform/physics: the pairs of colliders that touch with at least one trigger among
 // them, and the reports of their changes. A pair counts when one of the two belongs to a Rigidbody,
 // they are on different bodies, their layers meet, their footprints overlap and their heights overlap.
-// Each step the pairs are found afresh and compared with the last ones; exits are reported first, then
-// enters, each in the order of the colliders' registration, to the components of both objects.
+// Each step the pairs of colliders that moved or changed are found afresh (a pair of two that did not
+// stands as it was) and compared with the last ones; exits are reported first, then enters, each in
+// the order of the colliders' registration, to the components of both objects.
 #pragma once
 
 #include <box2d/b2_world.h>
@@ -33,6 +34,8 @@ private:
     struct Pair {
         std::uint64_t a = 0, b = 0;  // serials, a < b
         Ref<Collider> first, second;
+        const ColliderProxy* proxyA = nullptr;  // registered while the pair is kept (Forget drops it)
+        const ColliderProxy* proxyB = nullptr;
         bool announced = false;  // its enter has been reported
     };
     struct Event {
@@ -42,8 +45,9 @@ private:
     static bool Before(const Pair& x, const Pair& y) { return x.a != y.a ? x.a < y.a : x.b < y.b; }
     static bool Same(const Pair& x, const Pair& y) { return x.a == y.a && x.b == y.b; }
 
-    std::vector<Pair> FindPairs(b2World& b2, const std::vector<std::unique_ptr<ColliderProxy>>& colliders,
-                                const ContactRules& rules) const;
+    // Fills now_ with the pairs touching at this step, sorted by Before.
+    void FindPairs(b2World& b2, const std::vector<std::unique_ptr<ColliderProxy>>& colliders,
+                   const ContactRules& rules);
     void Report(const Event& event);
     void Deliver(Collider& self, Collider& other, bool enter);
 
@@ -51,6 +55,11 @@ private:
     std::vector<Pair> touching_;  // sorted by Before
     std::vector<Event> pending_;  // reports of the current update not yet made
     std::size_t next_ = 0;        // next entry of pending_ to report
+    std::uint64_t rulesEpoch_ = 0;  // the collision matrix the pairs were found with
+    // Kept between updates so that a step allocates nothing.
+    std::vector<Pair> now_;
+    std::vector<Pair> entered_;
+    std::vector<b2Fixture*> found_;
 };
 
 }  // namespace Engine

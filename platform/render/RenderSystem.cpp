@@ -7,6 +7,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/VisibilityListener.h"
 
 namespace Engine {
 
@@ -52,30 +53,52 @@ Camera* RenderSystem::mainCamera() {
 }
 
 void RenderSystem::OnVisibilityPass() {
-    struct View {
-        std::uint32_t mask;
-        Frustum frustum;
-    };
-    std::vector<View> views;
-    for (Camera* c : Collect(cameras_)) views.push_back({c->cullingMask(), c->frustum()});
-
-    std::erase_if(renderers_, [](const Ref<Renderer>& r) { return !r; });
+    GatherViews();
+    if (watchedStale_ || watchedEpoch_ != world_->componentsEpoch()) GatherWatched();
     // Callbacks may add renderers (seen from the next pass) or destroy them (their handles go null).
-    const std::size_t count = renderers_.size();
+    const std::size_t count = watched_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Renderer* r = renderers_[i].Get();
+        Renderer* r = watched_[i].Get();
         if (!r) continue;
-        bool visible = false;
-        if (Live(*r)) {
-            const std::uint32_t bit = 1u << r->gameObject().layer();
-            const Bounds box = r->bounds();
-            for (const View& v : views)
-                if ((v.mask & bit) && v.frustum.Intersects(box)) {
-                    visible = true;
-                    break;
-                }
-        }
+        const bool visible = Seen(*r);
         if (visible != r->isVisible_) Tell(*r, visible);
+    }
+}
+
+void RenderSystem::Watch(Renderer& renderer) {
+    GatherViews();
+    renderer.isVisible_ = Seen(renderer);
+    watchedStale_ = true;
+}
+
+void RenderSystem::GatherViews() {
+    views_.clear();
+    std::erase_if(cameras_, [](const Ref<Camera>& r) { return !r; });
+    for (const Ref<Camera>& ref : cameras_)
+        if (Camera* c = ref.Get(); Live(*c)) views_.push_back({c->cullingMask(), c->frustum()});
+}
+
+bool RenderSystem::Seen(Renderer& renderer) const {
+    if (!Live(renderer) || views_.empty()) return false;
+    const std::uint32_t bit = 1u << renderer.gameObject().layer();
+    const Bounds& box = renderer.bounds();
+    for (const View& v : views_)
+        if ((v.mask & bit) && v.frustum.Intersects(box)) return true;
+    return false;
+}
+
+void RenderSystem::GatherWatched() {
+    watchedEpoch_ = world_->componentsEpoch();
+    watchedStale_ = false;
+    std::erase_if(renderers_, [](const Ref<Renderer>& r) { return !r; });
+    watched_.clear();
+    for (const Ref<Renderer>& ref : renderers_) {
+        Renderer& r = *ref.Get();
+        bool listened = false;
+        for (const auto& c : r.gameObject().components())
+            if (!c->destroyRequested() && dynamic_cast<VisibilityListener*>(c.get())) listened = true;
+        r.watched_ = r.read_ || listened;
+        if (r.watched_) watched_.push_back(ref);
     }
 }
 
@@ -84,16 +107,18 @@ void RenderSystem::Tell(Renderer& renderer, bool visible) {
     // A callback may destroy at once the renderer, its object or another component: the list is
     // held by handles, and the news stops with the renderer.
     std::vector<Ref<Component>> targets;
-    for (Component* c : renderer.gameObject().GetComponents<Component>()) targets.emplace_back(*c);
+    for (Component* c : renderer.gameObject().GetComponents<Component>())
+        if (dynamic_cast<VisibilityListener*>(c)) targets.emplace_back(*c);
     const Ref<Renderer> self(renderer);
     for (const Ref<Component>& target : targets) {
         if (!self) return;
-        if (!target) continue;
+        auto* listener = dynamic_cast<VisibilityListener*>(target.Get());
+        if (!listener) continue;
         world_->Dispatch(visible ? "OnBecameVisible" : "OnBecameInvisible", [&] {
             if (visible)
-                target->OnBecameVisible();
+                listener->OnBecameVisible();
             else
-                target->OnBecameInvisible();
+                listener->OnBecameInvisible();
         });
     }
 }

@@ -11,7 +11,18 @@ Renderer::Renderer(GameObject& owner, Mesh mesh, std::shared_ptr<Material> mater
     world().Local<RenderSystem>().Register(*this);
 }
 
+bool Renderer::isVisible() {
+    if (!read_) {
+        read_ = true;
+        world().Local<RenderSystem>().Watch(*this);
+    }
+    return isVisible_;
+}
+
 Bounds Renderer::bounds() const {
+    if (boundsKnown_ && boundsVersion_ == transform().version()) return bounds_;
+    boundsKnown_ = true;
+    boundsVersion_ = transform().version();
     // The object-to-world map as x -> basis * x + origin, gathered up the hierarchy once.
     glm::mat3 basis(1.0f);
     Vector3 origin(0.0f);
@@ -24,7 +35,8 @@ Bounds Renderer::bounds() const {
     // The box around the moved box: each world axis gathers the reach of every local axis.
     const Vector3& e = mesh_.bounds.extents;
     const Vector3 extents = glm::abs(basis[0]) * e.x + glm::abs(basis[1]) * e.y + glm::abs(basis[2]) * e.z;
-    return {basis * mesh_.bounds.center + origin, extents};
+    bounds_ = {basis * mesh_.bounds.center + origin, extents};
+    return bounds_;
 }
 
 Material& Renderer::material() {

@@ -1,6 +1,6 @@
 // Base of everything the cameras draw from a mesh: the mesh, the material and whether some camera
-// sees it. The visibility pass (RenderSystem) sets isVisible and tells the object's components
-// OnBecameVisible / OnBecameInvisible when it changes.
+// sees it. The visibility pass (RenderSystem) keeps isVisible for the renderers that something
+// reads, and tells the object's VisibilityListener components when it changes.
 #pragma once
 
 #include <memory>
@@ -18,8 +18,12 @@ public:
     explicit Renderer(GameObject& owner, Mesh mesh = {}, std::shared_ptr<Material> material = nullptr);
 
     const Mesh& mesh() const { return mesh_; }
-    void SetMesh(Mesh mesh) { mesh_ = std::move(mesh); }
-    // The mesh bounds moved into the world (position, rotation and scale of the whole hierarchy).
+    void SetMesh(Mesh mesh) {
+        mesh_ = std::move(mesh);
+        boundsKnown_ = false;
+    }
+    // The mesh bounds moved into the world (position, rotation and scale of the whole hierarchy),
+    // worked out again only when the transform moved.
     Bounds bounds() const;
 
     // This renderer's own material: the shared template is copied on the first call, so changing
@@ -30,8 +34,9 @@ public:
     // A new template; the next material() call copies it again.
     void SetSharedMaterial(std::shared_ptr<Material> material);
 
-    // Seen by an active, enabled camera that draws this object's layer, as of the last pass.
-    bool isVisible() const { return isVisible_; }
+    // Seen by an active, enabled camera that draws this object's layer, as of the last pass. The
+    // first read works it out at once; from then on every pass keeps it.
+    bool isVisible();
 
 private:
     friend class RenderSystem;
@@ -39,6 +44,12 @@ private:
     std::shared_ptr<Material> material_;
     bool ownsMaterial_ = false;
     bool isVisible_ = false;
+    bool read_ = false;     // isVisible was read: the pass keeps it from now on
+    bool watched_ = false;  // in the pass's list (read, or a listener on the object)
+    // bounds() as last worked out, for the transform version it was worked out at.
+    mutable Bounds bounds_;
+    mutable std::uint64_t boundsVersion_ = 0;
+    mutable bool boundsKnown_ = false;
 };
 
 }  // namespace Engine

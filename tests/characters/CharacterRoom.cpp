@@ -1,5 +1,7 @@
 #include "tests/characters/CharacterRoom.h"
 
+#include <cmath>
+
 #include "content/CharacterTemplates.h"
 #include "content/GameLayers.h"
 #include "match/BareMatchScene.h"
@@ -80,4 +82,21 @@ bool CharacterRoom::Divide(const std::vector<int>& ghosts, const std::vector<std
                 if (const Character* c = copy(w, g); c && c->IsHuman()) return false;
         return true;
     });
+}
+
+bool CharacterRoom::PlaceAt(int i, const Engine::Vector3& p) {
+    In(i, [&] { local(i)->transform().SetPosition(p); });
+    return RunUntil([&] {
+        for (int w = 0; w < size(); ++w) {
+            const Engine::Vector3 off = copy(w, i)->transform().position() - p;
+            if (std::hypot(off.x, off.z) > 0.01f) return false;
+        }
+        return true;
+    });
+}
+
+bool CharacterRoom::Gather() {
+    for (int i = 0; i < size(); ++i)
+        if (!PlaceAt(i, Engine::Vector3(-40.0f + 0.75f * static_cast<float>(i), 0.0f, -40.0f))) return false;
+    return true;
 }

@@ -48,6 +48,12 @@ public:
     // The master divides the room: ghosts and teams given by client index (-1: a free place).
     bool Divide(const std::vector<int>& ghosts, const std::vector<std::vector<int>>& teams);
 
+    // Client i moves its character to p; true once every copy of it stands there.
+    bool PlaceAt(int i, const Engine::Vector3& p);
+    // Every character within reach of the others: in a row, 0.75 m apart (a ghost's body and a
+    // human's push each other apart when closer).
+    bool Gather();
+
     // Client `from` sends a remote call to all on its copy of client `target`'s character.
     template <class... D, class... A>
     void Send(int from, int target, const Net::RemoteCall<D...>& call, const A&... args) {

@@ -1,5 +1,6 @@
 // Life points, regeneration, the hit state, the faint, invulnerability, the cross's rescue, death
-// and its report, on several clients, with the sender checks of the damage and death calls.
+// and its report, on several clients, with the sender checks of the damage and death calls and the
+// victim's judgement of where from and how often a blow came.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +11,7 @@
 #include "characters/CharacterSoul.h"
 #include "characters/InputProcessor.h"
 #include "characters/StatusProcessor.h"
+#include "foundation/GameUtil.h"
 #include "foundation/EventCenter.h"
 #include "network/ChatMessageArgs.h"
 #include "platform/animation/Animator.h"
@@ -58,7 +60,10 @@ std::size_t Played(CharacterRoom& room, int w, const char* clip) {
 
 class PunchTest : public ::testing::TestWithParam<TestSupport::LinkCase> {
 protected:
-    void SetUp() override { ASSERT_TRUE(room.JoinAll()); }
+    void SetUp() override {
+        ASSERT_TRUE(room.JoinAll());
+        ASSERT_TRUE(room.Gather());
+    }
     CharacterRoom room{3, 21, GetParam().conditions};
 };
 
@@ -105,12 +110,12 @@ TEST_P(PunchTest, EveryClientHearsTheHurtSoundOfTheVictimsModel) {
 TEST_P(PunchTest, LifeRegeneratesTenPointsASecondFiveSecondsAfterTheLastHit) {
     for (int i = 0; i < 4; ++i) {
         Hit(room, 1, 0);
-        room.StepSeconds(0.5f);
+        room.StepSeconds(GameUtil::HumanAttackCD);
     }
     StatusProcessor& s = Status(room.local(0));
     EXPECT_FLOAT_EQ(s.LifePoint, 0.0f);
     EXPECT_TRUE(s.IsHit);
-    room.StepSeconds(4.0f);
+    room.StepSeconds(3.5f);
     EXPECT_FLOAT_EQ(s.LifePoint, 0.0f);
     room.StepSeconds(1.1f);
     EXPECT_FALSE(s.IsHit);
@@ -168,6 +173,119 @@ TEST_P(PunchTest, UnknownSoundIsDropped) {
     EXPECT_EQ(room.RefusalOf(1, CharacterCalls::PlayAudio), Net::CallRefusal::BadValue);
 }
 
+// ---- where from and how often a blow lands, as the victim's owner judges it -------------------------
+
+// Client 0 stands at the gathering spot; the attacker's role sends its blow whatever the distance,
+// as a forged client's would.
+struct ReachCase {
+    const char* what;
+    float distance;      // from client 0, along x
+    bool beyondHitReach; // distance counts from StatusProcessor::HitReach() rather than from 0
+    Net::CallRefusal refusal;
+};
+
+class ReachCaseTest : public ::testing::TestWithParam<ReachCase> {};
+
+TEST_P(ReachCaseTest, TheVictimsOwnerTakesABlowOnlyFromAnAttackerWithinReach) {
+    const ReachCase& t = GetParam();
+    SCOPED_TRACE(t.what);
+    CharacterRoom room(2, 61);
+    ASSERT_TRUE(room.JoinAll());
+    ASSERT_TRUE(room.Gather());
+    const float reach = Status(room.local(0)).HitReach();
+    EXPECT_FLOAT_EQ(reach, 4.0f);  // at 10 states a second
+    const Engine::Vector3 victim = room.local(0)->transform().position();
+    const float distance = t.distance + (t.beyondHitReach ? reach : 0.0f);
+    ASSERT_TRUE(room.PlaceAt(1, victim + Engine::Vector3(distance, 0.0f, 0.0f)));
+    Hit(room, 1, 0);
+    room.Relay();
+    const bool landed = t.refusal == Net::CallRefusal::None;
+    EXPECT_FLOAT_EQ(Status(room.local(0)).LifePoint, landed ? 75.0f : 100.0f);
+    EXPECT_EQ(room.window(0).hitFlashes, landed ? 1 : 0);
+    EXPECT_EQ(room.RefusalOf(0, CharacterCalls::DealtDamage), t.refusal);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Distances, ReachCaseTest,
+    ::testing::Values(
+        ReachCase{"side by side", 0.5f, false, Net::CallRefusal::None},
+        ReachCase{"at the fist's reach", StatusProcessor::FistReach, false, Net::CallRefusal::None},
+        ReachCase{"within the lag allowance", -0.1f, true, Net::CallRefusal::None},
+        ReachCase{"just beyond it", 0.1f, true, Net::CallRefusal::NotAllowed},
+        ReachCase{"across the map", 60.0f, false, Net::CallRefusal::NotAllowed}));
+
+class BlowRateTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(room.JoinAll());
+        ASSERT_TRUE(room.Gather());
+    }
+    CharacterRoom room{3, 71};
+};
+
+TEST_F(BlowRateTest, EachAttackerLandsOneBlowPerAttackLock) {
+    StatusProcessor& s = Status(room.local(0));
+    Hit(room, 1, 0);
+    room.Relay();
+    EXPECT_FLOAT_EQ(s.LifePoint, 75.0f);
+    room.StepSeconds(0.3f);
+    Hit(room, 1, 0);  // again within its attack lock
+    room.Relay();
+    EXPECT_FLOAT_EQ(s.LifePoint, 75.0f);
+    EXPECT_EQ(room.RefusalOf(0, CharacterCalls::DealtDamage), Net::CallRefusal::Repeated);
+    EXPECT_EQ(room.window(0).hitFlashes, 1);
+    Hit(room, 2, 0);  // another attacker has a lock of its own
+    room.Relay();
+    EXPECT_FLOAT_EQ(s.LifePoint, 50.0f);
+    room.StepSeconds(GameUtil::HumanAttackCD - 0.3f);  // past the first attacker's lock
+    Hit(room, 1, 0);
+    room.Relay();
+    EXPECT_FLOAT_EQ(s.LifePoint, 25.0f);
+    EXPECT_EQ(room.worlds().client(0).refusals().Count(CharacterCalls::DealtDamage.name), 1);
+}
+
+TEST_F(BlowRateTest, BlowsSentTenTimesASecondLandOncePerLockAfterOneEarly) {
+    // 3 s of blows every 0.1 s: the first, one half a lock early, then one per lock (at 1.5 and
+    // 2.5 s). A fifth would faint the victim.
+    for (int i = 0; i < 30; ++i) {
+        Hit(room, 1, 0);
+        room.StepSeconds(0.1f);
+    }
+    EXPECT_FLOAT_EQ(Status(room.local(0)).LifePoint, 0.0f);
+    EXPECT_EQ(room.window(0).hitFlashes, 4);
+}
+
+TEST_F(BlowRateTest, ABlowBetweenTwoRunnersLandsDespiteTheLag) {
+    // The victim and the attacker run apart at full speed; the attacker strikes the moment its copy
+    // of the victim is at its fist's reach, while the victim has already run on.
+    const float step = GameUtil::StandMoveSpeed * room.dt();
+    auto run = [&](int i, float dx) {
+        room.In(i, [&] {
+            Engine::Transform& t = room.local(i)->transform();
+            t.SetPosition(t.position() + Engine::Vector3(dx, 0.0f, 0.0f));
+        });
+    };
+    auto seenApart = [&] {
+        return std::fabs(room.copy(1, 0)->transform().position().x - room.local(1)->transform().position().x);
+    };
+    ASSERT_TRUE(room.PlaceAt(1, room.local(0)->transform().position()));
+    while (seenApart() < StatusProcessor::FistReach) {
+        run(0, step);
+        run(1, -step);
+        room.Step();
+    }
+    EXPECT_GT(std::fabs(room.local(0)->transform().position().x - room.local(1)->transform().position().x),
+              StatusProcessor::FistReach);
+    Hit(room, 1, 0);
+    for (int f = 0; f < CharacterRoom::RelayFrames; ++f) {
+        run(0, step);
+        run(1, -step);
+        room.Step();
+    }
+    EXPECT_FLOAT_EQ(Status(room.local(0)).LifePoint, 75.0f);
+    EXPECT_EQ(room.RefusalOf(0, CharacterCalls::DealtDamage), Net::CallRefusal::None);
+}
+
 // ---- forged damage: a room of one ghost (client 2) and two humans -----------------------------------
 
 struct DamageCase {
@@ -187,6 +305,7 @@ TEST_P(DamageSenderTest, OnlyABlowOfTheSendersRoleFromAnotherLivingCharacterCoun
     CharacterRoom room(3, 31);
     ASSERT_TRUE(room.JoinAll());
     ASSERT_TRUE(room.Divide({2}, {{0}, {1}, {-1}}));
+    ASSERT_TRUE(room.Gather());
     if (t.senderDead) {
         room.In(t.sender, [&] { room.local(t.sender)->inputProcessor->SetIsDead(true); });
         ASSERT_TRUE(room.RunUntil([&] { return room.copy(t.victim, t.sender)->IsDead(); }));
@@ -217,6 +336,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(room.JoinAll());
         ASSERT_TRUE(room.Divide({1}, {{0}, {-1}, {-1}}));
+        ASSERT_TRUE(room.Gather());
     }
     CharacterRoom room{2, 41, GetParam().conditions};
 };
@@ -262,6 +382,7 @@ TEST_P(GhostHitTest, DeathPlaysTheSceneTellsTheRoomAndReportsTheLostTeam) {
     ASSERT_TRUE(room.RunUntil([&] { return room.copy(1, 0)->characterState() == CharacterState::Dead; }));
     EXPECT_EQ(victim->characterState(), CharacterState::Dead);
     ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].nickname, room.worlds().client(0).NickName());  // the room name, as shown everywhere
     EXPECT_EQ(notices[0].msgInfo, notices[0].nickname + " Died");
     EXPECT_EQ(notices[0].playerId, room.actor(0));
     EXPECT_EQ(notices[0].msgColor, 2);
@@ -290,6 +411,7 @@ TEST_P(GhostHitTest, TwoBlowsInOneFrameKillOnce) {
     Hit(room, 1, 0);
     room.Relay();
     EXPECT_EQ(DeathScenes(room.local(0)), 1);
+    EXPECT_EQ(room.RefusalOf(0, CharacterCalls::DealtDamage), Net::CallRefusal::Repeated);
 }
 
 // ---- a team of two: the death window and the teammates' icons ---------------------------------------
@@ -300,6 +422,7 @@ TEST_P(TeamDeathTest, DeathWithATeammateAliveShowsTheDeathWindowThenTheLastOneRe
     CharacterRoom room(5, 51, GetParam().conditions);
     ASSERT_TRUE(room.JoinAll());
     ASSERT_TRUE(room.Divide({4}, {{0, 1}, {2, 3}, {-1, -1}}));
+    ASSERT_TRUE(room.Gather());
     Hit(room, 4, 0);
     ASSERT_TRUE(room.RunUntil([&] { return room.copy(1, 0)->IsDead(); }));
     room.Relay();

@@ -1,11 +1,14 @@
-// The start rules around the wait, the late joiner, the master hand-over during the round and the
-// end of the round when no human is left.
+// The start rules around the wait, the late joiner, a second character of one player, the master
+// hand-over during the round and the end of the round when no human is left.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "characters/Character.h"
 #include "characters/CharacterCalls.h"
 #include "characters/CharacterSoul.h"
 #include "foundation/GameUtil.h"
+#include "match/MatchCalls.h"
 #include "match/TeamDivision.h"
 #include "match/ZuzidUrozMode.h"
 #include "platform/net/NetworkView.h"
@@ -97,6 +100,41 @@ TEST(LateCharacterTest, ACharacterThatArrivesAfterTheDivisionGetsItsRole) {
     EXPECT_EQ(copy->Soul->isHuman(), !role->isGhost);
     const auto& listed = role->isGhost ? room.controller(1).Ghosts : room.controller(1).Humans;
     EXPECT_TRUE(std::any_of(listed.begin(), listed.end(), [&](const auto& c) { return c.Get() == copy; }));
+}
+
+TEST(SecondCharacterTest, ASecondCharacterOfOnePlayerIsRefusedAndTheDivisionListsEveryPlayerOnce) {
+    using Qor::Character::Character;
+    MatchRoom room(4, 9);
+    ASSERT_TRUE(room.JoinAll());
+    room.Step(30);
+    const std::int32_t twice = room.actor(2);
+    room.In(2, [&] {
+        // As a forged client would, past the match controller; the controller itself makes no second.
+        room.client(2).Instantiate(ZuzidUrozManager::CharacterTemplate, Engine::Vector3(0.0f),
+                                   Engine::kIdentityRotation);
+        room.controller(2).InitPlayer();
+    });
+    room.Step(10);
+    for (int w = 0; w < room.size(); ++w) {
+        SCOPED_TRACE("world " + std::to_string(w));
+        room.In(w, [&] {
+            EXPECT_EQ(Character::Characters().size(), 4u);
+            EXPECT_EQ(std::count_if(Character::Characters().begin(), Character::Characters().end(),
+                                    [&](const Character* c) { return c->ID() == twice; }),
+                      1);
+            EXPECT_EQ(room.world(w).FindObjectsOfType<Character>().size(), 4u);  // the second one is gone
+        });
+    }
+    ASSERT_TRUE(room.RunUntilDivided());
+    room.Step(3 * kSecond);
+    for (int w = 0; w < room.size(); ++w) {
+        SCOPED_TRACE("world " + std::to_string(w));
+        EXPECT_EQ(room.client(w).refusals().Count(MatchCalls::DivideTeam.name), 0);
+        const TeamDivision& division = room.world(w).Local<TeamDivision>();
+        for (int i = 0; i < room.size(); ++i) EXPECT_TRUE(division.RoleOf(room.actor(i))) << "client " << i;
+        EXPECT_EQ(room.phase(w), GameState::RoundRunning);
+        EXPECT_EQ(room.controller(w).Humans.size(), 3u);
+    }
 }
 
 TEST(LongFrameTest, ALongFrameMovesACountdownOneStepAndTheClockCatchesUp) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "foundation/EventCenter.h"
 #include "match/MatchWindowRecorder.h"
 #include "match/ZuzidUrozMode.h"
@@ -9,6 +12,7 @@
 #include "network/NetworkObjectSerialize.h"
 #include "network/NetworkPropertyExtensions.h"
 #include "network/PlayerPropertyType.h"
+#include "platform/net/Player.h"
 #include "tests/support/ClientWorlds.h"
 
 namespace {
@@ -35,7 +39,7 @@ private:
 };
 
 class GameManagerTest : public ::testing::Test {
-protected:
+public:
     explicit GameManagerTest(int clients = 3) : worlds({.clients = clients}) {}
 
     void Start() {
@@ -54,6 +58,8 @@ protected:
         }
     }
     std::int32_t Actor(int i) { return worlds.client(i).LocalActorNumber(); }
+    // Client i's nickname as the service has it.
+    std::string RoomName(int i) { return worlds.client(0).GetPlayer(Actor(i))->nickName(); }
     void SetPing(int i, std::int32_t ping) {
         Engine::World::Scope scope(worlds.world(i));
         NetworkPropertyExtensions::SetPlayerProperty(worlds.client(i).LocalPlayer(), PlayerPropertyType::Ping,
@@ -87,7 +93,7 @@ TEST_F(GameManagerTest, InstanceAndPlayerCountPerWorld) {
     EXPECT_EQ(GameManager::Instance(), nullptr);
 }
 
-TEST_F(GameManagerTest, AChatMessageReachesEveryClientOnceTheSenderIncluded) {
+TEST_F(GameManagerTest, AChatMessageReachesEveryClientOnceUnderTheSendersRoomName) {
     Start();
     {
         Engine::World::Scope scope(worlds.world(1));
@@ -97,9 +103,81 @@ TEST_F(GameManagerTest, AChatMessageReachesEveryClientOnceTheSenderIncluded) {
     worlds.Step(10);
     for (ChatLog* chat : chats) {
         ASSERT_EQ(chat->messages.size(), 1u);
-        EXPECT_EQ(chat->messages[0], ChatMessageArgs(Actor(1), "Ann", "hi", false, 0));
+        EXPECT_EQ(chat->messages[0], ChatMessageArgs(Actor(1), RoomName(1), "hi", false, 0));
     }
 }
+
+// A line client 1 sends in its own id: what every client shows of it, or why each refuses it.
+struct LineCase {
+    const char* what;
+    std::function<ChatMessageArgs(GameManagerTest&)> line;
+    Net::CallRefusal refusal;  // None: shown, under client 1's room name
+};
+
+class ChatLineTest : public GameManagerTest, public ::testing::WithParamInterface<LineCase> {};
+
+TEST_P(ChatLineTest, ALineShowsOnlyAsTheSendersOwn) {
+    const LineCase& t = GetParam();
+    SCOPED_TRACE(t.what);
+    Start();
+    const ChatMessageArgs sent = t.line(*this);
+    {
+        Engine::World::Scope scope(worlds.world(1));
+        managers[1]->AddOneChatMessage(sent);
+    }
+    worlds.Step(10);
+    for (int i = 0; i < worlds.size(); ++i) {
+        SCOPED_TRACE("world " + std::to_string(i));
+        const auto& shown = chats[static_cast<std::size_t>(i)]->messages;
+        const Net::RefusedCall* refused =
+            worlds.client(i).refusals().Last(Qor::Game::GameCalls::ChatMessage.name);
+        if (t.refusal == Net::CallRefusal::None) {
+            EXPECT_EQ(refused, nullptr);
+            ASSERT_EQ(shown.size(), 1u);
+            EXPECT_EQ(shown[0].nickname, RoomName(1));
+            EXPECT_EQ(shown[0].msgInfo, sent.msgInfo);
+            continue;
+        }
+        EXPECT_TRUE(shown.empty());
+        ASSERT_NE(refused, nullptr);
+        EXPECT_EQ(refused->reason, t.refusal);
+        EXPECT_EQ(refused->sender, Actor(1));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ChatLineTest,
+    ::testing::Values(
+        LineCase{"its own death notice",
+                 [](GameManagerTest& t) { return ChatMessageArgs::DeathNotice(t.Actor(1), t.RoomName(1)); },
+                 Net::CallRefusal::None},
+        LineCase{"a fake death notice under another nickname",
+                 [](GameManagerTest& t) {
+                     return ChatMessageArgs(t.Actor(1), "Player358", "Player358 Died", true, 2);
+                 },
+                 Net::CallRefusal::NotAllowed},
+        LineCase{"another player's death notice",
+                 [](GameManagerTest& t) { return ChatMessageArgs::DeathNotice(t.Actor(1), t.RoomName(2)); },
+                 Net::CallRefusal::NotAllowed},
+        LineCase{"typed text in the death colour",
+                 [](GameManagerTest& t) {
+                     return ChatMessageArgs(t.Actor(1), t.RoomName(1), t.RoomName(2) + " Died", false, 2);
+                 },
+                 Net::CallRefusal::BadValue},
+        LineCase{"a prop notice naming the sender",
+                 [](GameManagerTest& t) {
+                     return ChatMessageArgs(t.Actor(1), "Ann", t.RoomName(1) + " found the key", true, 1);
+                 },
+                 Net::CallRefusal::None},
+        LineCase{"a prop notice naming another player",
+                 [](GameManagerTest& t) {
+                     return ChatMessageArgs(t.Actor(1), t.RoomName(1), t.RoomName(2) + " found the key", true,
+                                            ChatMessageArgs::PropNoticeColor);
+                 },
+                 Net::CallRefusal::NotAllowed},
+        LineCase{"a notice in no colour of the game",
+                 [](GameManagerTest& t) { return ChatMessageArgs(t.Actor(1), t.RoomName(1), "hi", true, 7); },
+                 Net::CallRefusal::BadValue}));
 
 TEST_F(GameManagerTest, AMessageInAnotherPlayersNameIsDropped) {
     Start();

@@ -42,6 +42,7 @@ protected:
         room.worlds().client(1).SetTransport(
             std::make_unique<WireRecorder>(room.worlds().loopback().CreateLink(), sent, relayed));
         room.In(0, [] { ZLUserDataController::SetNickName("Ann"); });
+        room.worlds().client(0).SetNickName("Ann");  // lines are shown under the name the service knows
         ASSERT_TRUE(room.JoinAll());
     }
     ChatUIController& panel(int w) {
@@ -114,7 +115,7 @@ TEST_F(ChatPanelTest, TheInputStopsAtItsLimit) {
 
 TEST_F(ChatPanelTest, TwentyOneLinesKeepTheLastTwentyOldestFirst) {
     for (int i = 0; i < 21; ++i)
-        Notice(1, ChatMessageArgs(room.actor(1), "Bo", "line " + std::to_string(i), false, 0));
+        Notice(1, ChatMessageArgs(room.actor(1), "player1", "line " + std::to_string(i), false, 0));
     room.Relay();
     for (int w = 0; w < room.size(); ++w) {
         SCOPED_TRACE(w);
@@ -124,7 +125,7 @@ TEST_F(ChatPanelTest, TwentyOneLinesKeepTheLastTwentyOldestFirst) {
         EXPECT_EQ(kept.back().msgInfo, "line 20");
         EXPECT_EQ(panel(w).scrollRect->totalCount(), 20);
         ASSERT_FALSE(Lines(w).empty());
-        EXPECT_EQ(Lines(w).front(), "Bo: line 1");
+        EXPECT_EQ(Lines(w).front(), "player1: line 1");
     }
 }
 
@@ -136,12 +137,12 @@ TEST_F(ChatPanelTest, LinesTakeTheirColourAndNoticesShowTheirTextAlone) {
     };
     const std::int32_t bo = room.actor(1);
     const std::vector<Case> cases{
-        {ChatMessageArgs(bo, "Bo", "hello", false, 0), "Bo: hello", {1, 1, 1, 1}},
-        {ChatMessageArgs(bo, "Bo", "Bo Use Candle", true, 1), "Bo Use Candle", {0, 1, 0, 1}},
-        {ChatMessageArgs(bo, "Bo", "Bo Died", true, 2), "Bo Died", {1, 0, 0, 1}},
-        {ChatMessageArgs(bo, "Bo", "%s%n{0}<color=red>x</color>", false, 0), "Bo: %s%n{0}<color=red>x</color>",
-         {1, 1, 1, 1}},
-        {ChatMessageArgs(bo, "Bo", "odd colour", false, 9), "Bo: odd colour", {1, 1, 1, 1}},
+        {ChatMessageArgs(bo, "player1", "hello", false, ChatMessageArgs::TypedColor), "player1: hello", {1, 1, 1, 1}},
+        {ChatMessageArgs(bo, "player1", "player1 Use Candle", true, ChatMessageArgs::PropNoticeColor),
+         "player1 Use Candle", {0, 1, 0, 1}},
+        {ChatMessageArgs::DeathNotice(bo, "player1"), "player1 Died", {1, 0, 0, 1}},
+        {ChatMessageArgs(bo, "player1", "%s%n{0}<color=red>x</color>", false, ChatMessageArgs::TypedColor),
+         "player1: %s%n{0}<color=red>x</color>", {1, 1, 1, 1}},
     };
     for (const Case& c : cases) Notice(1, c.message);
     room.Relay();
@@ -153,11 +154,12 @@ TEST_F(ChatPanelTest, LinesTakeTheirColourAndNoticesShowTheirTextAlone) {
         EXPECT_EQ(text->text(), cases[i].shown);
         EXPECT_EQ(text->color(), cases[i].colour);
     }
+    EXPECT_EQ(ChatMessageUIItem::GetMsgColor(9), (Engine::Color{1, 1, 1, 1}));
 }
 
 TEST_F(ChatPanelTest, ClearingEmptiesTheListAndAnIndexOutsideShowsNothing) {
-    Notice(1, ChatMessageArgs(room.actor(1), "Bo", "one", false, 0));
-    Notice(1, ChatMessageArgs(room.actor(1), "Bo", "two", false, 0));
+    Notice(1, ChatMessageArgs(room.actor(1), "player1", "one", false, 0));
+    Notice(1, ChatMessageArgs(room.actor(1), "player1", "two", false, 0));
     room.Relay();
     ChatUIController& p = panel(0);
     ASSERT_EQ(p.scrollRect->totalCount(), 2);

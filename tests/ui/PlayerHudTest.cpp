@@ -10,6 +10,7 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/Text.h"
 #include "tests/support/world/WorldRoom.h"
+#include "ui/ChatUIController.h"
 #include "ui/HudCanvas.h"
 #include "ui/PlayerHud.h"
 
@@ -77,10 +78,11 @@ TEST_F(PlayerHudTest, ABubbleShowsOnTheSpeakersPlateForFiveSecondsFromItsLastLin
 TEST_F(PlayerHudTest, NoticesNeverShowAsBubbles) {
     room.In(kSpeaker, [&] {
         Qor::Game::GameManager::Instance()->AddOneChatMessage(
-            ChatMessageArgs(room.actor(kSpeaker), "P7", "P7 Died", true, 2));
+            ChatMessageArgs::DeathNotice(room.actor(kSpeaker), "player6"));
     });
     room.Relay();
     room.Step();
+    ASSERT_EQ(room.In(0, [] { return ChatUIController::Instance()->received(); }), 1);  // the notice arrived
     EXPECT_EQ(Bubble(0, kSpeaker), "");
 }
 

@@ -16,7 +16,7 @@ void Mover::SetVelocity(const Vector3& velocity) {
 }
 
 Vector3 Mover::velocity() const {
-    const Rigidbody* rb = GetComponent<Rigidbody>();
+    const Rigidbody* rb = body_.Get(gameObject());
     const Vector3 planar = rb ? rb->velocity() : Vector3(0.0f);
     return {planar.x, verticalSpeed_, planar.z};
 }
@@ -38,7 +38,7 @@ float Mover::GroundHeight() const {
 }
 
 void Mover::OnBeforePhysicsStep(float dt) {
-    Rigidbody* rb = GetComponent<Rigidbody>();
+    Rigidbody* rb = body_.Get(gameObject());
     if (rb) rb->SetVelocity(planar_);
     const float ground = GroundHeight();
     Vector3 p = transform().position();

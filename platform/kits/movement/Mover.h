@@ -6,9 +6,12 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/SiblingRef.h"
 #include "platform/physics/PhysicsStepListener.h"
 
 namespace Engine {
+
+class Rigidbody;
 
 class Mover final : public Component, public PhysicsStepListener {
 public:
@@ -31,6 +34,7 @@ public:
 private:
     float GroundHeight() const;
 
+    SiblingRef<Rigidbody> body_;
     Vector3 planar_{0.0f};
     float verticalSpeed_ = 0.0f;
     bool grounded_ = false;

@@ -20,12 +20,12 @@ Walker::Walker(GameObject& owner, const WalkerDesc& desc)
     : Component(owner), movementSpeed(desc.movementSpeed), jumpSpeed(desc.jumpSpeed) {}
 
 bool Walker::isGrounded() const {
-    const Mover* mover = GetComponent<Mover>();
+    const Mover* mover = mover_.Get(gameObject());
     return mover && mover->isGrounded();
 }
 
 Vector3 Walker::velocity() const {
-    const Mover* mover = GetComponent<Mover>();
+    const Mover* mover = mover_.Get(gameObject());
     return mover ? mover->velocity() : Vector3(0.0f);
 }
 
@@ -60,11 +60,11 @@ void Walker::Report(const char* what, F&& call) {
 }
 
 void Walker::OnBeforePhysicsStep(float) {
-    Mover* mover = GetComponent<Mover>();
+    Mover* mover = mover_.Get(gameObject());
     if (!mover) return;
     float h = 0.0f, v = 0.0f;
     bool jump = false;
-    CharacterInput* input = GetComponent<CharacterInput>();
+    CharacterInput* input = input_.Get(gameObject());
     if (input && input->isActiveAndEnabled()) {
         h = Axis(input->HorizontalMove());
         v = Axis(input->VerticalMove());

@@ -7,10 +7,12 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/core/SiblingRef.h"
 #include "platform/physics/PhysicsStepListener.h"
 
 namespace Engine {
 
+class CharacterInput;
 class Mover;
 
 struct WalkerDesc {
@@ -42,6 +44,8 @@ private:
     template <class F>
     void Report(const char* what, F&& call);
 
+    SiblingRef<Mover> mover_;
+    SiblingRef<CharacterInput> input_;
     bool moving_ = false;
     bool jumping_ = false;
     bool jumpHeld_ = false;  // the button was down at the last step; a jump needs a fresh press

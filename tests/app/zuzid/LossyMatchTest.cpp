@@ -66,17 +66,37 @@ int GhostWorld(HeadlessMatch& match) {
     return -1;
 }
 
-// The ghost of world `ghost` strikes the first living human, as its fist would; false when none is
-// left.
+// Moves the human `victim` beside the ghost's copy on the human's own client, the one that judges
+// the blow by reach.
+void BringBeside(HeadlessMatch& match, std::int32_t victim, std::int32_t ghost) {
+    for (int w = 0; w < match.size(); ++w) {
+        Engine::World::Scope scope(match.world(w));
+        Character* local = Character::Local();
+        const Character* ghostCopy = Character::Find(ghost);
+        if (!local || local->ID() != victim || !ghostCopy) continue;
+        local->transform().SetPosition(ghostCopy->transform().position() + Engine::Vector3(0.6f, 0.0f, 0.0f));
+    }
+}
+
+// The ghost of world `ghost` strikes the first living human, as its fist would, standing beside it;
+// false when none is left.
 bool StrikeNextHuman(HeadlessMatch& match, int ghost) {
+    std::int32_t ghostId = 0;
+    std::int32_t victimId = 0;
+    {
+        Engine::World::Scope scope(match.world(ghost));
+        ghostId = Character::Local()->ID();
+        for (const Character* c : Character::Characters())
+            if (c->IsHuman() && !c->IsDead()) {
+                victimId = c->ID();
+                break;
+            }
+    }
+    if (victimId == 0) return false;
+    BringBeside(match, victimId, ghostId);
     Engine::World::Scope scope(match.world(ghost));
-    auto* soul = Qor::Character::GhostSoul::Of(Character::Local());
-    for (Character* c : Character::Characters())
-        if (c->IsHuman() && !c->IsDead()) {
-            soul->CheckDamage(*c);
-            return true;
-        }
-    return false;
+    Qor::Character::GhostSoul::Of(Character::Local())->CheckDamage(*Character::Find(victimId));
+    return true;
 }
 
 TEST(LossyMatchTest, AFullRoomEndsTheSameOnEveryClientDespiteLossAndDelay) {
@@ -87,8 +107,8 @@ TEST(LossyMatchTest, AFullRoomEndsTheSameOnEveryClientDespiteLossAndDelay) {
                          .conditions = {.delay = Server::Time{50'000}, .loss = 0.05},
                          .stepAfterEnd = true},
                         [](const TimelineEvent&) {});
-    // The blows need no reach here (the ghost may still be in its jail): what counts is that every
-    // client agrees on what they did.
+    // Each victim is moved beside the ghost (which may still be in its jail) before the blow: what
+    // counts is that every client agrees on what the blows did.
     int ghost = -1;  // the first world whose own character became a ghost
     while ((ghost = GhostWorld(match)) < 0) ASSERT_EQ(match.Step(), MatchEnd::Running);
     // One blow a second: every human dies and the round ends with the ghosts' win.

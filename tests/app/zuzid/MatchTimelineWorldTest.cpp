@@ -115,14 +115,14 @@ TEST_F(MatchTimelineWorldTest, RecordsTheWatchAndItsScare) {
 TEST_F(MatchTimelineWorldTest, RecordsChatLinesAsShownWithTheirColour) {
     room.In(1, [&] {
         auto* manager = Qor::Game::GameManager::Instance();
-        manager->AddOneChatMessage(Qor::Game::ChatMessageArgs(room.actor(1), "Bo", "hi", false, 0));
-        manager->AddOneChatMessage(Qor::Game::ChatMessageArgs(room.actor(1), "Bo", "Bo Died", true, 2));
+        manager->AddOneChatMessage(Qor::Game::ChatMessageArgs(room.actor(1), "player1", "hi", false, 0));
+        manager->AddOneChatMessage(Qor::Game::ChatMessageArgs::DeathNotice(room.actor(1), "player1"));
     });
     Step(12);
     const auto chat = Of("chat");
     ASSERT_EQ(chat.size(), 2u);
     EXPECT_EQ(chat[0], (nlohmann::ordered_json{
-                           {"actor", room.actor(1)}, {"nickname", "Bo"}, {"text", "hi"}, {"colour", "white"}}));
+                           {"actor", room.actor(1)}, {"nickname", "player1"}, {"text", "hi"}, {"colour", "white"}}));
     EXPECT_EQ(chat[1]["colour"], "red");
 }
 

@@ -116,6 +116,57 @@ TEST_F(Triggers, EachColliderOfABodyCountsOnItsOwn) {
     EXPECT_EQ(calls, (Calls{"zone exit hand"}));
 }
 
+// Pairs of colliders that stand still are kept from step to step: a change on either side alone,
+// with the body not moving, must still be heard.
+TEST_F(Triggers, AStillBodyHearsWhatChangesAroundIt) {
+    struct Case {
+        const char* change;
+        void (*in)(GameObject& zone, GameObject& holder);
+        void (*out)(GameObject& zone, GameObject& holder);
+    };
+    const Case cases[] = {
+        {"the zone moved by code", [](GameObject& z, GameObject&) { z.transform().SetPosition({0, 0, 0}); },
+         [](GameObject& z, GameObject&) { z.transform().SetPosition({5, 0, 0}); }},
+        {"the zone's parent moved",
+         [](GameObject&, GameObject& h) { h.transform().SetPosition({-5, 0, 0}); },
+         [](GameObject&, GameObject& h) { h.transform().SetPosition({0, 0, 0}); }},
+        {"the zone grown", [](GameObject& z, GameObject&) { z.GetComponent<BoxCollider>()->size = {12, 2, 2}; },
+         [](GameObject& z, GameObject&) { z.GetComponent<BoxCollider>()->size = Vector3(2.0f); }},
+        {"the zone lifted",
+         [](GameObject& z, GameObject&) { z.transform().SetPosition({0, 0, 0}); },
+         [](GameObject& z, GameObject&) { z.transform().SetPosition({0, 6, 0}); }},
+        {"the zone's layer",
+         [](GameObject& z, GameObject&) { z.transform().SetPosition({0, 0, 0}); },
+         [](GameObject& z, GameObject&) { z.SetLayer(9); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        Calls log;
+        World w;
+        w.Local<PhysicsWorld>().IgnoreLayerCollision(0, 9);
+        GameObject& holder = w.CreateObject("holder");
+        GameObject& zone = w.CreateObject("zone", &holder.transform());
+        zone.transform().SetPosition({5, 0, 0});
+        zone.AddComponent<BoxCollider>(BoxColliderDesc{.size = Vector3(2.0f), .isTrigger = true});
+        zone.AddComponent<TriggerLog>(log);
+        GameObject& body = w.CreateObject("body");
+        body.AddComponent<Rigidbody>(RigidbodyDesc{.isKinematic = true});
+        body.AddComponent<SphereCollider>();
+        body.transform().SetPosition({0, 0, 0});
+        w.Step(kDt);
+        w.Step(kDt);
+        ASSERT_TRUE(log.empty());
+        c.in(zone, holder);
+        w.Step(kDt);
+        w.Step(kDt);
+        EXPECT_EQ(log, (Calls{"zone enter body"}));
+        c.out(zone, holder);
+        w.Step(kDt);
+        w.Step(kDt);
+        EXPECT_EQ(log, (Calls{"zone enter body", "zone exit body"}));
+    }
+}
+
 TEST_F(Triggers, SwitchedOffComponentsStillHear) {
     GameObject& zone = Zone("zone", {0, 0, 0});
     zone.GetComponent<TriggerLog>()->SetEnabled(false);

@@ -7,6 +7,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/VisibilityListener.h"
 
 namespace Engine {
 namespace {
@@ -14,7 +15,7 @@ namespace {
 constexpr float kDt = 1.0f / 60.0f;
 
 // Writes the visibility callbacks its object receives.
-class Watcher : public Component {
+class Watcher : public Component, public VisibilityListener {
 public:
     Watcher(GameObject& owner, std::vector<std::string>& calls) : Component(owner), calls_(&calls) {}
     void OnBecameVisible() override { calls_->push_back(name() + ".visible"); }
@@ -157,8 +158,23 @@ TEST_F(VisibilityFixture, BoundsAreTheBoxAroundTheMovedMesh) {
     EXPECT_NEAR(glm::distance(b.extents, Vector3(1, 0.5f, 1)), 0.0f, 1e-5f);
 }
 
+TEST_F(VisibilityFixture, ARendererNobodyListensToIsWorkedOutWhenRead) {
+    GameObject& plain = world.CreateObject("plain");
+    MeshRenderer& unheard = plain.AddComponent<MeshRenderer>(Mesh::Box());
+    plain.transform().SetPosition({0, 0, 5});
+    world.Step(kDt);
+    EXPECT_TRUE(unheard.isVisible());  // the first read works it out
+    plain.transform().SetPosition({0, 0, -5});
+    world.Step(kDt);
+    EXPECT_FALSE(unheard.isVisible());  // and the passes keep it from then on
+    plain.AddComponent<Watcher>(calls);  // a listener that comes later hears the next change
+    plain.transform().SetPosition({0, 0, 5});
+    world.Step(kDt);
+    EXPECT_EQ(calls, (std::vector<std::string>{"box.visible", "plain.visible"}));
+}
+
 // Destroys its own object when it comes into view.
-class SelfDestruct : public Component {
+class SelfDestruct : public Component, public VisibilityListener {
 public:
     using Component::Component;
     void OnBecameVisible() override { world().DestroyImmediate(gameObject()); }
@@ -177,7 +193,7 @@ TEST_F(VisibilityFixture, DestroyedRenderersLeaveThePass) {
 }
 
 // Destroys the first watcher of its object when it comes into view.
-class WatcherRemover : public Component {
+class WatcherRemover : public Component, public VisibilityListener {
 public:
     using Component::Component;
     void OnBecameVisible() override {
