@@ -73,6 +73,7 @@ constexpr SoundDesc kSounds[] = {
     {"Sounds/BeAttack_Man", 0.35f, 180.0f, 0.2f},       {"Sounds/BeAttack_Fat", 0.35f, 130.0f, 0.2f},
     {"Sounds/BeAttack_Girl", 0.35f, 320.0f, 0.2f},      {"Sounds/GhostPresence", 2.0f, 55.0f, 0.3f},
     {"Sounds/GhostMonitorTrigger", 1.0f, 240.0f, 0.5f}, {"Sounds/GhostWhisper", 3.0f, 45.0f, 0.6f},
+    {"Sounds/UseDoor", 0.6f, 85.0f, 0.45f},
 };
 
 // A short made-up sound: a decaying tone with some noise from a fixed generator.

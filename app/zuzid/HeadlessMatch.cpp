@@ -25,6 +25,12 @@
 #include "platform/store/PlayerPrefs.h"
 #include "profile/ZLUserDataController.h"
 #include "ui/MatchWindowLayout.h"
+#include "ui/HudCanvas.h"
+#include "ui/PlayerHud.h"
+#include "world/DoorLogic.h"
+#include "world/MonitorGhostTrigger.h"
+#include "world/MonitorManager.h"
+#include "world/MonitorTrigger.h"
 
 namespace {
 
@@ -93,6 +99,22 @@ void HeadlessMatch::SetUpWorld(Engine::World& world, int index) {
     world.SeedRandom(desc_.seed + static_cast<std::uint64_t>(index));
 }
 
+// The doors (each with its scene view), the surveillance cameras, consoles and watched areas, and
+// the canvas of the name plates and the chat panel.
+static void GiveBuildingItsBehaviour(Engine::World& world, Building& building) {
+    std::int32_t viewId = DoorLogic::FirstViewId;
+    for (const PlacedDoor& door : building.doors)
+        if (door.door) DoorLogic::Attach(*door.door, viewId++);
+    auto& manager = world.CreateObject("MonitorManager").AddComponent<MonitorManager>();
+    for (const PlacedCamera& camera : building.cameras) {
+        manager.monitor.push_back(camera.camera);
+        if (camera.watchedArea) camera.watchedArea->AddComponent<MonitorGhostTrigger>().monitorIndex = camera.number;
+    }
+    for (const PlacedConsole& console : building.consoles)
+        if (console.zone) console.zone->AddComponent<MonitorTrigger>().monitorIndex = console.camera;
+    HudCanvas::Create(world);
+}
+
 void HeadlessMatch::RegisterScene(Engine::World& world) const {
     // Leaving the match goes back to the menu.
     RegisterMainScene(world);
@@ -109,6 +131,8 @@ void HeadlessMatch::RegisterScene(Engine::World& world) const {
     RegisterRoomScene(world);
     AddGhostSoundZones(world);
     AddLampFlicker(world);
+    PlayerHud::RegisterTemplate(world);
+    world.Local<RoomScene>().AddHook(GiveBuildingItsBehaviour);
     world.Local<RoomScene>().AddHook([](Engine::World& w, Building& building) {
         MatchWindowLayout::Create(w);
         MatchObjects::Create(

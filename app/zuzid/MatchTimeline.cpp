@@ -12,12 +12,26 @@
 #include "match/ZuzidUrozManager.h"
 #include "match/ZuzidUrozMode.h"
 #include "platform/net/NetworkClient.h"
+#include "platform/net/NetworkView.h"
 #include "platform/text/TerminalText.h"
 #include "ui/WindowNoticeLog.h"
+#include "ui/ChatUIController.h"
+#include "world/DoorLogic.h"
+#include "world/MonitorManager.h"
+#include "world/MonitorTrigger.h"
 
 namespace {
 
 constexpr std::string_view kPropFolder = "Prefabs/DropItem/";
+
+// The colour a chat line is shown in.
+const char* ChatColourName(std::int32_t msgColor) {
+    switch (msgColor) {
+        case Qor::Game::ChatMessageArgs::PropNoticeColor: return "green";
+        case Qor::Game::ChatMessageArgs::DeathNoticeColor: return "red";
+        default: return "white";
+    }
+}
 constexpr auto kReplaceBadUtf8 = nlohmann::ordered_json::error_handler_t::replace;
 
 }  // namespace
@@ -83,6 +97,9 @@ void MatchTimeline::Observe(Engine::World& world, std::int64_t frame) {
     ObservePlayers(world, frame);
     ObserveMatch(frame);
     ObserveWorldObjects(world, frame);
+    ObserveDoors(world, frame);
+    ObserveSurveillance(frame);
+    ObserveChat(frame);
 }
 
 void MatchTimeline::ObservePlayers(Engine::World& world, std::int64_t frame) {
@@ -177,4 +194,63 @@ void MatchTimeline::ObserveWindow(int index, Engine::World& world, std::int64_t 
     const std::int32_t actor = world.Local<Net::NetworkClient>().LocalActorNumber();
     for (std::size_t& next = noticesSeen_[slot]; next < notices.size(); ++next)
         Emit(frame, "notice", {{"actor", actor}, {"notice", notices[next].kind}, {"text", notices[next].text}});
+}
+
+void MatchTimeline::FindDoorsAndConsoles(Engine::World& world) {
+    doorsEpoch_ = world.componentsEpoch();
+    doors_.clear();
+    for (DoorLogic* door : world.FindObjectsOfType<DoorLogic>()) doors_.emplace_back(door);
+    consoles_.clear();
+    for (MonitorTrigger* console : world.FindObjectsOfType<MonitorTrigger>()) consoles_.emplace_back(console);
+}
+
+void MatchTimeline::ObserveDoors(Engine::World& world, std::int64_t frame) {
+    // Doors and consoles come with the scene, so the objects are looked through only after a change.
+    if (world.componentsEpoch() != doorsEpoch_) FindDoorsAndConsoles(world);
+    for (const Engine::Ref<DoorLogic>& ref : doors_) {
+        const DoorLogic* door = ref.Get();
+        if (!door) continue;
+        std::int64_t& known = doorSwitches_[door->networkView ? door->networkView->viewId() : 0];
+        if (door->switches() == known) continue;
+        known = door->switches();
+        Emit(frame, "door", {{"door", door->gameObject().name()},
+                             {"state", door->isOpen ? "open" : "closed"},
+                             {"by", door->switchedBy()}});
+    }
+}
+
+void MatchTimeline::ObserveSurveillance(std::int64_t frame) {
+    const MonitorManager* manager = MonitorManager::Instance();
+    if (!manager) return;
+    int watched = 0;
+    for (int n = 1; n <= manager->MonitorCount() && manager->isOpenMonitor; ++n)
+        if (const Engine::GameObject* camera = manager->Camera(n); camera && camera->activeSelf()) watched = n;
+    if (watched != watchedCamera_) {
+        watchedCamera_ = watched;
+        if (watched)
+            Emit(frame, "watch", {{"camera", watched}});
+        else
+            Emit(frame, "watchEnd", nlohmann::ordered_json::object());
+    }
+    for (const Engine::Ref<MonitorTrigger>& ref : consoles_) {
+        const MonitorTrigger* console = ref.Get();
+        if (!console) continue;
+        int& known = scares_[console->gameObject().name()];
+        if (console->scares() == known) continue;
+        known = console->scares();
+        Emit(frame, "scare", {{"console", console->gameObject().name()}, {"camera", console->monitorIndex}});
+    }
+}
+
+void MatchTimeline::ObserveChat(std::int64_t frame) {
+    const ChatUIController* panel = ChatUIController::Instance();
+    if (!panel || panel->received() == chatLines_) return;
+    const auto& kept = panel->chatMessageArgs();
+    const auto fresh = std::min<long long>(panel->received() - chatLines_, static_cast<long long>(kept.size()));
+    chatLines_ = panel->received();
+    for (auto it = kept.end() - fresh; it != kept.end(); ++it)
+        Emit(frame, "chat", {{"actor", it->playerId},
+                             {"nickname", it->nickname},
+                             {"text", it->msgInfo},
+                             {"colour", ChatColourName(it->msgColor)}});
 }

@@ -1,11 +1,12 @@
 // What happens in a match, frame by frame, as a list of events. The player's client is watched for
 // players joining and leaving, the master, each phase, countdown value and night sub-phase, the
-// division, the props laid, deaths and results; every client's match journal adds what was decided
-// there (the key's appearance, offers, pick-ups, uses with the uses left, drops, removals, punches
-// and hits, faints, rescues, captures and jail arrivals, blindness, wind-chime sightings), and every
-// client's match window the notices it showed (banners, objectives, the clock at each new minute,
-// the death window, results, leaving). Each event carries its frame, the counted second once the
-// round runs, its kind and its values; it reads as one line of text or one JSON object.
+// division, the props laid, deaths and results, door switches, the surveillance watch and its
+// scares, and chat lines as the chat panel shows them; every client's match journal adds what was
+// decided there (the key's appearance, offers, pick-ups, uses with the uses left, drops, removals,
+// punches and hits, faints, rescues, captures and jail arrivals, blindness, wind-chime sightings),
+// and every client's match window the notices it showed (banners, objectives, the clock at each new
+// minute, the death window, results, leaving). Each event carries its frame, the counted second
+// once the round runs, its kind and its values; it reads as one line of text or one JSON object.
 #pragma once
 
 #include <cstdint>
@@ -20,7 +21,11 @@
 
 #include "foundation/GameState.h"
 #include "foundation/ZuzidUrozState.h"
+#include "platform/core/Ref.h"
 #include "platform/core/World.h"
+
+class DoorLogic;
+class MonitorTrigger;
 
 struct TimelineEvent {
     std::int64_t frame = 0;
@@ -60,6 +65,11 @@ private:
     void ObserveMatch(std::int64_t frame);
     void ObserveWorldObjects(Engine::World& world, std::int64_t frame);
     void ObserveProps(Engine::World& world, std::int64_t frame);
+    void FindDoorsAndConsoles(Engine::World& world);
+    void ObserveDoors(Engine::World& world, std::int64_t frame);
+    // After ObserveDoors, which finds the consoles.
+    void ObserveSurveillance(std::int64_t frame);
+    void ObserveChat(std::int64_t frame);
 
     Sink sink_;
     std::optional<std::int32_t> second_;
@@ -76,4 +86,11 @@ private:
     std::set<std::int32_t> dead_;
     std::map<std::int32_t, bool> results_;
     std::vector<std::size_t> noticesSeen_;  // per client index
+    std::uint64_t doorsEpoch_ = ~0ull;  // the world's components epoch the doors were last looked for at
+    std::vector<Engine::Ref<DoorLogic>> doors_;
+    std::vector<Engine::Ref<MonitorTrigger>> consoles_;
+    std::map<std::int32_t, std::int64_t> doorSwitches_;  // by view id
+    int watchedCamera_ = 0;                             // 0: no watch
+    std::map<std::string, int> scares_;                 // by console name
+    long long chatLines_ = 0;
 };
