@@ -176,7 +176,7 @@ void GameManager::ChangeMasterClientifAvailble() {
     Net::NetworkClient& client = ClientOf(world());
     const Net::Room* room = client.CurrentRoom();
     if (!client.IsMasterClient() || !room || room->playerCount() < 2) return;
-    const std::vector<const Net::Player*> players = client.PlayerList();
+    const std::vector<const Net::Player*>& players = client.PlayerList();
     if (players.empty()) return;
     const Net::Player* candidate = players.front();
     std::int32_t best = HandoverPingLimit;

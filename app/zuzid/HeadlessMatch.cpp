@@ -210,7 +210,7 @@ MatchEnd HeadlessMatch::CheckEnd() {
     if (serverWatch_ && serverWatch_->gaveUp()) return MatchEnd::ServerUnreachable;
     if (Qor::Game::ZuzidUrozMode::ModeState() == GameState::RoundOver) return MatchEnd::RoundOver;
     const ZuzidUrozManager* controller = ZuzidUrozManager::Instance();
-    const auto players = client.PlayerList();
+    const auto& players = client.PlayerList();
     if (controller && !players.empty() &&
         std::all_of(players.begin(), players.end(),
                     [&](const Net::Player* p) { return controller->results().count(p->actorNumber()) > 0; }))

@@ -171,15 +171,13 @@ bool Animator::Holds(const AnimatorCondition& c, int parameter) const {
 int Animator::ReadyTransition() const {
     const auto& transitions = controller_->transitions();
     const auto& links = controller_->links();
-    const int current = controller_->StateIndex(*state_);
-    for (std::size_t i = 0; i < transitions.size(); ++i) {
-        const AnimatorTransition& t = transitions[i];
-        const AnimatorController::TransitionLinks& l = links[i];
-        if (l.from < 0 ? (!t.canTransitionToSelf && l.to == current) : l.from != current) continue;
+    for (const int i : controller_->TransitionsFrom(controller_->StateIndex(*state_))) {
+        const AnimatorTransition& t = transitions[static_cast<std::size_t>(i)];
+        const AnimatorController::TransitionLinks& l = links[static_cast<std::size_t>(i)];
         if (t.exitTime && normalizedTime() < *t.exitTime) continue;
         bool all = true;
         for (std::size_t c = 0; c < t.conditions.size() && all; ++c) all = Holds(t.conditions[c], l.parameters[c]);
-        if (all) return static_cast<int>(i);
+        if (all) return i;
     }
     return -1;
 }

@@ -49,6 +49,15 @@ AnimatorController::AnimatorController(AnimatorControllerDesc desc) : desc_(std:
         l.to = StateIndex(*FindState(t.to));
         for (const AnimatorCondition& c : t.conditions) l.parameters.push_back(ParameterIndex(c.parameter));
     }
+    from_.resize(desc_.states.size());
+    for (std::size_t state = 0; state < from_.size(); ++state)
+        for (std::size_t i = 0; i < links_.size(); ++i) {
+            const TransitionLinks& l = links_[i];
+            const int s = static_cast<int>(state);
+            const bool leaves =
+                l.from < 0 ? desc_.transitions[i].canTransitionToSelf || l.to != s : l.from == s;
+            if (leaves) from_[state].push_back(static_cast<int>(i));
+        }
     for (AnimatorState& s : desc_.states) {
         s.length = std::max(s.length, 0.0f);
         std::stable_sort(s.events.begin(), s.events.end(),

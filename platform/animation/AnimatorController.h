@@ -84,6 +84,8 @@ public:
         std::vector<int> parameters;  // one per condition
     };
     const std::vector<TransitionLinks>& links() const { return links_; }
+    // The transitions that may leave a state, by position in transitions(), in the order tried.
+    const std::vector<int>& TransitionsFrom(int state) const { return from_[static_cast<std::size_t>(state)]; }
     int StateIndex(const AnimatorState& state) const { return static_cast<int>(&state - desc_.states.data()); }
 
     const AnimatorState* FindState(std::string_view name) const;
@@ -96,6 +98,7 @@ private:
     AnimatorControllerDesc desc_;
     std::size_t defaultIndex_ = 0;
     std::vector<TransitionLinks> links_;  // by transition, in the order tried
+    std::vector<std::vector<int>> from_;  // by state
 };
 
 }  // namespace Engine

@@ -102,11 +102,13 @@ void World::RunUpdates(bool late) {
             compactDue_ = true;
             continue;
         }
-        if (!c->awoken_ || !c->isActiveAndEnabled()) continue;
+        // The flags first: they sit in the component, the active state behind its object.
         if (late) {
-            if (c->started_ && c->hasLateUpdate_) Dispatch("LateUpdate", [c] { c->LateUpdate(); });
+            if (c->started_ && c->hasLateUpdate_ && c->awoken_ && c->isActiveAndEnabled())
+                Dispatch("LateUpdate", [c] { c->LateUpdate(); });
             continue;
         }
+        if ((c->started_ && !c->hasUpdate_) || !c->awoken_ || !c->isActiveAndEnabled()) continue;
         if (!c->started_) {
             c->started_ = true;
             Dispatch("Start", [c] { c->Start(); });

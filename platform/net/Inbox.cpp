@@ -1,6 +1,6 @@
 #include "platform/net/Inbox.h"
 
-#include <set>
+#include <algorithm>
 
 namespace Net {
 
@@ -33,15 +33,24 @@ void Inbox::Reset() {
 
 void Inbox::KeepNewestStates(Wire::ServerBatch& batch) {
     auto& messages = *batch.mutable_messages();
-    std::set<std::int32_t> seen;
-    std::vector<Wire::ServerMessage> kept;
+    // Newest first: a view already seen has a later state in the batch.
+    seen_.clear();
+    keep_.assign(static_cast<std::size_t>(messages.size()), true);
     for (int i = messages.size() - 1; i >= 0; --i) {
-        Wire::ServerMessage& m = messages[i];
-        if (m.has_state_update() && !seen.insert(m.state_update().view_id()).second) continue;
-        kept.push_back(std::move(m));
+        const Wire::ServerMessage& m = messages[i];
+        if (!m.has_state_update()) continue;
+        const std::int32_t view = m.state_update().view_id();
+        const auto at = std::lower_bound(seen_.begin(), seen_.end(), view);
+        if (at != seen_.end() && *at == view)
+            keep_[static_cast<std::size_t>(i)] = false;
+        else
+            seen_.insert(at, view);
     }
-    messages.Clear();
-    for (auto it = kept.rbegin(); it != kept.rend(); ++it) *messages.Add() = std::move(*it);
+    // What is kept moves to the front in order; the rest is cut off.
+    int kept = 0;
+    for (int i = 0; i < messages.size(); ++i)
+        if (keep_[static_cast<std::size_t>(i)]) messages.SwapElements(i, kept++);
+    messages.DeleteSubrange(kept, messages.size() - kept);
 }
 
 }  // namespace Net

@@ -28,6 +28,8 @@ private:
 
     std::deque<Wire::ServerMessage> queue_;
     std::uint32_t lastUnreliable_ = 0;
+    std::vector<std::int32_t> seen_;  // KeepNewestStates' views, sorted; kept for their room
+    std::vector<bool> keep_;
 };
 
 }  // namespace Net

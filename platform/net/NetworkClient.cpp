@@ -152,9 +152,9 @@ void NetworkClient::EndConnection(DisconnectCause cause, bool deferCallbacks) {
 
 void NetworkClient::PollTransport() {
     if (!transport_ || state_ == ClientState::Disconnected) return;
-    std::vector<ReceivedPacket> packets;
-    transport_->Poll(packets);
-    for (const ReceivedPacket& p : packets)
+    packets_.clear();
+    transport_->Poll(packets_);
+    for (const ReceivedPacket& p : packets_)
         if (!inbox_.Receive(p)) log().Warning("network: unreadable packet from the service dropped");
     const TransportState link = transport_->State();
     if (state_ == ClientState::Connecting && link == TransportState::Connected) {
@@ -250,8 +250,9 @@ const Player* NetworkClient::GetPlayer(std::int32_t actorNumber) const {
     return room_ ? room_->GetPlayer(actorNumber) : nullptr;
 }
 
-std::vector<const Player*> NetworkClient::PlayerList() const {
-    return room_ ? room_->Players() : std::vector<const Player*>{};
+const std::vector<const Player*>& NetworkClient::PlayerList() const {
+    static const std::vector<const Player*> kNone;
+    return room_ ? room_->Players() : kNone;
 }
 
 std::vector<const Player*> NetworkClient::PlayerListOthers() const {
@@ -558,12 +559,9 @@ void NetworkClient::RunSerializationPass() {
         if (!view || !IsController(*view) || flushes_ < view->creationFlush_ ||
             !view->gameObject().activeInHierarchy())
             continue;
-        const auto observers = view->gameObject().GetComponents<ViewObserver>();
-        if (observers.empty()) continue;
+        if (view->Observers().empty()) continue;
         SerializeStream stream = SerializeStream::ForWriting();
-        const MessageInfo info{localActor_, view};
-        for (ViewObserver* o : observers)
-            world_.Dispatch("OnSerializeView", [&] { o->OnSerializeView(stream, info); });
+        CallObservers(*view, stream, localActor_);
         if (stream.values().empty()) continue;
         Wire::StateUpdate& update = outbox_.AddState();
         update.set_view_id(view->viewId_);
@@ -675,9 +673,9 @@ void NetworkClient::OnJoinedRoom(const Wire::JoinedRoom& m) {
         Player player(p.actor(), p.nickname(), p.actor() == m.actor());
         player.properties_ = FromWire(p.properties(), skippedHere);
         skipped += skippedHere;
-        room.players_.emplace(p.actor(), std::move(player));
+        room.AddPlayer(std::move(player));
     }
-    room.players_.try_emplace(m.actor(), m.actor(), nickName_, true);
+    room.AddPlayer(Player(m.actor(), nickName_, true));
     if (skipped > 0)
         log().Warning(fmt::format("network: {} unreadable properties of the room left out", skipped));
 
@@ -748,7 +746,7 @@ void NetworkClient::OnPlayerJoined(const Wire::PlayerJoined& m) {
     int skipped = 0;
     Player player(actor, m.player().nickname(), actor == localActor_);
     player.properties_ = FromWire(m.player().properties(), skipped);
-    room_->players_.emplace(actor, player);
+    room_->AddPlayer(player);
     // Listeners get a copy: one of them may leave the room while the others are told.
     Notify<InRoomCallbacks>("OnPlayerEnteredRoom",
                             [&](InRoomCallbacks& c) { c.OnPlayerEnteredRoom(player); });
@@ -760,7 +758,7 @@ void NetworkClient::OnPlayerLeft(const Wire::PlayerLeft& m) {
     const Player player = *known;
     DestroyObjectsOf(player.actorNumber());
     Notify<InRoomCallbacks>("OnPlayerLeftRoom", [&](InRoomCallbacks& c) { c.OnPlayerLeftRoom(player); });
-    if (room_) room_->players_.erase(player.actorNumber());
+    if (room_) room_->RemovePlayer(player.actorNumber());
 }
 
 void NetworkClient::OnMasterChanged(const Wire::MasterChanged& m) {
@@ -869,12 +867,20 @@ void NetworkClient::OnStateUpdate(std::int32_t sender, const Wire::StateUpdate& 
         return;
     }
     SerializeStream stream = SerializeStream::ForReading(std::move(*values));
-    const MessageInfo info{sender, view};
-    for (ViewObserver* o : view->gameObject().GetComponents<ViewObserver>())
-        world_.Dispatch("OnSerializeView", [&] { o->OnSerializeView(stream, info); });
+    CallObservers(*view, stream, sender);
     if (stream.failed())
         log().Warning(
             fmt::format("network: state of view {} did not match what its observers read", m.view_id()));
+}
+
+void NetworkClient::CallObservers(NetworkView& view, SerializeStream& stream, std::int32_t sender) {
+    const MessageInfo info{sender, &view};
+    const auto& observers = view.Observers();
+    for (std::size_t i = 0; i < observers.size(); ++i) {
+        if (observers[i].component->destroyRequested()) continue;
+        ViewObserver* hooks = observers[i].hooks;
+        world_.Dispatch("OnSerializeView", [&] { hooks->OnSerializeView(stream, info); });
+    }
 }
 
 }  // namespace Net

@@ -44,6 +44,8 @@
 
 namespace Net {
 
+class SerializeStream;
+
 enum class ClientState : std::uint8_t {
     Disconnected,
     Connecting,
@@ -111,7 +113,7 @@ public:
     std::int32_t LocalActorNumber() const { return room_ ? localActor_ : 0; }
     const Player* GetPlayer(std::int32_t actorNumber) const;
     // Every player by actor number, the local one included.
-    std::vector<const Player*> PlayerList() const;
+    const std::vector<const Player*>& PlayerList() const;
     std::vector<const Player*> PlayerListOthers() const;
     bool IsMasterClient() const;
     const Player* MasterClient() const;
@@ -193,6 +195,8 @@ private:
     void SendPing();
     std::uint64_t NowMs() const;
     void RunSerializationPass();
+    // Hands the stream to each observer of the view in turn; `sender` writes the state (or is us).
+    void CallObservers(NetworkView& view, SerializeStream& stream, std::int32_t sender);
     bool RequireRoom(std::string_view what) const;
     bool RequireLobby(std::string_view what) const;
 
@@ -233,6 +237,7 @@ private:
     std::int32_t localActor_ = 0;
 
     Inbox inbox_;
+    std::vector<ReceivedPacket> packets_;  // one poll's packets, kept for their room
     Outbox outbox_;
     ViewRegistry views_;
     CallbackTargets callbacks_;

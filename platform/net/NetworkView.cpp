@@ -6,6 +6,7 @@
 #include "platform/core/World.h"
 #include "platform/net/NetworkClient.h"
 #include "platform/net/Player.h"
+#include "platform/net/ViewObserver.h"
 
 namespace Net {
 
@@ -30,6 +31,18 @@ NetworkView::NetworkView(Engine::GameObject& owner, std::int32_t sceneViewId) : 
 }
 
 NetworkClient* NetworkView::Client() const { return world().FindLocal<NetworkClient>(); }
+
+const std::vector<NetworkView::Observer>& NetworkView::Observers() {
+    const std::uint64_t epoch = world().componentsEpoch();
+    if (observersGathered_ && observersEpoch_ == epoch) return observers_;
+    observers_.clear();
+    for (const auto& c : gameObject().components())
+        if (auto* hooks = dynamic_cast<ViewObserver*>(c.get()); hooks && !c->destroyRequested())
+            observers_.push_back({c.get(), hooks});
+    observersEpoch_ = epoch;
+    observersGathered_ = true;
+    return observers_;
+}
 
 std::int32_t NetworkView::controllerActorNr() const {
     const NetworkClient* client = Client();

@@ -39,6 +39,7 @@ namespace Net {
 
 class NetworkClient;
 class Player;
+class ViewObserver;
 
 class NetworkView final : public Engine::Component {
 public:
@@ -116,6 +117,15 @@ private:
                               std::string& detail) const;
     NetworkClient* Client() const;
 
+    // A component of the object that takes part in the serialization pass.
+    struct Observer {
+        Engine::Component* component;
+        ViewObserver* hooks;
+    };
+    // The object's observers in component order, gathered again only when the world's components
+    // changed; one asked to go may still be listed until it is freed, so callers skip those.
+    const std::vector<Observer>& Observers();
+
     std::int32_t viewId_ = 0;
     bool scene_ = false;
     bool roomObject_ = false;
@@ -126,6 +136,9 @@ private:
     Engine::Ref<Engine::GameObject> root_;  // the template's root, destroyed with the object
     std::uint64_t creationFlush_ = 0;       // the flush that carries its creation; state follows it
     std::map<std::string, RpcMethod, std::less<>> rpcs_;
+    std::vector<Observer> observers_;
+    std::uint64_t observersEpoch_ = 0;  // the world's components epoch when observers_ was gathered
+    bool observersGathered_ = false;
 };
 
 }  // namespace Net

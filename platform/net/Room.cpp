@@ -7,11 +7,18 @@ const Player* Room::GetPlayer(std::int32_t actorNumber) const {
     return it == players_.end() ? nullptr : &it->second;
 }
 
-std::vector<const Player*> Room::Players() const {
-    std::vector<const Player*> out;
-    out.reserve(players_.size());
-    for (const auto& [actor, player] : players_) out.push_back(&player);
-    return out;
+void Room::AddPlayer(Player player) {
+    const std::int32_t actor = player.actorNumber();
+    if (players_.try_emplace(actor, std::move(player)).second) ListPlayers();
+}
+
+void Room::RemovePlayer(std::int32_t actorNumber) {
+    if (players_.erase(actorNumber) > 0) ListPlayers();
+}
+
+void Room::ListPlayers() {
+    list_.clear();
+    for (const auto& [actor, player] : players_) list_.push_back(&player);
 }
 
 }  // namespace Net

@@ -15,6 +15,13 @@ namespace Net {
 
 class Room {
 public:
+    Room() = default;
+    // A copy's player list would point into the original's players.
+    Room(const Room&) = delete;
+    Room& operator=(const Room&) = delete;
+    Room(Room&&) = default;
+    Room& operator=(Room&&) = default;
+
     const std::string& name() const { return name_; }
     std::int32_t maxPlayers() const { return maxPlayers_; }
     bool isOpen() const { return isOpen_; }
@@ -27,11 +34,16 @@ public:
 
     // Null when no such player is in the room.
     const Player* GetPlayer(std::int32_t actorNumber) const;
-    // Every player, by actor number.
-    std::vector<const Player*> Players() const;
+    // Every player, by actor number; kept until a player comes or goes.
+    const std::vector<const Player*>& Players() const { return list_; }
 
 private:
     friend class NetworkClient;
+    // Adds the player unless its actor number is already in the room.
+    void AddPlayer(Player player);
+    void RemovePlayer(std::int32_t actorNumber);
+    void ListPlayers();
+
     std::string name_;
     std::int32_t maxPlayers_ = 0;
     bool isOpen_ = true;
@@ -41,6 +53,7 @@ private:
     std::map<std::string, ValueType> masterKeys_;
     PropertyTable properties_;
     std::map<std::int32_t, Player> players_;
+    std::vector<const Player*> list_;  // players_ in order
 };
 
 }  // namespace Net

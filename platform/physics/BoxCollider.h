@@ -15,9 +15,14 @@ class BoxCollider final : public Collider {
 public:
     explicit BoxCollider(GameObject& owner, const BoxColliderDesc& desc = {});
 
-    Vector3 size;  // full edge lengths in the object's frame
+    // Full edge lengths in the object's frame.
+    const Vector3& size() const { return size_; }
+    void SetSize(const Vector3& size);
 
     ColliderOutline Outline(const Vector3& worldScale) const override;
+
+private:
+    Vector3 size_;
 };
 
 }  // namespace Engine

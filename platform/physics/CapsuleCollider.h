@@ -20,11 +20,19 @@ class CapsuleCollider final : public Collider {
 public:
     explicit CapsuleCollider(GameObject& owner, const CapsuleColliderDesc& desc = {});
 
-    float radius;
-    float height;
-    CapsuleAxis direction;
+    float radius() const { return radius_; }
+    void SetRadius(float radius);
+    float height() const { return height_; }  // end to end, caps included
+    void SetHeight(float height);
+    CapsuleAxis direction() const { return direction_; }
+    void SetDirection(CapsuleAxis direction);
 
     ColliderOutline Outline(const Vector3& worldScale) const override;
+
+private:
+    float radius_;
+    float height_;
+    CapsuleAxis direction_;
 };
 
 }  // namespace Engine

@@ -7,7 +7,17 @@
 namespace Engine {
 
 Collider::Collider(GameObject& owner, bool isTrigger, const Vector3& center)
-    : Component(owner), isTrigger(isTrigger), center(center) {}
+    : Component(owner), isTrigger_(isTrigger), center_(center) {}
+
+void Collider::SetTrigger(bool isTrigger) {
+    isTrigger_ = isTrigger;
+    ShapeChanged();
+}
+
+void Collider::SetCenter(const Vector3& center) {
+    center_ = center;
+    ShapeChanged();
+}
 
 Rigidbody* Collider::attachedRigidbody() const { return gameObject().GetComponentInParent<Rigidbody>(); }
 

@@ -7,6 +7,8 @@
 // counts on its own: a body with two colliders enters a zone twice.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/core/Component.h"
 #include "platform/physics/FloorShape.h"
 
@@ -17,8 +19,13 @@ struct ColliderProxy;
 
 class Collider : public Component {
 public:
-    bool isTrigger = false;
-    Vector3 center{0.0f};  // offset of the shape in the object's frame
+    bool isTrigger() const { return isTrigger_; }
+    void SetTrigger(bool isTrigger);
+    // Offset of the shape in the object's frame.
+    const Vector3& center() const { return center_; }
+    void SetCenter(const Vector3& center);
+    // Changes with every setter of the shape, so that the physics rebuilds a collider only then.
+    std::uint64_t shapeVersion() const { return shapeVersion_; }
 
     // The Rigidbody that carries this collider, or null for a static collider.
     Rigidbody* attachedRigidbody() const;
@@ -30,9 +37,13 @@ public:
 
 protected:
     Collider(GameObject& owner, bool isTrigger, const Vector3& center);
+    void ShapeChanged() { ++shapeVersion_; }
 
 private:
     friend class PhysicsScene;
+    bool isTrigger_;
+    Vector3 center_;
+    std::uint64_t shapeVersion_ = 0;
     ColliderProxy* proxy_ = nullptr;  // the physics' record of this collider, while registered
 };
 

@@ -33,6 +33,7 @@ struct ColliderProxy {
     std::uint64_t placedVersion = 0;
     std::uint64_t placedBodies = 0;
     bool trigger = false;     // as built
+    std::uint64_t shapeVersion = 0;  // the collider's shape version, as built
     int layer = 0;            // as filtered
     std::uint64_t builds = 0;  // counts the times fixtures were built or dropped
 

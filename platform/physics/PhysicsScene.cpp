@@ -186,11 +186,16 @@ void PhysicsScene::SyncCollider(ColliderProxy& proxy) {
     const int layer = c->gameObject().layer();
     const bool layerChanged = layer != proxy.layer;
     proxy.layer = layer;
-    const ColliderOutline outline = c->Outline(proxy.scale);
-    if (!proxy.on() || !(outline == proxy.outline) || !(placement == proxy.placement) ||
-        c->isTrigger != proxy.trigger)
-        BuildFixtures(proxy, outline, placement, c->isTrigger);
-    else if (layerChanged)
+    // Placed as before with the same shape: the fixtures stand as built.
+    const bool built = placed && proxy.on() && proxy.shapeVersion == c->shapeVersion();
+    if (!built) {
+        const ColliderOutline outline = c->Outline(proxy.scale);
+        proxy.shapeVersion = c->shapeVersion();
+        if (!proxy.on() || !(outline == proxy.outline) || !(placement == proxy.placement) ||
+            c->isTrigger() != proxy.trigger)
+            return BuildFixtures(proxy, outline, placement, c->isTrigger());
+    }
+    if (layerChanged)
         for (b2Fixture* f : proxy.fixtures) f->Refilter();
 }
 

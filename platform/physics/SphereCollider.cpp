@@ -6,14 +6,20 @@
 namespace Engine {
 
 SphereCollider::SphereCollider(GameObject& owner, const SphereColliderDesc& desc)
-    : Collider(owner, desc.isTrigger, desc.center), radius(desc.radius) {}
+    : Collider(owner, desc.isTrigger, desc.center), radius_(desc.radius) {}
+
+void SphereCollider::SetRadius(float radius) {
+    radius_ = radius;
+    ShapeChanged();
+}
 
 ColliderOutline SphereCollider::Outline(const Vector3& s) const {
-    const float r = std::abs(radius) * std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
+    const Vector3& at = center();
+    const float r = std::abs(radius_) * std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
     ColliderOutline out;
-    out.Add({.kind = FloorShape::Kind::Circle, .center = {center.x * s.x, center.z * s.z}, .radius = r});
-    out.bottom = center.y * s.y - r;
-    out.top = center.y * s.y + r;
+    out.Add({.kind = FloorShape::Kind::Circle, .center = {at.x * s.x, at.z * s.z}, .radius = r});
+    out.bottom = at.y * s.y - r;
+    out.top = at.y * s.y + r;
     return out;
 }
 

@@ -15,9 +15,13 @@ class SphereCollider final : public Collider {
 public:
     explicit SphereCollider(GameObject& owner, const SphereColliderDesc& desc = {});
 
-    float radius;
+    float radius() const { return radius_; }
+    void SetRadius(float radius);
 
     ColliderOutline Outline(const Vector3& worldScale) const override;
+
+private:
+    float radius_;
 };
 
 }  // namespace Engine

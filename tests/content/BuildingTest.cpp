@@ -175,8 +175,8 @@ TEST_F(BuildingTest, DoorsBlockWithTheirFirstColliderAndReachBothSides) {
         SCOPED_TRACE(d.door->name());
         const auto colliders = d.door->GetComponents<Collider>();
         ASSERT_EQ(colliders.size(), 2u);
-        EXPECT_FALSE(colliders[0]->isTrigger);
-        EXPECT_TRUE(colliders[1]->isTrigger);
+        EXPECT_FALSE(colliders[0]->isTrigger());
+        EXPECT_TRUE(colliders[1]->isTrigger());
         ASSERT_NE(d.door->GetComponent<Engine::Animator>(), nullptr);
         EXPECT_TRUE(d.door->GetComponent<Engine::Animator>()->HasParameter("IsOpen"));
         EXPECT_TRUE(d.leaf->transform().IsChildOf(d.pivot->transform()));
@@ -231,7 +231,7 @@ TEST_F(BuildingTest, ConsolesStartOnCamerasThatWatchTheirAreas) {
         EXPECT_LE(c.camera, static_cast<int>(building.cameras.size()));
         const auto* zone = c.zone->GetComponent<Collider>();
         ASSERT_NE(zone, nullptr);
-        EXPECT_TRUE(zone->isTrigger);
+        EXPECT_TRUE(zone->isTrigger());
     }
     ASSERT_TRUE(building.monitorScreen);
     EXPECT_EQ(world.resources().Load<Engine::RenderTexture>("RenderTextures/MonitorScreen"),
@@ -245,7 +245,7 @@ TEST_F(BuildingTest, ConsolesStartOnCamerasThatWatchTheirAreas) {
         const auto* camera = cam.camera->GetComponent<Engine::Camera>();
         ASSERT_NE(camera, nullptr);
         EXPECT_EQ(camera->targetTexture(), building.monitorScreen);
-        ASSERT_TRUE(cam.watchedArea->GetComponent<Collider>()->isTrigger);
+        ASSERT_TRUE(cam.watchedArea->GetComponent<Collider>()->isTrigger());
         // Four metres ahead on the floor lies inside the area the camera watches.
         const Vector3 ahead = cam.camera->transform().position() + cam.camera->transform().forward() * 4.0f;
         EXPECT_TRUE(layout.cameras[i].watched.Contains({ahead.x, ahead.z}));
@@ -274,7 +274,7 @@ TEST_F(BuildingTest, FlickeringLampsHangNearTheFigure) {
 TEST_F(BuildingTest, SoundZonesAreTriggerZonesWithASound) {
     ASSERT_FALSE(building.soundZones.empty());
     for (const PlacedSoundZone& z : building.soundZones) {
-        EXPECT_TRUE(z.zone->GetComponent<Collider>()->isTrigger) << z.zone->name();
+        EXPECT_TRUE(z.zone->GetComponent<Collider>()->isTrigger()) << z.zone->name();
         EXPECT_FALSE(z.clip.empty());
         const auto* source = z.zone->GetComponent<Engine::AudioSource>();
         ASSERT_NE(source, nullptr);

@@ -44,18 +44,31 @@ Vector3 Walker::Direction(float horizontal, float vertical) const {
     return length > 1.0f ? d / length : d;
 }
 
+void Walker::GatherListeners() {
+    const std::uint64_t epoch = world().componentsEpoch();
+    if (listenersGathered_ && listenersEpoch_ == epoch) return;
+    listeners_.clear();
+    for (const auto& c : gameObject().components())
+        if (auto* hooks = dynamic_cast<WalkerListener*>(c.get())) listeners_.push_back({Ref<Component>(*c), hooks});
+    listenersEpoch_ = epoch;
+    listenersGathered_ = true;
+}
+
 template <class F>
 void Walker::Report(const char* what, F&& call) {
-    // A listener may destroy at once this walker, its object or another listener: the list is held
-    // by handles, and the reports stop with the walker.
-    std::vector<Ref<Component>> listeners;
-    for (Component* c : gameObject().GetComponents<Component>())
-        if (dynamic_cast<WalkerListener*>(c)) listeners.emplace_back(*c);
+    // A listener may destroy at once this walker, its object or another listener: the listeners are
+    // held by handles, and the reports stop with the walker. One asked to go before the report
+    // hears nothing.
+    GatherListeners();
+    calling_.clear();
+    for (const Listener& l : listeners_)
+        if (l.component && !l.component->destroyRequested()) calling_.push_back(l);
     World& world = this->world();
     const Ref<Walker> self(*this);
-    for (const Ref<Component>& listener : listeners) {
-        if (!self) return;
-        if (auto* l = dynamic_cast<WalkerListener*>(listener.Get())) world.Dispatch(what, [&] { call(*l); });
+    for (std::size_t i = 0;; ++i) {
+        if (!self || i >= calling_.size()) return;  // a gone walker holds no list
+        const Listener l = calling_[i];
+        if (l.component) world.Dispatch(what, [&] { call(*l.hooks); });
     }
 }
 

@@ -5,6 +5,9 @@
 // It reports to the WalkerListener components of its object (see there).
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SiblingRef.h"
@@ -14,6 +17,7 @@ namespace Engine {
 
 class CharacterInput;
 class Mover;
+class WalkerListener;
 
 struct WalkerDesc {
     float movementSpeed = 4.0f;  // units per second at full input
@@ -44,12 +48,23 @@ private:
     template <class F>
     void Report(const char* what, F&& call);
 
+    struct Listener {
+        Ref<Component> component;
+        WalkerListener* hooks = nullptr;
+    };
+    // The WalkerListener components of the object, gathered again when the world's components changed.
+    void GatherListeners();
+
     SiblingRef<Mover> mover_;
     SiblingRef<CharacterInput> input_;
     bool moving_ = false;
     bool jumping_ = false;
     bool jumpHeld_ = false;  // the button was down at the last step; a jump needs a fresh press
     bool wasGrounded_ = true;
+    std::vector<Listener> listeners_;
+    std::vector<Listener> calling_;  // the listeners of the report under way
+    std::uint64_t listenersEpoch_ = 0;
+    bool listenersGathered_ = false;
 };
 
 }  // namespace Engine

@@ -90,7 +90,7 @@ TEST_F(Bodies, FrozenRotationKeepsTheYawAgainstAGlancingHit) {
     spinning.transform().SetEulerAngles({0, 10, 0});
     fixed.transform().SetEulerAngles({0, 10, 0});
     // Lying capsules hit the wall's corner off centre.
-    for (GameObject* o : {&spinning, &fixed}) o->GetComponent<CapsuleCollider>()->direction = CapsuleAxis::X;
+    for (GameObject* o : {&spinning, &fixed}) o->GetComponent<CapsuleCollider>()->SetDirection(CapsuleAxis::X);
     for (int i = 0; i < 60; ++i) {
         spinning.GetComponent<Rigidbody>()->SetVelocity({3, 0, 0});
         fixed.GetComponent<Rigidbody>()->SetVelocity({3, 0, 0});
@@ -152,7 +152,7 @@ TEST_F(Bodies, RemovingTheRigidbodyLeavesAStaticCollider) {
 TEST_F(Bodies, LongFramesAreSplitIntoSubSteps) {
     Wall("thin", {2, 1, 0}, {0.1f, 2, 20});
     GameObject& body = Body("body", {0, 0, 0}, kDynamic);
-    body.GetComponent<CapsuleCollider>()->radius = 0.05f;
+    body.GetComponent<CapsuleCollider>()->SetRadius(0.05f);
     physics().settings().maxSubStep = 1.0f / 120.0f;
     Push(world, *body.GetComponent<Rigidbody>(), {30, 0, 0}, 5, 0.1f);  // 3 units a frame
     EXPECT_LT(body.transform().position().x, 2.0f);

@@ -214,6 +214,20 @@ TEST_F(Walking, RemoteCopyMovedByCodeEntersZonesAndStandsByItsHeight) {
     EXPECT_FLOAT_EQ(copy.transform().position().z, 1.5f);
 }
 
+// The walker keeps its listeners between steps: one that comes or goes later is heard or not from the
+// next step on.
+TEST_F(Walking, ListenersThatComeOrGoLaterAreFollowed) {
+    Steps(2);
+    WalkerReports& later = character.AddComponent<WalkerReports>();
+    Steps(3);
+    EXPECT_EQ(later.moveReports, 3);
+    EXPECT_EQ(reports().moveReports, 5);
+    const Ref<WalkerReports> first(reports());
+    world.DestroyImmediate(*first);
+    Steps(2);
+    EXPECT_EQ(later.moveReports, 5);
+}
+
 TEST_F(Walking, ListenersMayDestroyTheWalker) {
     struct Destroyer : Component, WalkerListener {
         using Component::Component;
