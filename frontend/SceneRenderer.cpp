@@ -152,7 +152,12 @@ void SceneRenderer::Draw(Engine::World& world, int width, int height) {
     stats_.batchUploads = uploads;
     glViewport(0, 0, width, height);
     glEnable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);  // planes are seen from both sides
+    // Only the faces turned to the camera are drawn: every shape is closed or, as a floor or a
+    // ceiling, seen from its own side only. The shapes are wound clockwise seen from outside once
+    // the engine's +z view is turned into OpenGL's -z.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
     glDisable(GL_SCISSOR_TEST);
     const std::vector<Item> items = Gather(world);
     bool first = true;
@@ -168,6 +173,8 @@ void SceneRenderer::Draw(Engine::World& world, int width, int height) {
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
 }
 
 void SceneRenderer::DrawCamera(Engine::World& world, const Engine::Camera& camera,

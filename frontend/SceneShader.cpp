@@ -49,12 +49,14 @@ const vec3 kAmbient = vec3(0.003, 0.003, 0.004);
 
 void main() {
     vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
     vec3 light = kAmbient;
     for (int i = 0; i < uLightCount; ++i) {
         vec3 toLight = uLightPositions[i].xyz - vWorld;
-        float d = length(toLight);
-        float reach = clamp(1.0 - d / uLightPositions[i].w, 0.0, 1.0);
+        float range = uLightPositions[i].w;
+        float d2 = dot(toLight, toLight);
+        if (d2 >= range * range) continue;  // out of its reach
+        float d = sqrt(d2);
+        float reach = 1.0 - d / range;
         // Faces turned away still catch a little, so a lamp's own bulb glows.
         float facing = d < 0.3 ? 1.0 : 0.2 + 0.8 * max(dot(n, toLight / d), 0.0);
         light += uLightColors[i] * reach * reach * facing;
