@@ -22,7 +22,7 @@ void DoorLogic::Awake() {
     animator = GetComponent<Engine::Animator>();
     networkView = GetComponent<Net::NetworkView>();
     for (Engine::Collider* collider : gameObject().GetComponents<Engine::Collider>())
-        if (!collider->isTrigger) {
+        if (!collider->isTrigger()) {
             Col = collider;
             break;
         }

@@ -50,7 +50,7 @@ std::optional<Engine::Vector3> GateZone(Engine::World& world) {
     Engine::GameObject* gate = world.FindWithTag("MainGate");
     if (!gate) return std::nullopt;
     const auto* zone = gate->GetComponent<Engine::BoxCollider>();
-    const Engine::Vector3 center = zone ? zone->center : Engine::Vector3(0.0f);
+    const Engine::Vector3 center = zone ? zone->center() : Engine::Vector3(0.0f);
     Engine::Vector3 at = gate->transform().position() + gate->transform().rotation() * center;
     at.y = 0.0f;
     return at;
