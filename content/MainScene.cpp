@@ -1,6 +1,7 @@
 #include "content/MainScene.h"
 
 #include "content/GameLayers.h"
+#include "content/LanguageFiles.h"
 #include "platform/core/World.h"
 
 void MainScene::Build(Engine::World& world) const {
@@ -9,6 +10,7 @@ void MainScene::Build(Engine::World& world) const {
 
 void RegisterMainScene(Engine::World& world) {
     GameLayers::ApplyGameLayers(world);
+    RegisterLanguageFiles(world);
     const MainScene& scene = world.Local<MainScene>();
     world.RegisterScene("Main", [&scene](Engine::World& w) { scene.Build(w); });
 }
