@@ -1,10 +1,20 @@
 #include "content/MainScene.h"
 
+#include "content/CharacterTemplates.h"
 #include "content/GameLayers.h"
 #include "content/LanguageFiles.h"
+#include "network/LobbyManager.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/core/Resources.h"
 #include "platform/core/World.h"
+#include "ui/MainMenu.h"
 
 void MainScene::Build(Engine::World& world) const {
+    std::shared_ptr<Engine::AudioMixer> mixer;
+    if (world.resources().Contains(CharacterTemplates::kMixer))
+        mixer = world.resources().Load<Engine::AudioMixer>(CharacterTemplates::kMixer);
+    MainMenu::Build(world, mixer);
+    world.CreateObject("LobbyManager").AddComponent<NetworkLobby::LobbyManager>();
     for (const Hook& hook : hooks_) hook(world);
 }
 

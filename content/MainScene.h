@@ -1,5 +1,5 @@
-// The main menu scene "Main". It holds nothing of its own yet: the main menu and the lobby are added
-// by their folders through hooks, run in the order added when the scene is built.
+// The main menu scene "Main": the main menu (ui/MainMenu) and the lobby manager, then the hooks
+// other folders add, run in the order added when the scene is built.
 #pragma once
 
 #include <functional>
