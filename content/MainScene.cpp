@@ -7,6 +7,7 @@
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/Resources.h"
 #include "platform/core/World.h"
+#include "profile/AdsController.h"
 #include "ui/MainMenu.h"
 
 void MainScene::Build(Engine::World& world) const {
@@ -15,6 +16,8 @@ void MainScene::Build(Engine::World& world) const {
         mixer = world.resources().Load<Engine::AudioMixer>(CharacterTemplates::kMixer);
     MainMenu::Build(world, mixer);
     world.CreateObject("LobbyManager").AddComponent<NetworkLobby::LobbyManager>();
+    // The first visit's controller lives for the run; a later visit's goes at once.
+    world.CreateObject("AdsController").AddComponent<AdsController>();
     for (const Hook& hook : hooks_) hook(world);
 }
 

@@ -1,5 +1,6 @@
-// The main menu scene "Main": the main menu (ui/MainMenu) and the lobby manager, then the hooks
-// other folders add, run in the order added when the scene is built.
+// The main menu scene "Main": the main menu (ui/MainMenu), the lobby manager and the advertising
+// controller (kept from the first visit on), then the hooks other folders add, run in the order
+// added when the scene is built.
 #pragma once
 
 #include <functional>
