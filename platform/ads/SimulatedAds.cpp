@@ -22,7 +22,7 @@ void SimulatedAds::Work() {
     std::unique_lock lock(mutex_);
     for (;;) {
         wake_.wait(lock, [this] { return stopping_ || !tasks_.empty(); });
-        if (tasks_.empty()) return;  // stopping, nothing left
+        if (stopping_) return;  // what is still queued goes with the SDK
         std::function<void()> task = std::move(tasks_.front());
         tasks_.pop_front();
         busy_ = true;
