@@ -228,7 +228,7 @@ TEST_F(LobbyFullServiceTest, ARefusedRoomShowsTheCancelButtonAndTheCreationWatch
     EXPECT_TRUE(lobbies[0]->isMatching);
 }
 
-TEST_F(LobbyManagerTest, TheLobbySilencesTheDeveloperLogOnly) {
+TEST_F(LobbyManagerTest, TheLobbyIsItsWorldsInstanceAndSilencesItsDeveloperLog) {
     EXPECT_FALSE(worlds.world(0).log().enabled());
     Engine::World::Scope scope(worlds.world(0));
     EXPECT_EQ(LobbyManager::mInstance(), lobbies[0]);
