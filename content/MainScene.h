@@ -1,5 +1,6 @@
-// The main menu scene "Main". It holds nothing of its own yet: the main menu and the lobby are added
-// by their folders through hooks, run in the order added when the scene is built.
+// The main menu scene "Main": the main menu (ui/MainMenu), the lobby manager and the advertising
+// controller (kept from the first visit on), then the hooks other folders add, run in the order
+// added when the scene is built.
 #pragma once
 
 #include <functional>
@@ -21,5 +22,6 @@ private:
     std::vector<Hook> hooks_;
 };
 
-// Names the game's layers and registers "Main" with the world's MainScene as its builder.
+// Names the game's layers, registers the language files, and registers "Main" with the world's
+// MainScene as its builder.
 void RegisterMainScene(Engine::World& world);

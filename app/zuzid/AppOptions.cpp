@@ -4,8 +4,10 @@
 #include <limits>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/os/CommandLineChecks.h"
+#include "profile/Localize.h"
 
 std::optional<std::pair<std::string, std::uint16_t>> ParseServerAddress(const std::string& text) {
     const auto colon = text.rfind(':');
@@ -59,6 +61,15 @@ std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& options) {
                    "How long each attempt to reach the --server waits for an answer")
         ->check(Engine::WholeNumberIn(100, 60'000))
         ->capture_default_str();
+    std::vector<std::string> languages;
+    std::string languageList;
+    for (int value = 0; IsLocalize(value); ++value) {
+        languages.emplace_back(LocalizeName(static_cast<Localize>(value)));
+        languageList += (value == 0 ? "" : ", ") + languages.back();
+    }
+    cli.add_option("--language", options.language,
+                   "Interface language of this run (the stored one is kept): " + languageList)
+        ->check(CLI::IsMember(languages));
     const std::map<std::string, spdlog::level::level_enum> levels{
         {"trace", spdlog::level::trace}, {"debug", spdlog::level::debug}, {"info", spdlog::level::info},
         {"warn", spdlog::level::warn},   {"error", spdlog::level::err},   {"off", spdlog::level::off}};

@@ -6,11 +6,14 @@
 #include <spdlog/spdlog.h>
 
 #include "HeadlessMatch.h"
+#include "content/MainScene.h"
 #include "platform/core/World.h"
 #include "platform/os/DeviceLanguage.h"
 #include "platform/store/DataDirectory.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/text/TerminalText.h"
+#include "platform/ui/Text.h"
+#include "profile/LanguageSetting.h"
 #include "profile/ZLUserDataController.h"
 
 namespace {
@@ -47,6 +50,21 @@ void PrintProfile() {
             std::cout << "profile: kept in memory only; progress of this run will not be saved\n";
             break;
     }
+}
+
+// The language a --language name gives; nothing without one (the parser accepts only the eleven).
+std::optional<Localize> RunLanguage(const AppOptions& options) {
+    for (int value = 0; IsLocalize(value); ++value)
+        if (LocalizeName(static_cast<Localize>(value)) == options.language) return static_cast<Localize>(value);
+    return std::nullopt;
+}
+
+// The screen and the texts it shows, in the order they were built.
+void PrintScreen(Engine::World& world) {
+    std::cout << "screen " << world.activeScene() << ":";
+    for (const Engine::Text* text : world.FindObjectsOfType<Engine::Text>())
+        if (text->IsDrawn() && !text->text().empty()) std::cout << " [" << Engine::EscapeForTerminal(text->text()) << "]";
+    std::cout << "\n";
 }
 
 int RunMatch(const AppOptions& options) {
@@ -91,7 +109,13 @@ int RunHeadless(const AppOptions& options) {
     Engine::World::Scope scope(world);
     SetUpPlayerWorld(world, options);
     PrintProfile();
-    for (int i = 0; i < options.frames; ++i) world.Step(1.0f / 60.0f);
+    RegisterMainScene(world);
+    world.LoadScene("Main");
+    if (const auto language = RunLanguage(options)) LanguageSetting::SetLanguageAndRefresh(*language);
+    for (int i = 0; i < options.frames; ++i) {
+        world.Step(1.0f / 60.0f);
+        if (i == 0) PrintScreen(world);
+    }
     std::cout << "stepped " << world.time().frameCount << " frames\n";
     return 0;
 }
