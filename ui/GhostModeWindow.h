@@ -26,6 +26,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
+#include "world/ConsoleWindow.h"
 
 namespace Engine {
 class CanvasGroup;
@@ -38,7 +39,10 @@ class TouchJoystick;
 
 class TeamInfoUIItem;
 
-class GhostModeWindow final : public Engine::Component, public MatchWindow, public Qor::Character::CharacterWindow {
+class GhostModeWindow final : public Engine::Component,
+                              public MatchWindow,
+                              public Qor::Character::CharacterWindow,
+                              public ConsoleWindow {
 public:
     static constexpr float DeathWindowDelay = 1.5f;
     static constexpr float ResultDelay = 1.5f;
@@ -73,7 +77,7 @@ public:
     void OnDropProp();
     void OnPickUpProp();
     void OnUseDoor();
-    void OnUseMonitor();
+    void OnUseMonitor() override;
     void OnJumpUp();
     bool isWatching() const override { return watching_; }
 

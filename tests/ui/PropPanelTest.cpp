@@ -14,6 +14,7 @@
 #include "tests/characters/FakeConsole.h"
 #include "tests/characters/FakeProp.h"
 #include "tests/ui/WindowRoom.h"
+#include "world/ConsoleWindow.h"
 
 using Quorvel::Client::Game::Common::EGameEvent;
 using Quorvel::Client::Game::Common::EventCenter;
@@ -194,6 +195,23 @@ TEST_F(PropPanelTest, WatchingTurnsAttackIntoTheNextCameraUntilTheWatchEnds) {
     EXPECT_TRUE(Shown("Hud"));
     EXPECT_TRUE(Press("AttackBtn"));
     EXPECT_EQ(console.changes, 2);
+}
+
+// A console's scare and a watcher's death end the watch through the window the console finds.
+TEST_F(PropPanelTest, TheConsoleFindsTheWindowAndEndsTheWatchThroughIt) {
+    FakeConsole& console = Make<FakeConsole>("Console");
+    Within([&] { local->AddMonitorTrigger(console); });
+    EXPECT_TRUE(Press("MonitorBtn"));
+    Within([&] {
+        ConsoleWindow* found = Engine::World::Current().FindObjectOfType<ConsoleWindow>(true);
+        ASSERT_EQ(found, static_cast<ConsoleWindow*>(&window()));
+        EXPECT_TRUE(found->isWatching());
+        found->OnUseMonitor();
+    });
+    EXPECT_FALSE(window().isWatching());
+    EXPECT_EQ(console.closes, 1);
+    EXPECT_TRUE(InControl());
+    EXPECT_TRUE(OwnCameraOn());
 }
 
 TEST_F(PropPanelTest, AWatchEndedAfterAResultGivesNoMovementBack) {
