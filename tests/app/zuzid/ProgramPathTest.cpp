@@ -1,38 +1,23 @@
 // The built program: a plain `zuzid --headless` walks the player's whole path and exits 0, and the
 // same arguments write the same events file.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
-#include <array>
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "tests/support/common/ProgramRun.h"
 #include "tests/support/common/TempDir.h"
 
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string output;  // stdout
-};
-
 // Runs zuzid with the arguments (already quoted for the shell), its profile in `home`, and the
 // device language English.
-Outcome RunZuzid(const TestSupport::TempDir& home, const std::string& arguments) {
-    const std::string command = "cd '" + home.path().string() + "' && XDG_DATA_HOME='" + home.path().string() +
-                                "' LC_ALL=C.UTF-8 timeout 120 '" + ZZ_ZUZID_PROGRAM + "' " + arguments +
-                                " 2>/dev/null";
-    Outcome outcome;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return outcome;
-    std::array<char, 4096> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) outcome.output += buffer.data();
-    const int status = pclose(pipe);
-    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return outcome;
+TestSupport::ProgramRun RunZuzid(const TestSupport::TempDir& home, const std::string& arguments) {
+    return TestSupport::ProgramRun::Of("cd '" + home.path().string() + "' && XDG_DATA_HOME='" +
+                                       home.path().string() + "' LC_ALL=C.UTF-8 timeout 120 '" + ZZ_ZUZID_PROGRAM +
+                                       "' " + arguments + " 2>/dev/null");
 }
 
 std::string Read(const std::filesystem::path& file) {
@@ -44,7 +29,7 @@ std::string Read(const std::filesystem::path& file) {
 
 TEST(ProgramPathTest, APlainHeadlessRunWalksThePathAndExitsZero) {
     TestSupport::TempDir home;
-    const Outcome run = RunZuzid(home, "--headless");
+    const TestSupport::ProgramRun run = RunZuzid(home, "--headless");
     EXPECT_EQ(run.status, 0) << run.output;
     const std::string& out = run.output;
     const auto at = [&](const std::string& text) { return out.find(text); };
@@ -67,8 +52,8 @@ TEST(ProgramPathTest, APlainHeadlessRunWalksThePathAndExitsZero) {
 TEST(ProgramPathTest, TheSameArgumentsWriteTheSameEventsFile) {
     TestSupport::TempDir home;
     const std::string arguments = "--headless --bare-scene --seed 5 --seconds 12 --events ";
-    const Outcome first = RunZuzid(home, arguments + "first.jsonl");
-    const Outcome second = RunZuzid(home, arguments + "second.jsonl");
+    const TestSupport::ProgramRun first = RunZuzid(home, arguments + "first.jsonl");
+    const TestSupport::ProgramRun second = RunZuzid(home, arguments + "second.jsonl");
     EXPECT_EQ(first.status, 0) << first.output;
     EXPECT_EQ(second.status, 0) << second.output;
     const std::string events = Read(home.path() / "first.jsonl");
