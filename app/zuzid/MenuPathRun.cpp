@@ -85,6 +85,7 @@ void MenuPathRun::Drive(Engine::World& player) {
     if (matchEnd_ == MatchEnd::ServerUnreachable) return Finish(PathStage::Stopped);
     const bool timeUp = matchEnd_ == MatchEnd::TimeLimit;
     const std::string& scene = player.activeScene();
+    const bool resultShown = screens_.panel() == kResultPanel;
     switch (stage_) {
         case PathStage::Menu:
             if (timeUp) return Finish(PathStage::Stopped);
@@ -97,7 +98,7 @@ void MenuPathRun::Drive(Engine::World& player) {
                 Finish(PathStage::Stopped);
             break;
         case PathStage::Match:
-            if (Engine::UiQuery(player).IsShown(kResultPanel))
+            if (resultShown)
                 Enter(PathStage::Result);
             else if (timeUp)
                 Press(player, kLeave, PathStage::Confirm);
@@ -106,7 +107,11 @@ void MenuPathRun::Drive(Engine::World& player) {
             if (Looked()) Press(player, kResultBack, PathStage::Leaving);
             break;
         case PathStage::Confirm:
-            if (Looked()) Press(player, kConfirmLeave, PathStage::Leaving);
+            // A result that comes meanwhile covers the question; its panel is the way out then.
+            if (resultShown)
+                Enter(PathStage::Result);
+            else if (Looked())
+                Press(player, kConfirmLeave, PathStage::Leaving);
             break;
         case PathStage::Leaving:
             if (scene == kMenuScene) Enter(PathStage::MenuAgain);

@@ -1,6 +1,7 @@
 #include "ScreenWatch.h"
 
 #include "platform/core/World.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiQuery.h"
 
@@ -22,25 +23,29 @@ const std::vector<std::string>& ScreenWatch::Panels() {
 }
 
 std::optional<TimelineEvent> ScreenWatch::Look(Engine::World& world, std::int64_t frame) {
-    const Engine::UiQuery ui(world);
-    Screen now{world.activeScene(), {}};
-    for (const std::string& path : Panels())
-        if (ui.IsShown(path)) {
-            now.panel = path;
-            break;
+    if (world.activeScene() != now_.scene) {
+        const Engine::UiQuery ui(world);
+        panels_.clear();
+        for (const std::string& path : Panels()) panels_.emplace_back(ui.Find(path));
+    }
+    seen_ = now_;
+    now_ = {world.activeScene(), {}};
+    const Engine::GameObject* panel = nullptr;
+    for (std::size_t i = 0; i < panels_.size() && !panel; ++i)
+        if (const Engine::GameObject* p = panels_[i].Get();
+            p && p->activeInHierarchy() && Engine::CanvasGroup::AlphaAt(*p) > 0.0f) {
+            now_.panel = Panels()[i];
+            panel = p;
         }
-    const bool held = seen_ == now;
-    seen_ = now;
-    if (!held || reported_ == now) return std::nullopt;
-    reported_ = now;
+    if (seen_ != now_ || reported_ == now_) return std::nullopt;
+    reported_ = now_;
 
-    const Engine::GameObject* panel = now.panel.empty() ? nullptr : ui.Find(now.panel);
     nlohmann::ordered_json texts = nlohmann::ordered_json::array();
     for (const Engine::Text* text : world.FindObjectsOfType<Engine::Text>())
         if (text->IsDrawn() && text->drawnColor().a > 0.0f && !text->text().empty() &&
             (!panel || IsBelow(*text, *panel)))
             texts.push_back(text->text());
-    nlohmann::ordered_json values{{"scene", now.scene}};
+    nlohmann::ordered_json values{{"scene", now_.scene}};
     if (panel) values["panel"] = panel->name();
     values["texts"] = std::move(texts);
     return TimelineEvent{.frame = frame, .kind = "screen", .values = std::move(values)};
