@@ -27,7 +27,7 @@ std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& options) {
     cli.add_option("--seed", options.seed, "Seed of the game's random generators")
         ->check(Engine::WholeNumberIn(0, std::numeric_limits<std::uint64_t>::max()))
         ->capture_default_str();
-    cli.add_option("--frames", options.frames, "Frames a headless run steps, at 60 per second of game time")
+    cli.add_option("--frames", options.frames, "Frames a --screenshot run steps, at 60 per second of game time")
         ->check(Engine::WholeNumberIn(0, 100'000'000))
         ->capture_default_str();
     cli.add_option("--data-dir", options.dataDir,

@@ -16,11 +16,11 @@ inline constexpr int kDefaultMatchPlayers = 8;
 struct AppOptions {
     bool headless = false;
     std::uint64_t seed = 1;  // seed of the game's random generators
-    int frames = 600;        // frames a headless run steps (at 60 per second of game time)
+    int frames = 600;        // frames a --screenshot run steps (at 60 per second of game time)
     std::string dataDir;     // empty: $XDG_DATA_HOME/zuzid
     spdlog::level::level_enum logLevel = spdlog::level::info;
-    // A headless match: players in the room (0: no match, just the player's world), its length in
-    // game seconds at most, and where its timeline goes as JSON lines (empty: nowhere).
+    // A headless match: players in the room (0: the player's path from the menu, with bots), its
+    // length in game seconds at most, and where its timeline goes as JSON lines (empty: nowhere).
     int players = 0;
     bool bareScene = false;  // the match on a bare grid of spots instead of the building
     double seconds = 300.0;

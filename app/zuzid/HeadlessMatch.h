@@ -37,6 +37,9 @@ struct HeadlessMatchDesc {
     int serverAttempts = 5;
     // The worlds and the service go on after the end (the window keeps its picture and input alive).
     bool stepAfterEnd = false;
+    // The player's world is left to its own lobby (the main menu's matchmaking) instead of being put
+    // into the room by the match.
+    bool playerMatchesItself = false;
 };
 
 enum class MatchEnd { Running, EveryPlayerHasAResult, RoundOver, TimeLimit, ServerUnreachable };
@@ -70,6 +73,8 @@ public:
 private:
     void SetUpWorld(Engine::World& world, int index);
     void RegisterScene(Engine::World& world) const;
+    // Whether the match puts world i into a room (else its own lobby does).
+    bool JoinsThroughTheMatch(int i) const { return i > 0 || !desc_.playerMatchesItself; }
     void StartJoining(int i);
     MatchEnd CheckEnd();
     // One frame of dt, the service's clock at `elapsed` seconds of the match.

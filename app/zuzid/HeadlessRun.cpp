@@ -6,17 +6,18 @@
 #include <spdlog/spdlog.h>
 
 #include "HeadlessMatch.h"
-#include "content/MainScene.h"
+#include "MenuPathRun.h"
 #include "platform/core/World.h"
 #include "platform/os/DeviceLanguage.h"
 #include "platform/store/DataDirectory.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/text/TerminalText.h"
-#include "platform/ui/Text.h"
-#include "profile/LanguageSetting.h"
 #include "profile/ZLUserDataController.h"
 
 namespace {
+
+// What every player of the path's match does, so that the match comes to its end.
+constexpr MatchScript kMenuPathScript = MatchScript::Hunt;
 
 // The player's profile folder; empty when there is none (the profile is then kept in memory).
 std::filesystem::path PlayerDataDir(const AppOptions& options) {
@@ -26,14 +27,6 @@ std::filesystem::path PlayerDataDir(const AppOptions& options) {
         spdlog::warn(
             "no data directory (neither XDG_DATA_HOME nor HOME is set): the profile is kept in memory");
     return dataDir;
-}
-
-// The player's own world: device language from the locale, profile from the data directory.
-void SetUpPlayerWorld(Engine::World& world, const AppOptions& options) {
-    world.app().systemLanguage = Engine::SystemLanguageFromEnvironment();
-    const std::filesystem::path dataDir = PlayerDataDir(options);
-    world.app().persistentDataPath = dataDir.string();
-    if (!dataDir.empty()) world.Local<Engine::PlayerPrefs>().OpenFileStore(dataDir);
 }
 
 // The current world's nickname (from the profile file, which anything may have written), and a
@@ -59,38 +52,42 @@ std::optional<Localize> RunLanguage(const AppOptions& options) {
     return std::nullopt;
 }
 
-// The screen and the texts it shows, in the order they were built.
-void PrintScreen(Engine::World& world) {
-    std::cout << "screen " << world.activeScene() << ":";
-    for (const Engine::Text* text : world.FindObjectsOfType<Engine::Text>())
-        if (text->IsDrawn() && !text->text().empty()) std::cout << " [" << Engine::EscapeForTerminal(text->text()) << "]";
-    std::cout << "\n";
+// The timeline as lines of text, and as JSON lines into the events file when there is one.
+MatchTimeline::Sink Printing(std::ofstream& events) {
+    return [&events](const TimelineEvent& event) {
+        std::cout << event.ToText() << "\n";
+        if (events.is_open()) events << event.ToJsonLine() << "\n";
+    };
 }
 
-int RunMatch(const AppOptions& options) {
-    std::ofstream events;
-    if (!options.events.empty()) {
-        events.open(options.events, std::ios::binary | std::ios::trunc);
-        if (!events) {
-            std::cerr << "cannot write the events file " << options.events << "\n";
-            return 1;
-        }
-    }
-    HeadlessMatchDesc desc{.players = options.players,
+// Opens the --events file, when there is one; false (said why) when it cannot be written.
+bool OpenEvents(const AppOptions& options, std::ofstream& events) {
+    if (options.events.empty()) return true;
+    events.open(options.events, std::ios::binary | std::ios::trunc);
+    if (events) return true;
+    std::cerr << "cannot write the events file " << options.events << "\n";
+    return false;
+}
+
+HeadlessMatchDesc MatchDesc(const AppOptions& options, int players, MatchScript script) {
+    HeadlessMatchDesc desc{.players = players,
                            .scene = options.bareScene ? MatchScene::Bare : MatchScene::Building,
                            .seed = options.seed,
                            .seconds = static_cast<float>(options.seconds),
-                           .script = MatchScriptFromName(options.script).value_or(MatchScript::None)};
+                           .script = MatchScriptFromName(options.script).value_or(script)};
     if (const auto dataDir = PlayerDataDir(options); !dataDir.empty()) desc.dataDir = dataDir;
     if (const auto address = ParseServerAddress(options.server)) {
         desc.server = Net::EnetClientDesc{.host = address->first, .port = address->second};
         desc.server->connectTimeoutMs = static_cast<std::uint32_t>(options.serverTimeoutMs);
     }
     desc.serverAttempts = options.serverAttempts;
-    HeadlessMatch match(desc, [&](const TimelineEvent& event) {
-        std::cout << event.ToText() << "\n";
-        if (events.is_open()) events << event.ToJsonLine() << "\n";
-    });
+    return desc;
+}
+
+int RunMatch(const AppOptions& options) {
+    std::ofstream events;
+    if (!OpenEvents(options, events)) return 1;
+    HeadlessMatch match(MatchDesc(options, options.players, MatchScript::None), Printing(events));
     {
         Engine::World::Scope scope(match.player());
         match.player().app().systemLanguage = Engine::SystemLanguageFromEnvironment();
@@ -101,21 +98,29 @@ int RunMatch(const AppOptions& options) {
     return end == MatchEnd::ServerUnreachable ? 1 : 0;
 }
 
+int RunMenuPath(const AppOptions& options) {
+    std::ofstream events;
+    if (!OpenEvents(options, events)) return 1;
+    MenuPathRun path({.match = MatchDesc(options, kDefaultMatchPlayers, kMenuPathScript),
+                      .systemLanguage = Engine::SystemLanguageFromEnvironment(),
+                      .language = RunLanguage(options)},
+                     Printing(events));
+    {
+        Engine::World::Scope scope(path.match().player());
+        PrintProfile();
+    }
+    path.Run();
+    std::cout << "the path ended after " << path.match().frame() << " frames: ";
+    if (path.walked())
+        std::cout << "back on the menu\n";
+    else
+        std::cout << "stopped at the " << PathStageName(path.lastStage()) << " (" << MatchEndName(path.matchEnd())
+                  << ")\n";
+    return path.walked() ? 0 : 1;
+}
+
 }  // namespace
 
 int RunHeadless(const AppOptions& options) {
-    if (options.players > 0) return RunMatch(options);
-    Engine::World world({.name = "player", .seed = options.seed});
-    Engine::World::Scope scope(world);
-    SetUpPlayerWorld(world, options);
-    PrintProfile();
-    RegisterMainScene(world);
-    world.LoadScene("Main");
-    if (const auto language = RunLanguage(options)) LanguageSetting::SetLanguageAndRefresh(*language);
-    for (int i = 0; i < options.frames; ++i) {
-        world.Step(1.0f / 60.0f);
-        if (i == 0) PrintScreen(world);
-    }
-    std::cout << "stepped " << world.time().frameCount << " frames\n";
-    return 0;
+    return options.players > 0 ? RunMatch(options) : RunMenuPath(options);
 }

@@ -1,19 +1,21 @@
 #include "ServerConnectionWatch.h"
 
 #include <fmt/format.h>
+#include <spdlog/spdlog.h>
 
 #include "platform/net/NetworkClient.h"
+#include "platform/text/TerminalText.h"
 
 void ServerConnectionWatch::Awake() {
     gameObject().SetName("ServerConnectionWatch");
     world().DontDestroyOnLoad(gameObject());
     world().Local<Net::NetworkClient>().AddCallbackTarget(*this);
-    world().log().Info(fmt::format("connecting to the room server {} (an answer is awaited for {} ms)",
+    Tell(spdlog::level::info, fmt::format("connecting to the room server {} (an answer is awaited for {} ms)",
                                    desc_.address, desc_.answerTimeoutMs));
 }
 
 void ServerConnectionWatch::OnConnectedToMaster() {
-    world().log().Info(fmt::format("connected to the room server {}", desc_.address));
+    Tell(spdlog::level::info, fmt::format("connected to the room server {}", desc_.address));
     failures_ = 0;
 }
 
@@ -29,9 +31,13 @@ void ServerConnectionWatch::OnDisconnected(Net::DisconnectCause cause) {
     const std::string report = fmt::format("cannot reach the room server {} (attempt {} of {}): {}",
                                            desc_.address, failures_, desc_.attempts, what);
     if (failures_ < desc_.attempts) {
-        world().log().Warning(report + "; trying again");
+        Tell(spdlog::level::warn, report + "; trying again");
         return;
     }
-    world().log().Error(report + "; giving up");
+    Tell(spdlog::level::err, report + "; giving up");
     gaveUp_ = true;
+}
+
+void ServerConnectionWatch::Tell(spdlog::level::level_enum level, const std::string& message) const {
+    spdlog::log(level, "[{}] {}", world().name(), Engine::EscapeForTerminal(message));
 }

@@ -1,10 +1,12 @@
 // Watches the player's link to a room server (--server) and says what goes wrong: a name that
 // does not resolve, or no answer within the time-out. Each failed attempt is a warning; after the
 // last allowed one the watch gives up and the run ends. A connection that gets through starts the
-// count again.
+// count again. Its lines go to the user's log, which the lobby's silence of the world log leaves on.
 #pragma once
 
 #include <string>
+
+#include <spdlog/common.h>
 
 #include "platform/core/Component.h"
 #include "platform/net/ConnectionCallbacks.h"
@@ -27,6 +29,8 @@ public:
     bool gaveUp() const { return gaveUp_; }
 
 private:
+    void Tell(spdlog::level::level_enum level, const std::string& message) const;
+
     ServerConnectionWatchDesc desc_;
     int failures_ = 0;
     bool gaveUp_ = false;

@@ -1,30 +1,18 @@
 // The server program's command line: a value that is not its option's is refused at once.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <string>
+
+#include "tests/support/common/ProgramRun.h"
 
 namespace {
 
-struct Outcome {
-    int status = -1;  // exit status; 124 when the program was still running when stopped
-    std::string output;
-};
+using Outcome = TestSupport::ProgramRun;
 
 // Runs the server with the arguments (already quoted for the shell) and stops it after a few
-// seconds if it is still running then.
+// seconds if it is still running then (its status is then 124).
 Outcome RunServer(const std::string& arguments) {
-    const std::string command = std::string("timeout 5 '") + ZZ_SERVER_PROGRAM + "' " + arguments + " 2>&1";
-    Outcome outcome;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return outcome;
-    std::array<char, 512> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) outcome.output += buffer.data();
-    const int status = pclose(pipe);
-    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return outcome;
+    return Outcome::Of(std::string("timeout 5 '") + ZZ_SERVER_PROGRAM + "' " + arguments + " 2>&1");
 }
 
 TEST(ServerCommandLineTest, LooseValuesAreRefusedWithAMessage) {

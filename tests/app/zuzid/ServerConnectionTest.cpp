@@ -1,19 +1,25 @@
 // zuzid --server against a server that is not there: it says what failed, tries a few times at
-// warning level, then stops with a non-zero exit.
+// warning level, then stops with a non-zero exit; the player's path does the same, and against a
+// room server that is there its lobby matches into a room the bots join.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <spdlog/sinks/null_sink.h>
 #include <spdlog/sinks/ostream_sink.h>
 #include <spdlog/spdlog.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "AppOptions.h"
 #include "HeadlessRun.h"
+#include "MenuPathRun.h"
+#include "server/enet/EnetServer.h"
 #include "tests/support/common/TempDir.h"
 
 namespace {
@@ -50,15 +56,16 @@ protected:
     }
     void TearDown() override { spdlog::set_default_logger(previous_); }
 
-    // Runs a headless match of two on the server; its exit code.
-    int Run(const std::string& server) {
+    // Runs a headless match of two on the server (or, with no players, the player's path); its exit
+    // code.
+    int Run(const std::string& server, int players = 2, int attempts = 2) {
         AppOptions options{.headless = true,
                            .dataDir = dataDir_.path().string(),
-                           .players = 2,
+                           .players = players,
                            .bareScene = true,
                            .seconds = 10.0,
                            .server = server,
-                           .serverAttempts = 2,
+                           .serverAttempts = attempts,
                            .serverTimeoutMs = 200};
         testing::internal::CaptureStdout();
         const int code = RunHeadless(options);
@@ -100,6 +107,43 @@ TEST_F(ServerConnectionTest, AServerThatDoesNotAnswerIsSaidAndTheRunStopsWithAFa
     EXPECT_EQ(Count("error [player] cannot reach the room server " + address + " (attempt 2 of 2)"), 1);
     EXPECT_EQ(Count("attempt 3"), 0);
     EXPECT_NE(printed_.find("the room server could not be reached"), std::string::npos) << printed_;
+}
+
+TEST_F(ServerConnectionTest, ThePathThatCannotReachTheServerSaysSoAndStopsWithAFailure) {
+    SilentPort silent;
+    ASSERT_NE(silent.port(), 0);
+    const std::string address = "127.0.0.1:" + std::to_string(silent.port());
+    // The lobby silences the player's log, but not what the watch tells the user. (The lobby tries
+    // again 15 s after a failure, so one attempt keeps the test short.)
+    EXPECT_EQ(Run(address, 0, 1), 1);
+    EXPECT_EQ(Count("error [player] cannot reach the room server " + address + " (attempt 1 of 1)"), 1)
+        << log_.str();
+    EXPECT_NE(printed_.find("the path ended after"), std::string::npos) << printed_;
+    EXPECT_NE(printed_.find("stopped at the matching (the room server could not be reached)"), std::string::npos)
+        << printed_;
+}
+
+TEST_F(ServerConnectionTest, OnARoomServerThePlayersLobbyMatchesIntoARoomTheBotsJoin) {
+    Server::EnetServer server({.bind = "127.0.0.1",
+                               .port = 0,
+                               .logger = std::make_shared<spdlog::logger>(
+                                   "server", std::make_shared<spdlog::sinks::null_sink_mt>())});
+    ASSERT_TRUE(server.Start());
+    int joins = 0;
+    MenuPathRun path({.match = {.players = 2,
+                                .scene = MatchScene::Bare,
+                                .seconds = 60.0f,
+                                .server = Net::EnetClientDesc{.host = "127.0.0.1", .port = server.Port()}}},
+                     [&](const TimelineEvent& event) { joins += event.kind == "join"; });
+    // In real time, the server stepped between the frames, for ten seconds at most.
+    for (int frame = 0; frame < 600 && !(path.stage() == PathStage::Match && joins == 2); ++frame) {
+        path.Step();
+        server.Step(std::chrono::milliseconds{1});
+        std::this_thread::sleep_for(std::chrono::milliseconds{15});
+    }
+    EXPECT_EQ(path.stage(), PathStage::Match);
+    EXPECT_EQ(joins, 2);
+    EXPECT_EQ(server.Service().RoomCount(), 1u);
 }
 
 }  // namespace
