@@ -143,6 +143,16 @@ TEST(NavigationMesh, FurnitureInTheWayIsWalkedRound) {
     EXPECT_TRUE(mesh.FindPath(At(24, -14), At(20.5f, -18.5f)).empty());
 }
 
+// A door's gap is floor a body passes through, kept clear of the jambs like any other wall.
+TEST(NavigationMesh, ADoorsGapIsWalkableClearOfItsJambs) {
+    const NavigationMesh& mesh = RealMesh();
+    // Door_Infirmary: 1.6 m wide at (13, -8), on a wall along x.
+    EXPECT_TRUE(mesh.Nearest(At(13, -8), 0.01f));
+    EXPECT_TRUE(mesh.Nearest(At(13.35f, -8), 0.01f));
+    EXPECT_FALSE(mesh.Nearest(At(12.3f, -8), 0.01f));
+    EXPECT_FALSE(mesh.Nearest(At(13.7f, -8), 0.01f));
+}
+
 struct WalkCase {
     const char* name;
     FloorPoint from;
