@@ -107,32 +107,11 @@ bool Crosses(const Engine::Vector3& a, const Engine::Vector3& b, const FloorRect
     return true;
 }
 
-Engine::Vector3 Floor(const float* p) { return {p[0], 0.0f, p[2]}; }
+Engine::Vector3 OnFloor(const float* p) { return {p[0], 0.0f, p[2]}; }
 
-}  // namespace
-
-struct NavigationMesh::Detail {
-    std::vector<NavigationDoor> doors;
-    std::vector<int> polygonDoor;  // by polygon index: index into doors, or -1
-    Owned<dtNavMesh> mesh;
-    Owned<dtNavMeshQuery> query;  // keeps search state: used under the lock
-    dtQueryFilter filter;
-    mutable std::mutex lock;
-
-    void Build(const BuildingLayout& layout);
-    dtPolyRef Snap(const Engine::Vector3& point, float reach, float* snapped) const;
-    int DoorOf(dtPolyRef polygon) const;
-    // The corridor's doors in the order it passes them, each once.
-    std::vector<int> DoorsAlong(const dtPolyRef* corridor, int count) const;
-    void AddLeg(const Engine::Vector3& a, const Engine::Vector3& b, const std::vector<int>& doors,
-                std::vector<Corner>& corners) const;
-};
-
-void NavigationMesh::Detail::Build(const BuildingLayout& layout) {
-    const NavigationGeometry geometry = NavigationGeometry::Of(layout);
-    Check(!geometry.floors.empty(), "no floor");
-    doors = geometry.doors;
-
+// The walkable floor as voxels: the floor rectangles with the solids cut out, eroded by the body's
+// radius, the doors' gaps marked, split into regions.
+Owned<rcCompactHeightfield> WalkableFloor(rcContext& context, const NavigationGeometry& geometry) {
     std::vector<float> vertices;
     std::vector<int> triangles;
     for (const FloorRect& r : geometry.floors) AddFloor(r, vertices, triangles);
@@ -146,8 +125,6 @@ void NavigationMesh::Detail::Build(const BuildingLayout& layout) {
     rcCalcGridSize(min, max, kCellSize, &width, &height);
 
     const int climb = static_cast<int>(std::floor(kAgentClimb / kCellHeight));
-    const int headroom = Cells(kAgentHeight, kCellHeight);
-    rcContext context(false);
     Owned<rcHeightfield> solid(rcAllocHeightfield());
     Check(solid && rcCreateHeightfield(&context, *solid, width, height, min, max, kCellSize, kCellHeight),
           "heightfield");
@@ -157,35 +134,109 @@ void NavigationMesh::Detail::Build(const BuildingLayout& layout) {
           "floor");
 
     Owned<rcCompactHeightfield> field(rcAllocCompactHeightfield());
-    Check(field && rcBuildCompactHeightfield(&context, headroom, climb, *solid, *field), "compact heightfield");
+    Check(field && rcBuildCompactHeightfield(&context, Cells(kAgentHeight, kCellHeight), climb, *solid, *field),
+          "compact heightfield");
     for (const FloorRect& r : geometry.solids) MarkBox(context, r, RC_NULL_AREA, *field);
     Check(rcErodeWalkableArea(&context, Cells(kAgentRadius, kCellSize), *field), "clearance");
-    for (const NavigationDoor& door : doors) MarkBox(context, door.gap, kDoorArea, *field);
+    for (const NavigationDoor& door : geometry.doors) MarkBox(context, door.gap, kDoorArea, *field);
     // Monotone partitioning: under half the watershed's build time on these floors of rectangles,
     // for paths as long within 0.1 % on average (bench/navigation).
     Check(rcBuildRegionsMonotone(&context, *field, 0, kMinRegionCells, kMergeRegionCells), "regions");
+    return field;
+}
 
+Owned<rcPolyMesh> Polygons(rcContext& context, rcCompactHeightfield& field) {
     Owned<rcContourSet> contours(rcAllocContourSet());
-    Check(contours && rcBuildContours(&context, *field, kMaxContourError, kMaxEdgeCells, *contours), "contours");
+    Check(contours && rcBuildContours(&context, field, kMaxContourError, kMaxEdgeCells, *contours), "contours");
     Owned<rcPolyMesh> polygons(rcAllocPolyMesh());
     Check(polygons && rcBuildPolyMesh(&context, *contours, kVerticesPerPolygon, *polygons) && polygons->npolys > 0,
           "polygons");
+    return polygons;
+}
 
-    // Each door polygon learns its door from its middle.
-    polygonDoor.assign(static_cast<std::size_t>(polygons->npolys), -1);
-    for (int i = 0; i < polygons->npolys; ++i) {
-        const bool door = polygons->areas[i] == kDoorArea;
-        polygons->flags[i] = door ? kDoorFlag : kWalkFlag;
+// The mean of a polygon's corners, on the floor.
+FloorPoint Middle(const rcPolyMesh& polygons, int index) {
+    const unsigned short* polygon = &polygons.polys[index * 2 * polygons.nvp];
+    FloorPoint sum;
+    int count = 0;
+    for (; count < polygons.nvp && polygon[count] != RC_MESH_NULL_IDX; ++count) {
+        const unsigned short* v = &polygons.verts[polygon[count] * 3];
+        sum.x += polygons.bmin[0] + v[0] * polygons.cs;
+        sum.z += polygons.bmin[2] + v[2] * polygons.cs;
+    }
+    return {sum.x / static_cast<float>(count), sum.z / static_cast<float>(count)};
+}
+
+Owned<dtNavMesh> Load(const rcPolyMesh& polygons) {
+    dtNavMeshCreateParams params{};
+    params.verts = polygons.verts;
+    params.vertCount = polygons.nverts;
+    params.polys = polygons.polys;
+    params.polyAreas = polygons.areas;
+    params.polyFlags = polygons.flags;
+    params.polyCount = polygons.npolys;
+    params.nvp = polygons.nvp;
+    params.walkableHeight = kAgentHeight;
+    params.walkableRadius = kAgentRadius;
+    params.walkableClimb = kAgentClimb;
+    rcVcopy(params.bmin, polygons.bmin);
+    rcVcopy(params.bmax, polygons.bmax);
+    params.cs = kCellSize;
+    params.ch = kCellHeight;
+    params.buildBvTree = true;
+    unsigned char* data = nullptr;
+    int size = 0;
+    Check(dtCreateNavMeshData(&params, &data, &size), "tile");
+    Owned<dtNavMesh> mesh(dtAllocNavMesh());
+    if (!mesh || dtStatusFailed(mesh->init(data, size, DT_TILE_FREE_DATA))) {
+        dtFree(data);
+        throw BuildFailure{"navigation mesh"};
+    }
+    return mesh;
+}
+
+}  // namespace
+
+struct NavigationMesh::Detail {
+    std::vector<NavigationDoor> doors;
+    std::vector<int> polygonDoor;  // by polygon index: index into doors, or -1
+    Owned<dtNavMesh> mesh;
+    Owned<dtNavMeshQuery> query;  // keeps search state: used under the lock
+    dtQueryFilter filter;
+    mutable std::mutex lock;
+
+    void Build(const BuildingLayout& layout);
+    // Flags each polygon as floor or door, and tells each door polygon its door.
+    void MarkDoors(rcPolyMesh& polygons);
+    dtPolyRef Snap(const Engine::Vector3& point, float reach, float* snapped) const;
+    int DoorOf(dtPolyRef polygon) const;
+    // The corridor's doors in the order it passes them, each once.
+    std::vector<int> DoorsAlong(const dtPolyRef* corridor, int count) const;
+    void AddLeg(const Engine::Vector3& a, const Engine::Vector3& b, const std::vector<int>& doors,
+                std::vector<Corner>& corners) const;
+};
+
+void NavigationMesh::Detail::Build(const BuildingLayout& layout) {
+    const NavigationGeometry geometry = NavigationGeometry::Of(layout);
+    Check(!geometry.floors.empty(), "no floor");
+    doors = geometry.doors;
+    rcContext context(false);
+    Owned<rcCompactHeightfield> field = WalkableFloor(context, geometry);
+    Owned<rcPolyMesh> polygons = Polygons(context, *field);
+    MarkDoors(*polygons);
+    mesh = Load(*polygons);
+    query.reset(dtAllocNavMeshQuery());
+    Check(query && dtStatusSucceed(query->init(mesh.get(), kMaxSearchNodes)), "query");
+    filter.setIncludeFlags(kWalkFlag | kDoorFlag);
+}
+
+void NavigationMesh::Detail::MarkDoors(rcPolyMesh& polygons) {
+    polygonDoor.assign(static_cast<std::size_t>(polygons.npolys), -1);
+    for (int i = 0; i < polygons.npolys; ++i) {
+        const bool door = polygons.areas[i] == kDoorArea;
+        polygons.flags[i] = door ? kDoorFlag : kWalkFlag;
         if (!door) continue;
-        const unsigned short* polygon = &polygons->polys[i * 2 * kVerticesPerPolygon];
-        FloorPoint middle;
-        int count = 0;
-        for (; count < kVerticesPerPolygon && polygon[count] != RC_MESH_NULL_IDX; ++count) {
-            const unsigned short* v = &polygons->verts[polygon[count] * 3];
-            middle.x += polygons->bmin[0] + v[0] * polygons->cs;
-            middle.z += polygons->bmin[2] + v[2] * polygons->cs;
-        }
-        middle = {middle.x / static_cast<float>(count), middle.z / static_cast<float>(count)};
+        const FloorPoint middle = Middle(polygons, i);
         for (std::size_t d = 0; d < doors.size(); ++d) {
             const FloorRect& gap = doors[d].gap;
             const FloorRect near{{gap.min.x - kCellSize, gap.min.z - kCellSize},
@@ -193,34 +244,6 @@ void NavigationMesh::Detail::Build(const BuildingLayout& layout) {
             if (near.Contains(middle)) polygonDoor[static_cast<std::size_t>(i)] = static_cast<int>(d);
         }
     }
-
-    dtNavMeshCreateParams params{};
-    params.verts = polygons->verts;
-    params.vertCount = polygons->nverts;
-    params.polys = polygons->polys;
-    params.polyAreas = polygons->areas;
-    params.polyFlags = polygons->flags;
-    params.polyCount = polygons->npolys;
-    params.nvp = polygons->nvp;
-    params.walkableHeight = kAgentHeight;
-    params.walkableRadius = kAgentRadius;
-    params.walkableClimb = kAgentClimb;
-    rcVcopy(params.bmin, polygons->bmin);
-    rcVcopy(params.bmax, polygons->bmax);
-    params.cs = kCellSize;
-    params.ch = kCellHeight;
-    params.buildBvTree = true;
-    unsigned char* data = nullptr;
-    int size = 0;
-    Check(dtCreateNavMeshData(&params, &data, &size), "tile");
-    mesh.reset(dtAllocNavMesh());
-    if (!mesh || dtStatusFailed(mesh->init(data, size, DT_TILE_FREE_DATA))) {
-        dtFree(data);
-        throw BuildFailure{"navigation mesh"};
-    }
-    query.reset(dtAllocNavMeshQuery());
-    Check(query && dtStatusSucceed(query->init(mesh.get(), kMaxSearchNodes)), "query");
-    filter.setIncludeFlags(kWalkFlag | kDoorFlag);
 }
 
 dtPolyRef NavigationMesh::Detail::Snap(const Engine::Vector3& point, float reach, float* snapped) const {
@@ -291,7 +314,7 @@ std::optional<Engine::Vector3> NavigationMesh::Nearest(const Engine::Vector3& po
     const std::lock_guard guard(detail_->lock);
     float snapped[3];
     if (detail_->Snap(point, reach, snapped) == 0) return std::nullopt;
-    return Floor(snapped);
+    return OnFloor(snapped);
 }
 
 std::vector<NavigationMesh::Corner> NavigationMesh::FindPath(const Engine::Vector3& from,
@@ -321,10 +344,9 @@ std::vector<NavigationMesh::Corner> NavigationMesh::FindPath(const Engine::Vecto
 
     const std::vector<int> passed = d.DoorsAlong(corridor.data(), length);
     std::vector<Corner> corners;
-    for (int i = 0; i + 1 < count; ++i)
-        d.AddLeg(Floor(&points[static_cast<std::size_t>(i) * 3]), Floor(&points[static_cast<std::size_t>(i + 1) * 3]),
-                 passed, corners);
-    corners.push_back({Floor(&points[static_cast<std::size_t>(count - 1) * 3]), -1});
+    const auto point = [&](int i) { return OnFloor(&points[static_cast<std::size_t>(i) * 3]); };
+    for (int i = 0; i + 1 < count; ++i) d.AddLeg(point(i), point(i + 1), passed, corners);
+    corners.push_back({point(count - 1), -1});
     return corners;
 }
 

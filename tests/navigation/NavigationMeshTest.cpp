@@ -126,7 +126,8 @@ INSTANTIATE_TEST_SUITE_P(
         PathCase{"StaffRoomToInfirmary", {-13, -16}, {13, -16}, {"Door_StaffRoom", "Door_Infirmary"}},
         PathCase{"DormitoryWestToArchive", {-23, 16}, {6, 16}, {"Door_DormitoryWest", "Door_Archive"}},
         // One straight leg would pass both dining hall doors: it gets a corner between them.
-        PathCase{"SouthCorridorToNorthThroughTheDiningHall", {22, -6}, {22, 10}, {"Door_DiningSouth", "Door_DiningNorth"}},
+        PathCase{"SouthCorridorToNorthThroughTheDiningHall", {22, -6}, {22, 10},
+                 {"Door_DiningSouth", "Door_DiningNorth"}},
         PathCase{"ClassroomToDormitoryEast", {-24, -14}, {21, 16}, {"Door_ClassroomWest", "Door_DormitoryEast"}},
         PathCase{"AcrossTheLibraryShelves", {-23, 0}, {-23, 6}, {}},
         PathCase{"WithinTheCellar", {-12, 15}, {-12, 17}, {}},
@@ -223,7 +224,8 @@ TEST(NavigationMesh, AgreesWithThePlacedBuildingsColliders) {
     Engine::PhysicsWorld& physics = world.Local<Engine::PhysicsWorld>();
     std::vector<FloorRect> nearDoors;
     for (const auto& gap : DoorGaps(layout))
-        if (gap) nearDoors.push_back({{gap->min.x - kNear, gap->min.z - kNear}, {gap->max.x + kNear, gap->max.z + kNear}});
+        if (gap) nearDoors.push_back(
+                {{gap->min.x - kNear, gap->min.z - kNear}, {gap->max.x + kNear, gap->max.z + kNear}});
     int onMesh = 0;
     for (float x = layout.bounds.min.x; x <= layout.bounds.max.x; x += 0.25f)
         for (float z = layout.bounds.min.z; z <= layout.bounds.max.z; z += 0.25f) {
