@@ -167,6 +167,7 @@ FloorPoint Middle(const rcPolyMesh& polygons, int index) {
     return {sum.x / static_cast<float>(count), sum.z / static_cast<float>(count)};
 }
 
+// No detail mesh: the floor is flat, and Detour takes its heights from the polygons.
 Owned<dtNavMesh> Load(const rcPolyMesh& polygons) {
     dtNavMeshCreateParams params{};
     params.verts = polygons.verts;

@@ -1,6 +1,7 @@
 // The walkable floor of a building for the bots: a navigation mesh of the floor with the walls, the
-// furniture and the door leaves cut out, and path queries over it. Doors stay walkable on the mesh;
-// a path that goes through one says so at the corner before it, so a bot can open the door first.
+// shut main gate, the furniture and the console desks cut out, kept clear of them by the character's
+// radius, and path queries over it. Doors stay walkable on the mesh (their gaps are polygons of their
+// own); a path that goes through one says so at the corner before it, so a bot can open the door first.
 //
 // A mesh is immutable once built and may be shared by every world that plays the same building
 // (NavigationCache); its queries take a lock, so worlds on several threads may share it too. The
