@@ -7,7 +7,7 @@ namespace Server {
 
 namespace {
 
-const std::array<SettingInfo, 37> kSettings{{
+const std::array<SettingInfo, 38> kSettings{{
     {"tick-rate", "service ticks per second; each client gets at most one packet per channel per tick",
      &ServiceSettings::tickRate, 1, 1000},
     {"max-peers", "connections the service accepts", &ServiceSettings::maxPeers, 1, 1 << 20},
@@ -59,6 +59,8 @@ const std::array<SettingInfo, 37> kSettings{{
      1 << 20},
     {"max-buffered-calls", "buffered remote calls kept in one room",
      &ServiceSettings::maxBufferedCallsPerRoom, 0, 1 << 20},
+    {"max-call-names", "method names a room numbers for its calls; calls of further names go by name",
+     &ServiceSettings::maxCallNamesPerRoom, 0, 1 << 16},
     {"max-room-bytes", "bytes a room keeps: properties, objects and buffered calls",
      &ServiceSettings::maxRoomBytes, 4096, 1 << 30},
     {"player-room-properties", "room properties one player may add (the master-only keys aside)",

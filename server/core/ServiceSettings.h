@@ -33,6 +33,7 @@ struct ServiceSettings {
     int maxPlayerProperties = 64;
     int maxObjectsPerRoom = 2048;
     int maxBufferedCallsPerRoom = 4096;
+    int maxCallNamesPerRoom = 256;
     int maxRoomBytes = 4 * 1024 * 1024;
     int maxRoomPropertiesPerPlayer = 64;
     int maxObjectsPerPlayer = 512;
