@@ -1,5 +1,7 @@
 #include "bench/server/load/LoadWire.h"
 
+#include "platform/net/PoseCode.h"
+
 #include <google/protobuf/io/coded_stream.h>
 
 #include <algorithm>
@@ -62,10 +64,8 @@ Bytes LoadWire::State(std::uint32_t sequence, std::int32_t viewId, std::int32_t 
     state->add_values()->set_int_value(static_cast<std::int32_t>(sequence));
     state->add_values()->set_int_value(sentUs);
     state->add_values()->set_int_value(100);
-    FloatArray* pose = state->add_values()->mutable_float_array();
-    for (float f : {12.5f, 1.0f, -7.25f, 0.0f, 0.7071f, 0.0f, 0.7071f}) {
-        pose->add_values(f);
-    }
+    const auto pose = Net::PoseCode::Encode({12.5f, 1.0f, -7.25f}, Engine::EulerDegrees({0.0f, 90.0f, 0.0f}));
+    state->add_values()->set_bytes_value(pose->data(), pose->size());
     return Batch(sequence, std::move(m));
 }
 

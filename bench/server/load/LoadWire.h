@@ -38,8 +38,8 @@ struct Received {
 
 class LoadWire {
 public:
-    // One ClientBatch of one message each. The state is the character's (life points and a pose)
-    // with the send time and its sequence; the call carries its send time as its first argument and
+    // One ClientBatch of one message each. The state is the character's (life points and a pose, in
+    // the pose code's bytes) with the send time and its sequence; the call carries its send time as its first argument and
     // goes by the room's number for it once the room has given one (callId), as the game's clients do.
     static Net::Wire::Bytes State(std::uint32_t sequence, std::int32_t viewId, std::int32_t sentUs);
     static Net::Wire::Bytes Call(std::uint32_t sequence, std::int32_t viewId, std::int32_t sentUs,
