@@ -594,8 +594,10 @@ void NetworkClient::Handle(const Wire::ServerMessage& m) {
         case Kind::kObjectCreated: return OnObjectCreated(m.object_created().object());
         case Kind::kObjectDestroyed: return OnObjectDestroyed(m.object_destroyed());
         case Kind::kCallNamed: return OnCallNamed(m.call_named());
-        case Kind::kRemoteCall: return OnRemoteCall(m.sender(), m.remote_call());
-        case Kind::kStateUpdate: return OnStateUpdate(m.sender(), m.state_update());
+        case Kind::kRemoteCall:
+            return OnRemoteCall(Wire::SenderOf(m.sender(), m.remote_call().view_id()), m.remote_call());
+        case Kind::kStateUpdate:
+            return OnStateUpdate(Wire::SenderOf(m.sender(), m.state_update().view_id()), m.state_update());
         case Kind::KIND_NOT_SET: break;
     }
     log().Warning("network: message of an unknown kind from the service dropped");

@@ -721,7 +721,7 @@ Refusal RoomService::OnRemoteCall(Peer& peer, RemoteCall& call) {
     // The receivers need no target: the service routes the call.
     call.clear_target();
     ServerMessage relayed;
-    relayed.set_sender(peer.actor);
+    relayed.set_sender(StampedSender(peer.actor, call.view_id()));
     *relayed.mutable_remote_call() = std::move(call);
     if (buffered) {
         room.AddBufferedCall(peer.actor, relayed.remote_call());
@@ -769,7 +769,7 @@ Refusal RoomService::OnStateUpdate(Peer& peer, StateUpdate& update) {
         return refusal;
     }
     ServerMessage relayed;
-    relayed.set_sender(peer.actor);
+    relayed.set_sender(StampedSender(peer.actor, viewId));
     *relayed.mutable_state_update() = std::move(update);
     const EncodedMessage encoded = PeerOutbox::Encode(relayed);
     for (const auto& [actor, player] : room.Players()) {

@@ -122,7 +122,9 @@ TEST_F(ObjectsTest, RemoteCallsReachTheirTargets) {
             const bool reached = std::find(c.reached.begin(), c.reached.end(), peer) != c.reached.end();
             ASSERT_EQ(calls.size(), reached ? 1u : 0u) << "peer " << peer;
             if (reached) {
-                EXPECT_EQ(calls[0].sender(), static_cast<int>(c.sender));
+                EXPECT_EQ(SenderOf(calls[0].sender(), kCharacterOf1), static_cast<int>(c.sender));
+                EXPECT_EQ(calls[0].sender(), c.sender == 1 ? 0 : static_cast<int>(c.sender))
+                    << "the owner of the view goes without saying";
                 EXPECT_EQ(In(peer).MethodOf(calls[0].remote_call()), "RPC_DealtDamage");
                 EXPECT_EQ(calls[0].remote_call().args(0).int_value(), 25);
             }

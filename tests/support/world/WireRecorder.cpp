@@ -22,7 +22,8 @@ void WireRecorder::Poll(std::vector<Net::ReceivedPacket>& received) {
             if (m.has_call_named()) callIds_.Name(m.call_named().call_id(), m.call_named().method());
             if (!m.has_remote_call()) continue;
             const std::string* method = callIds_.NameOf(m.remote_call().call_id());
-            relayed_->push_back({m.sender(), method ? *method : m.remote_call().method(), m.remote_call()});
+            relayed_->push_back({Net::Wire::SenderOf(m.sender(), m.remote_call().view_id()),
+                                 method ? *method : m.remote_call().method(), m.remote_call()});
         }
     }
 }

@@ -16,7 +16,7 @@
 class WireRecorder final : public Net::ClientTransport {
 public:
     struct Call {
-        std::int32_t sender;  // as the service stamped it
+        std::int32_t sender;  // as the service stamped it (read back where it left it out)
         std::string method;   // read from the room's call ids
         Net::Wire::RemoteCall call;
     };
