@@ -130,11 +130,12 @@ void RoomService::Tick(Time now, Outbox& out, TickSlice slice) {
     }
     const Time helloLimit = std::chrono::milliseconds{settings_.helloTimeoutMs};
     for (auto it = peers_.begin(); it != peers_.end();) {
-        Peer& peer = *it->second;
-        if (slice.count > 1 && peer.id % slice.count != slice.index) {
+        // The slice is read off the key: the peers of other slices are not even looked at.
+        if (slice.count > 1 && it->first % slice.count != slice.index) {
             ++it;
             continue;
         }
+        Peer& peer = *it->second;
         if (peer.phase == PeerPhase::Connected && now_ - peer.connectedAt > helloLimit) {
             RefuseHello(peer, Refusal::Because(ERROR_NOT_WELCOMED, "no Hello in time"));
         }
