@@ -12,9 +12,9 @@ std::size_t LoadCap::For(std::size_t peers, double percent, double busyPercent) 
     }
     const double held = std::floor(static_cast<double>(peers) * busyPercent / percent);
     if (held >= static_cast<double>(SIZE_MAX / 2)) {
-        return SIZE_MAX;
+        return peers + peers / kGrowthShare;
     }
-    return std::max(peers, static_cast<std::size_t>(held));
+    return std::clamp(static_cast<std::size_t>(held), peers, peers + peers / kGrowthShare);
 }
 
 }  // namespace Server
