@@ -239,6 +239,7 @@ void NetworkClient::LeaveRoomState(bool notify) {
     DestroyRoomObjects();
     room_.reset();
     localActor_ = 0;
+    callIds_.Clear();
     if (notify) Notify<MatchmakingCallbacks>("OnLeftRoom", [](MatchmakingCallbacks& c) { c.OnLeftRoom(); });
 }
 
@@ -500,7 +501,10 @@ void NetworkClient::SendRpc(NetworkView& view, std::string_view method, RpcTarge
     }
     Wire::RemoteCall& call = *Queue().mutable_remote_call();
     call.set_view_id(view.viewId_);
-    call.set_method(std::string(method));
+    if (const std::uint32_t id = callIds_.IdOf(method))
+        call.set_call_id(id);
+    else
+        call.set_method(std::string(method));
     ToWire(args, *call.mutable_args());
     switch (target) {
         case RpcTarget::All: call.set_target(Wire::CALL_TARGET_ALL); break;
@@ -589,8 +593,11 @@ void NetworkClient::Handle(const Wire::ServerMessage& m) {
         case Kind::kRoomFlagsChanged: return OnRoomFlagsChanged(m.room_flags_changed());
         case Kind::kObjectCreated: return OnObjectCreated(m.object_created().object());
         case Kind::kObjectDestroyed: return OnObjectDestroyed(m.object_destroyed());
-        case Kind::kRemoteCall: return OnRemoteCall(m.sender(), m.remote_call());
-        case Kind::kStateUpdate: return OnStateUpdate(m.sender(), m.state_update());
+        case Kind::kCallNamed: return OnCallNamed(m.call_named());
+        case Kind::kRemoteCall:
+            return OnRemoteCall(Wire::SenderOf(m.sender(), m.remote_call().view_id()), m.remote_call());
+        case Kind::kStateUpdate:
+            return OnStateUpdate(Wire::SenderOf(m.sender(), m.state_update().view_id()), m.state_update());
         case Kind::KIND_NOT_SET: break;
     }
     log().Warning("network: message of an unknown kind from the service dropped");
@@ -681,6 +688,14 @@ void NetworkClient::OnJoinedRoom(const Wire::JoinedRoom& m) {
 
     room_ = std::move(room);
     localActor_ = m.actor();
+    callIds_.Clear();
+    std::uint32_t id = 0;
+    for (const std::string& name : m.call_names()) {
+        if (!callIds_.Name(++id, name)) {
+            log().Warning(fmt::format("network: call id {} of the room entry ('{}') left out", id, name));
+            break;
+        }
+    }
     state_ = ClientState::InRoom;
     views_.RestartNumbering();
     serializationTimer_ = 0.0f;
@@ -841,19 +856,33 @@ void NetworkClient::OnObjectDestroyed(const Wire::ObjectDestroyed& m) {
     if (NetworkView* view = views_.Find(m.view_id()); view && !view->isSceneView()) DestroyLocally(*view);
 }
 
+void NetworkClient::OnCallNamed(const Wire::CallNamed& m) {
+    if (!room_) return;
+    if (!callIds_.Name(m.call_id(), m.method()))
+        log().Warning(fmt::format("network: call id {} for '{}' dropped: not the room's next number", m.call_id(),
+                                  m.method()));
+}
+
 void NetworkClient::OnRemoteCall(std::int32_t sender, const Wire::RemoteCall& m) {
     if (!room_) return;
+    const std::string* named = m.call_id() != 0 ? callIds_.NameOf(m.call_id()) : &m.method();
+    if (!named) {
+        RefuseCall(fmt::format("#{}", m.call_id()), m.view_id(), sender, CallRefusal::NoReceiver,
+                   "a call id the room never named");
+        return;
+    }
+    const std::string& method = *named;
     NetworkView* view = views_.Find(m.view_id());
     if (!view) {
-        RefuseCall(m.method(), m.view_id(), sender, CallRefusal::NoView, "");
+        RefuseCall(method, m.view_id(), sender, CallRefusal::NoView, "");
         return;
     }
     const auto args = FromWire(m.args());
     if (!args) {
-        RefuseCall(m.method(), m.view_id(), sender, CallRefusal::WrongArguments, "unreadable");
+        RefuseCall(method, m.view_id(), sender, CallRefusal::WrongArguments, "unreadable");
         return;
     }
-    view->Execute(m.method(), *args, sender);
+    view->Execute(method, *args, sender);
 }
 
 void NetworkClient::OnStateUpdate(std::int32_t sender, const Wire::StateUpdate& m) {

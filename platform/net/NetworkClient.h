@@ -31,6 +31,7 @@
 #include "platform/core/FrameHook.h"
 #include "platform/core/Math.h"
 #include "platform/core/World.h"
+#include "platform/net/CallIds.h"
 #include "platform/net/CallbackTargets.h"
 #include "platform/net/Inbox.h"
 #include "platform/net/NetworkView.h"
@@ -218,6 +219,7 @@ private:
     void OnRoomFlagsChanged(const Wire::RoomFlagsChanged& m);
     void OnObjectCreated(const Wire::NetworkObject& m);
     void OnObjectDestroyed(const Wire::ObjectDestroyed& m);
+    void OnCallNamed(const Wire::CallNamed& m);
     void OnRemoteCall(std::int32_t sender, const Wire::RemoteCall& m);
     void OnStateUpdate(std::int32_t sender, const Wire::StateUpdate& m);
 
@@ -235,6 +237,7 @@ private:
     Wire::RoomRequest pendingRequest_ = Wire::ROOM_REQUEST_NONE;
     std::optional<Room> room_;
     std::int32_t localActor_ = 0;
+    CallIds callIds_;  // the room's
 
     Inbox inbox_;
     std::vector<ReceivedPacket> packets_;  // one poll's packets, kept for their room

@@ -6,6 +6,7 @@
 #include "platform/core/World.h"
 #include "platform/net/NetworkClient.h"
 #include "platform/net/NetworkView.h"
+#include "platform/net/PoseCode.h"
 #include "platform/net/SerializeStream.h"
 
 namespace Net {
@@ -36,13 +37,26 @@ float NetworkTransform::PassesPerSecond() const {
 void NetworkTransform::OnSerializeView(SerializeStream& stream, const MessageInfo&) {
     Engine::Transform& t = transform();
     if (stream.IsWriting()) {
+        if (const auto pose = PoseCode::Encode(t.position(), t.rotation())) {
+            stream.SendNext(*pose);
+            return;
+        }
         stream.SendNext(t.position());
         stream.SendNext(t.rotation());
         return;
     }
     Engine::Vector3 position;
     Engine::Quaternion rotation;
-    if (!stream.ReceiveNext(position) || !stream.ReceiveNext(rotation)) return;
+    if (stream.NextIs<Bytes>()) {
+        Bytes bytes;
+        stream.ReceiveNext(bytes);
+        const auto pose = PoseCode::Decode(bytes);
+        if (!pose) return;
+        position = pose->position;
+        rotation = pose->rotation;
+    } else if (!stream.ReceiveNext(position) || !stream.ReceiveNext(rotation)) {
+        return;
+    }
     if (!Usable(position, rotation)) return;
     targetPosition_ = position;
     targetRotation_ = glm::normalize(rotation);

@@ -1,7 +1,8 @@
 // Makes the copies of a networked object follow its controller's position and rotation. The
-// controlling client writes its transform in every serialization pass; each other copy moves
-// toward the newest pose over about one pass interval, and jumps there when it is farther than
-// teleportDistance (a spawn or a jail move).
+// controlling client writes its transform in every serialization pass (in PoseCode's few bytes
+// within 256 units of the origin, as floats beyond); each other copy moves toward the newest pose
+// over about one pass interval, and jumps there when it is farther than teleportDistance (a spawn
+// or a jail move).
 #pragma once
 
 #include "platform/core/Component.h"

@@ -36,6 +36,11 @@ public:
         out = ValueTraits<T>::Get(values_[next_++]);
         return true;
     }
+    // The next value to read is a T (the stream stays where it is).
+    template <class T>
+    bool NextIs() const {
+        return !writing_ && next_ < values_.size() && ValueTraits<T>::Matches(values_[next_]);
+    }
     // Writes `value` when writing, reads into it when reading.
     template <class T>
     void Serialize(T& value) {

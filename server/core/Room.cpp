@@ -179,6 +179,18 @@ void Room::AddBufferedCall(std::int32_t sender, const Net::Wire::RemoteCall& cal
     Charge(sender, &RoomShare::bufferedCalls, 1, static_cast<std::ptrdiff_t>(buffered.ByteSizeLong()));
 }
 
+std::uint32_t Room::CallIdOf(std::string_view method) const {
+    const auto found = callIds_.find(method);
+    return found != callIds_.end() ? found->second : 0;
+}
+
+std::uint32_t Room::NameCall(const std::string& method) {
+    callNames_.push_back(method);
+    const auto id = static_cast<std::uint32_t>(callNames_.size());
+    callIds_.emplace(method, id);
+    return id;
+}
+
 std::size_t Room::StoredBytes() const {
     std::size_t bytes = properties_.Bytes() + objectBytes_ + bufferedBytes_;
     for (const auto& [actor, peer] : players_) {
@@ -236,6 +248,7 @@ void Room::WriteSnapshot(std::int32_t actor, std::int64_t serverTimeMs, Net::Wir
         *joined.add_buffered_calls() = buffered;
     }
     joined.set_server_time_ms(serverTimeMs);
+    joined.mutable_call_names()->Assign(callNames_.begin(), callNames_.end());
 }
 
 void Room::Broadcast(const EncodedMessage& message, std::int32_t exceptActor) const {

@@ -1,5 +1,5 @@
-// One room: its options and properties, its players by actor number, its networked objects and
-// its buffered remote calls. The room keeps its data consistent and counts what each player put in
+// One room: its options and properties, its players by actor number, its networked objects, its
+// buffered remote calls and the numbers it gave its calls' method names. The room keeps its data consistent and counts what each player put in
 // (its share); the service decides who may change it.
 #pragma once
 
@@ -11,6 +11,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Server {
@@ -87,6 +88,13 @@ public:
     std::size_t BufferedCallCount() const { return bufferedCalls_.size(); }
     void AddBufferedCall(std::int32_t sender, const Net::Wire::RemoteCall& call);
 
+    // Call ids: method names numbered from 1 in the order the room first relayed them ---------
+    // The number of `method`; 0 when it has none.
+    std::uint32_t CallIdOf(std::string_view method) const;
+    // Numbers `method`, which has no number yet, with the next one and returns it.
+    std::uint32_t NameCall(const std::string& method);
+    std::size_t CallNameCount() const { return callNames_.size(); }
+
     // Encoded size of everything the room keeps: properties (its own and its players'), objects and
     // buffered calls.
     std::size_t StoredBytes() const;
@@ -131,6 +139,8 @@ private:
     std::size_t objectBytes_ = 0;
     std::vector<Net::Wire::BufferedCall> bufferedCalls_;  // in send order
     std::size_t bufferedBytes_ = 0;
+    std::vector<std::string> callNames_;  // call id - 1
+    std::map<std::string, std::uint32_t, std::less<>> callIds_;
 };
 
 }  // namespace Server

@@ -130,11 +130,12 @@ void RoomService::Tick(Time now, Outbox& out, TickSlice slice) {
     }
     const Time helloLimit = std::chrono::milliseconds{settings_.helloTimeoutMs};
     for (auto it = peers_.begin(); it != peers_.end();) {
-        Peer& peer = *it->second;
-        if (slice.count > 1 && peer.id % slice.count != slice.index) {
+        // The slice is read off the key: the peers of other slices are not even looked at.
+        if (slice.count > 1 && it->first % slice.count != slice.index) {
             ++it;
             continue;
         }
+        Peer& peer = *it->second;
         if (peer.phase == PeerPhase::Connected && now_ - peer.connectedAt > helloLimit) {
             RefuseHello(peer, Refusal::Because(ERROR_NOT_WELCOMED, "no Hello in time"));
         }
@@ -676,14 +677,21 @@ Refusal RoomService::OnDestroyObject(Peer& peer, const DestroyObject& request) {
     return Refusal::None();
 }
 
-// RemoteCall: a scene view or live object, a method name, arguments and a known target.
+// RemoteCall: a scene view or live object, a method name or the room's number for one, arguments
+// and a known target.
 Refusal RoomService::OnRemoteCall(Peer& peer, RemoteCall& call) {
     Room& room = *peer.room;
     if (!room.HasView(call.view_id())) {
         return Refusal::Because(ERROR_UNKNOWN_OBJECT, fmt::format("no view {}", call.view_id()));
     }
-    if (Refusal refusal = rules_.CheckName(call.method(), "method", false)) {
-        return refusal;
+    if (call.call_id() != 0 && (!call.method().empty() || call.call_id() > room.CallNameCount())) {
+        return Refusal::Because(ERROR_MALFORMED, fmt::format("call id {} unknown in this room, or given "
+                                                             "with a method name", call.call_id()));
+    }
+    if (call.call_id() == 0) {
+        if (Refusal refusal = rules_.CheckName(call.method(), "method", false)) {
+            return refusal;
+        }
     }
     if (Refusal refusal = rules_.CheckValues(call.args())) {
         return refusal;
@@ -702,6 +710,7 @@ Refusal RoomService::OnRemoteCall(Peer& peer, RemoteCall& call) {
                                 fmt::format("one player leaves {} buffered calls at most",
                                             settings_.maxBufferedCallsPerPlayer));
     }
+    NumberCall(room, call);
     if (buffered) {
         const std::size_t callBytes = call.ByteSizeLong();
         if (Refusal refusal =
@@ -709,19 +718,41 @@ Refusal RoomService::OnRemoteCall(Peer& peer, RemoteCall& call) {
             return refusal;
         }
     }
+    const CallTarget target = call.target();
+    // The receivers need no target: the service routes the call.
+    call.clear_target();
     ServerMessage relayed;
-    relayed.set_sender(peer.actor);
+    relayed.set_sender(StampedSender(peer.actor, call.view_id()));
     *relayed.mutable_remote_call() = std::move(call);
     if (buffered) {
         room.AddBufferedCall(peer.actor, relayed.remote_call());
     }
-    if (relayed.remote_call().target() == CALL_TARGET_MASTER_CLIENT) {
+    if (target == CALL_TARGET_MASTER_CLIENT) {
         room.FindPlayer(room.Master())->outbox.QueueReliable(PeerOutbox::Encode(relayed));
         ++stats_.messagesQueued;
     } else {
         SendToRoom(room, relayed, peer.actor);
     }
     return Refusal::None();
+}
+
+void RoomService::NumberCall(Room& room, RemoteCall& call) {
+    if (call.call_id() != 0) {
+        return;
+    }
+    std::uint32_t id = room.CallIdOf(call.method());
+    if (id == 0) {
+        if (room.CallNameCount() >= static_cast<std::size_t>(settings_.maxCallNamesPerRoom)) {
+            return;  // the room numbers no more names: this one goes by name
+        }
+        id = room.NameCall(call.method());
+        ServerMessage named;
+        named.mutable_call_named()->set_call_id(id);
+        named.mutable_call_named()->set_method(call.method());
+        SendToRoom(room, named);
+    }
+    call.set_call_id(id);
+    call.clear_method();
 }
 
 // StateUpdate: a view the sender controls and its values; replaces an unsent older update.
@@ -739,7 +770,7 @@ Refusal RoomService::OnStateUpdate(Peer& peer, StateUpdate& update) {
         return refusal;
     }
     ServerMessage relayed;
-    relayed.set_sender(peer.actor);
+    relayed.set_sender(StampedSender(peer.actor, viewId));
     *relayed.mutable_state_update() = std::move(update);
     const EncodedMessage encoded = PeerOutbox::Encode(relayed);
     for (const auto& [actor, player] : room.Players()) {

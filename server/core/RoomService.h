@@ -100,6 +100,9 @@ private:
     Refusal OnCreateObject(Peer& peer, Net::Wire::CreateObject& request);
     Refusal OnDestroyObject(Peer& peer, const Net::Wire::DestroyObject& request);
     Refusal OnRemoteCall(Peer& peer, Net::Wire::RemoteCall& call);
+    // Puts the room's number in place of the call's method name, numbering a new name (and telling
+    // the room) while the room numbers names.
+    void NumberCall(Room& room, Net::Wire::RemoteCall& call);
     Refusal OnStateUpdate(Peer& peer, Net::Wire::StateUpdate& update);
 
     Refusal CheckRoomOptions(const Net::Wire::RoomOptions& options) const;

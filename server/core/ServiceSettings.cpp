@@ -7,7 +7,7 @@ namespace Server {
 
 namespace {
 
-const std::array<SettingInfo, 37> kSettings{{
+const std::array<SettingInfo, 38> kSettings{{
     {"tick-rate", "service ticks per second; each client gets at most one packet per channel per tick",
      &ServiceSettings::tickRate, 1, 1000},
     {"max-peers", "connections the service accepts", &ServiceSettings::maxPeers, 1, 1 << 20},
@@ -35,7 +35,8 @@ const std::array<SettingInfo, 37> kSettings{{
      &ServiceSettings::tickSlices, 1, 100},
     {"busy-cpu-percent", "share of a core the server may use, over a second, before it refuses more "
      "connections than it holds as full, so that the rooms open keep their pace, until it uses less "
-     "than four fifths of that (100: never for this)",
+     "than four fifths of that (100: never for this); below it, it takes no more than its core would "
+     "hold at this share, a tenth more than it holds at most each second",
      &ServiceSettings::busyCpuPercent, 10, 100},
     {"max-rooms", "rooms open at the same time", &ServiceSettings::maxRooms, 1, 1 << 20},
     {"max-players", "players per room; a room asking for more gets this many",
@@ -59,6 +60,8 @@ const std::array<SettingInfo, 37> kSettings{{
      1 << 20},
     {"max-buffered-calls", "buffered remote calls kept in one room",
      &ServiceSettings::maxBufferedCallsPerRoom, 0, 1 << 20},
+    {"max-call-names", "method names a room numbers for its calls; calls of further names go by name",
+     &ServiceSettings::maxCallNamesPerRoom, 0, 1 << 16},
     {"max-room-bytes", "bytes a room keeps: properties, objects and buffered calls",
      &ServiceSettings::maxRoomBytes, 4096, 1 << 30},
     {"player-room-properties", "room properties one player may add (the master-only keys aside)",

@@ -17,7 +17,7 @@ struct ServiceSettings {
     int socketBufferBytes = 4 * 1024 * 1024;
     int gatherMicros = 1000;
     int tickSlices = 10;
-    int busyCpuPercent = 85;
+    int busyCpuPercent = 70;
     int maxRooms = 1024;
     int maxPlayersPerRoom = 15;
     int maxPacketBytes = 64 * 1024;
@@ -33,6 +33,7 @@ struct ServiceSettings {
     int maxPlayerProperties = 64;
     int maxObjectsPerRoom = 2048;
     int maxBufferedCallsPerRoom = 4096;
+    int maxCallNamesPerRoom = 256;
     int maxRoomBytes = 4 * 1024 * 1024;
     int maxRoomPropertiesPerPlayer = 64;
     int maxObjectsPerPlayer = 512;

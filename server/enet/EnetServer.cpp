@@ -1,5 +1,7 @@
 #include "server/enet/EnetServer.h"
 
+#include "server/enet/LoadCap.h"
+
 #include "platform/net/transport/EnetLibrary.h"
 
 #include <enet/enet.h>
@@ -175,8 +177,10 @@ void EnetServer::WatchLoad(Time late, Time now) {
         Busy(fmt::format("the server used {:.0f} % of its core", percent));
     } else if (capped_ && percent < busyPercent * kEasedShare && lateTicks_ < kLateTicksInARow) {
         capped_ = false;
-        service_.SetPeerCap(SIZE_MAX);
         logger_->info("the load eased ({:.0f} % of the core): new connections are welcome again", percent);
+    }
+    if (!capped_) {
+        service_.SetPeerCap(LoadCap::For(service_.PeerCount(), percent, busyPercent));
     }
     loadSince_ = now;
     loadCpu_ = cpu;

@@ -8,7 +8,8 @@
 // than max-unverified-peers of them, so that a flood of connection requests leaves the other slots
 // to the clients that said Hello. A few slots past max-peers let a client over the limit hear that
 // the server is full; so do new clients while the server is busy (late ticks, or more of its core
-// used than busy-cpu-percent), until its load eases.
+// used than busy-cpu-percent), until its load eases, and, while it is not, those past what its
+// core would hold at busy-cpu-percent at the cost of the clients it holds (LoadCap).
 #pragma once
 
 #include "server/core/RoomService.h"

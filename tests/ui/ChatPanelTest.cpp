@@ -67,7 +67,7 @@ protected:
     std::vector<WireRecorder::Call> Chats() const {
         std::vector<WireRecorder::Call> out;
         for (const auto& c : relayed)
-            if (c.call.method() == "OnChatMessage") out.push_back(c);
+            if (c.method == "OnChatMessage") out.push_back(c);
         return out;
     }
 };
@@ -88,6 +88,26 @@ TEST_F(ChatPanelTest, TypedLineGoesThroughTheServiceAndShowsOnEveryClientOnce) {
     const std::string& payload = chats[0].call.args(0).bytes_value();
     EXPECT_EQ(Net::Bytes(payload.begin(), payload.end()),
               Qor::Game::NetworkObjectSerialize::SerializeBinary(ChatMessageArgs(room.actor(0), "Ann", "hi", false, 0)));
+}
+
+// The room numbers the call's name when client 0 first sends it; client 1 then sends it by number.
+TEST_F(ChatPanelTest, LinesAfterTheFirstTravelByTheRoomsNumberForTheCall) {
+    ASSERT_TRUE(room.In(0, [&] { return ui(0).Type(kInput, "hi") && ui(0).Submit(kInput); }));
+    room.Relay();
+    ASSERT_TRUE(room.In(1, [&] { return ui(1).Type(kInput, "ho") && ui(1).Submit(kInput); }));
+    room.Relay();
+    std::vector<Net::Wire::RemoteCall> calls;
+    for (const auto& m : sent)
+        if (m.has_remote_call()) calls.push_back(m.remote_call());
+    const auto chats = Chats();
+    ASSERT_FALSE(calls.empty());
+    ASSERT_EQ(chats.size(), 1u);
+    EXPECT_NE(chats[0].call.call_id(), 0u);
+    EXPECT_TRUE(calls.back().method().empty());
+    EXPECT_EQ(calls.back().call_id(), chats[0].call.call_id());
+    const auto lines = Lines(0);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_TRUE(lines[1].ends_with(": ho")) << lines[1];
 }
 
 TEST_F(ChatPanelTest, TheSendButtonSubmitsAndAnEmptyLineSendsNothing) {

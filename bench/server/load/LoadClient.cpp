@@ -156,6 +156,7 @@ void LoadClient::Join() {
 void LoadClient::OnPacket(std::span<const std::uint8_t> bytes, std::int64_t nowUs,
                           LoadSupport::LoadTally& tally) {
     const Received received = LoadWire::Read(desc_.target, bytes, nowUs, tally);
+    callId_ = received.callId != 0 ? received.callId : callId_;
     if (received.refused) {
         phase_ = ClientPhase::Refused;
     } else if (received.joinedActor != 0) {
@@ -173,7 +174,7 @@ void LoadClient::SendState(std::int64_t nowUs, LoadSupport::LoadTally& tally, in
 }
 
 void LoadClient::SendCall(std::int64_t nowUs, LoadSupport::LoadTally& tally, int recipients) {
-    Send(LoadWire::Call(++reliableSequence_, viewId_, static_cast<std::int32_t>(nowUs)), Route::Reliable);
+    Send(LoadWire::Call(++reliableSequence_, viewId_, static_cast<std::int32_t>(nowUs), callId_), Route::Reliable);
     tally.Sent(LoadSupport::LoadKind::Call, nowUs, recipients);
 }
 

@@ -74,6 +74,7 @@ private:
     std::int32_t viewId_ = 0;
     std::uint32_t stateSequence_ = 0;
     std::uint32_t reliableSequence_ = 1;
+    std::uint32_t callId_ = 0;  // the room's number for the call, once heard
 };
 
 }  // namespace Load

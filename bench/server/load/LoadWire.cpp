@@ -1,5 +1,11 @@
 #include "bench/server/load/LoadWire.h"
 
+#include "platform/net/PoseCode.h"
+
+#include <google/protobuf/io/coded_stream.h>
+
+#include <algorithm>
+
 namespace Load {
 
 using namespace Net::Wire;
@@ -15,16 +21,36 @@ Bytes Batch(std::uint32_t sequence, ClientMessage message) {
 
 std::string RoomName(int room) { return "load-" + std::to_string(room); }
 
-void Count(const StateUpdate& state, std::int64_t nowUs, LoadSupport::LoadTally& tally, Received& out) {
+const std::string kCallName = "RPC_DealtDamage";
+
+// A length-delimited field of `bytes` with a one-byte tag, as a batch holds its messages and a
+// message its values.
+std::uint64_t FieldBytes(std::size_t bytes) {
+    return 1 + google::protobuf::io::CodedOutputStream::VarintSize64(bytes) + bytes;
+}
+
+std::uint64_t Framing(std::size_t messageBytes, const google::protobuf::RepeatedPtrField<Value>& values) {
+    std::uint64_t payload = 0;
+    for (const Value& value : values) {
+        payload += FieldBytes(value.ByteSizeLong());
+    }
+    return FieldBytes(messageBytes) - payload;
+}
+
+void Count(const StateUpdate& state, std::size_t messageBytes, std::int64_t nowUs,
+           LoadSupport::LoadTally& tally, Received& out) {
     if (state.values_size() > 1) {
-        tally.Delivered(LoadSupport::LoadKind::State, state.values(1).int_value(), nowUs);
+        tally.Delivered(LoadSupport::LoadKind::State, state.values(1).int_value(), nowUs,
+                        Framing(messageBytes, state.values()));
         ++out.states;
     }
 }
 
-void Count(const RemoteCall& call, std::int64_t nowUs, LoadSupport::LoadTally& tally, Received& out) {
+void Count(const RemoteCall& call, std::size_t messageBytes, std::int64_t nowUs, LoadSupport::LoadTally& tally,
+           Received& out) {
     if (call.args_size() > 0) {
-        tally.Delivered(LoadSupport::LoadKind::Call, call.args(0).int_value(), nowUs);
+        tally.Delivered(LoadSupport::LoadKind::Call, call.args(0).int_value(), nowUs,
+                        Framing(messageBytes, call.args()));
         ++out.calls;
     }
 }
@@ -38,18 +64,20 @@ Bytes LoadWire::State(std::uint32_t sequence, std::int32_t viewId, std::int32_t 
     state->add_values()->set_int_value(static_cast<std::int32_t>(sequence));
     state->add_values()->set_int_value(sentUs);
     state->add_values()->set_int_value(100);
-    FloatArray* pose = state->add_values()->mutable_float_array();
-    for (float f : {12.5f, 1.0f, -7.25f, 0.0f, 0.7071f, 0.0f, 0.7071f}) {
-        pose->add_values(f);
-    }
+    const auto pose = Net::PoseCode::Encode({12.5f, 1.0f, -7.25f}, Engine::EulerDegrees({0.0f, 90.0f, 0.0f}));
+    state->add_values()->set_bytes_value(pose->data(), pose->size());
     return Batch(sequence, std::move(m));
 }
 
-Bytes LoadWire::Call(std::uint32_t sequence, std::int32_t viewId, std::int32_t sentUs) {
+Bytes LoadWire::Call(std::uint32_t sequence, std::int32_t viewId, std::int32_t sentUs, std::uint32_t callId) {
     ClientMessage m;
     RemoteCall* call = m.mutable_remote_call();
     call->set_view_id(viewId);
-    call->set_method("RPC_DealtDamage");
+    if (callId != 0) {
+        call->set_call_id(callId);
+    } else {
+        call->set_method(kCallName);
+    }
     call->add_args()->set_int_value(sentUs);
     call->add_args()->set_int_value(25);
     call->add_args()->set_bool_value(false);
@@ -99,9 +127,9 @@ Received LoadWire::Read(LoadTarget target, std::span<const std::uint8_t> bytes, 
         if (Decode(bytes, batch)) {
             for (const ClientMessage& message : batch.messages()) {
                 if (message.has_state_update()) {
-                    Count(message.state_update(), nowUs, tally, out);
+                    Count(message.state_update(), message.ByteSizeLong(), nowUs, tally, out);
                 } else if (message.has_remote_call()) {
-                    Count(message.remote_call(), nowUs, tally, out);
+                    Count(message.remote_call(), message.ByteSizeLong(), nowUs, tally, out);
                 }
             }
         }
@@ -113,9 +141,26 @@ Received LoadWire::Read(LoadTarget target, std::span<const std::uint8_t> bytes, 
     }
     for (const ServerMessage& message : batch.messages()) {
         switch (message.kind_case()) {
-            case ServerMessage::kStateUpdate: Count(message.state_update(), nowUs, tally, out); break;
-            case ServerMessage::kRemoteCall: Count(message.remote_call(), nowUs, tally, out); break;
-            case ServerMessage::kJoinedRoom: out.joinedActor = message.joined_room().actor(); break;
+            case ServerMessage::kStateUpdate:
+                Count(message.state_update(), message.ByteSizeLong(), nowUs, tally, out);
+                break;
+            case ServerMessage::kRemoteCall:
+                Count(message.remote_call(), message.ByteSizeLong(), nowUs, tally, out);
+                break;
+            case ServerMessage::kCallNamed:
+                if (message.call_named().method() == kCallName) {
+                    out.callId = message.call_named().call_id();
+                }
+                break;
+            case ServerMessage::kJoinedRoom: {
+                const JoinedRoom& joined = message.joined_room();
+                out.joinedActor = joined.actor();
+                const auto named = std::find(joined.call_names().begin(), joined.call_names().end(), kCallName);
+                if (named != joined.call_names().end()) {
+                    out.callId = static_cast<std::uint32_t>(named - joined.call_names().begin() + 1);
+                }
+                break;
+            }
             case ServerMessage::kRoomRequestFailed: out.roomRequestFailed = true; break;
             case ServerMessage::kHelloRefused: out.refused = true; break;
             default: break;

@@ -33,14 +33,17 @@ struct Received {
     std::int32_t joinedActor = 0;  // JoinedRoom: the receiver's actor
     bool roomRequestFailed = false;
     bool refused = false;          // HelloRefused: the server is full or will not take the client
+    std::uint32_t callId = 0;      // the room's number for the players' call, when it came
 };
 
 class LoadWire {
 public:
-    // One ClientBatch of one message each. The state is the character's (life points and a pose)
-    // with the send time and its sequence; the call carries its send time as its first argument.
+    // One ClientBatch of one message each. The state is the character's (life points and a pose, in
+    // the pose code's bytes) with the send time and its sequence; the call carries its send time as its first argument and
+    // goes by the room's number for it once the room has given one (callId), as the game's clients do.
     static Net::Wire::Bytes State(std::uint32_t sequence, std::int32_t viewId, std::int32_t sentUs);
-    static Net::Wire::Bytes Call(std::uint32_t sequence, std::int32_t viewId, std::int32_t sentUs);
+    static Net::Wire::Bytes Call(std::uint32_t sequence, std::int32_t viewId, std::int32_t sentUs,
+                                 std::uint32_t callId);
     static Net::Wire::Bytes Ping(std::uint32_t sequence, std::int32_t sentUs);
     static Net::Wire::Bytes Hello();
     static Net::Wire::Bytes CreateRoom(int room);
@@ -48,7 +51,8 @@ public:
     static Net::Wire::Bytes CreateCharacter(std::int32_t viewId);
 
     // Reads a packet a player received (a ServerBatch from the server, a ClientBatch relayed by a
-    // baseline) and counts each state and call in `tally` at `nowUs`.
+    // baseline) and counts each state and call in `tally` at `nowUs`, with the bytes its message
+    // took in the batch beyond its values (each value with its own tag and length).
     static Received Read(LoadTarget target, std::span<const std::uint8_t> bytes, std::int64_t nowUs,
                          LoadSupport::LoadTally& tally);
 };

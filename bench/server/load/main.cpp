@@ -22,22 +22,24 @@ using LoadSupport::LoadKind;
 
 const char* kHeader =
     "| program | players | in room | refused | server CPU | deliveries per CPU-s | p50 / p99 / p999 ms | "
-    "state loss | call loss | down / up B/s per player | RSS MiB begin / end / max | holds |\n"
-    "|---|---|---|---|---|---|---|---|---|---|---|---|\n";
+    "state loss | call loss | down / up B/s per player | framing B per call / state | RSS MiB begin / end / max | "
+    "holds |\n"
+    "|---|---|---|---|---|---|---|---|---|---|---|---|---|\n";
 
 void PrintRow(const std::string& name, const LoadReport& report, double tickMs) {
     const auto latency = report.tally.Latency();
     fmt::print("| {} | {} | {} | {} | {:.0f} % | {:.0f} k | {:.1f} / {:.1f} / {:.1f} | {:.3f} % | {:.3f} % | "
-               "{:.0f} / {:.0f} | {:.1f} / {:.1f} / {:.1f} | {} |\n",
+               "{:.0f} / {:.0f} | {:.1f} / {:.1f} | {:.1f} / {:.1f} / {:.1f} | {} |\n",
                name, report.players, report.inRoom, report.refused,
                100.0 * report.cpuSeconds / report.windowSeconds, report.DeliveriesPerCpuSecond() / 1000.0,
                latency.PercentileMs(0.50), latency.PercentileMs(0.99), latency.PercentileMs(0.999),
                100.0 * report.tally.Loss(LoadKind::State), 100.0 * report.tally.Loss(LoadKind::Call),
-               report.DownPerPlayer(), report.UpPerPlayer(), report.rssBeginMiB, report.rssEndMiB,
+               report.DownPerPlayer(), report.UpPerPlayer(), report.tally.FramingPerDelivery(LoadKind::Call),
+               report.tally.FramingPerDelivery(LoadKind::State), report.rssBeginMiB, report.rssEndMiB,
                report.rssMaxMiB, report.Holds(tickMs) ? "yes" : "no");
     if (report.latePlayers > 0) {
         const auto late = report.lateTally.Latency();
-        fmt::print("| {}, joining late | {} | {} | {} | | | {:.1f} / {:.1f} / {:.1f} | {:.3f} % | {:.3f} % | | | |\n",
+        fmt::print("| {}, joining late | {} | {} | {} | | | {:.1f} / {:.1f} / {:.1f} | {:.3f} % | {:.3f} % | | | | |\n",
                    name, report.latePlayers, report.lateInRoom, report.lateRefused, late.PercentileMs(0.50),
                    late.PercentileMs(0.99), late.PercentileMs(0.999),
                    100.0 * report.lateTally.Loss(LoadKind::State), 100.0 * report.lateTally.Loss(LoadKind::Call));

@@ -34,6 +34,15 @@ constexpr std::int32_t ActorOfViewId(std::int32_t viewId) {
     return viewId > 0 ? viewId / kViewIdsPerActor : 0;
 }
 
+// The sender the service stamps on a relayed call or state: none (0) when it is the actor whose
+// block holds the view, which SenderOf reads back.
+constexpr std::int32_t StampedSender(std::int32_t actor, std::int32_t viewId) {
+    return actor == ActorOfViewId(viewId) ? 0 : actor;
+}
+constexpr std::int32_t SenderOf(std::int32_t stamped, std::int32_t viewId) {
+    return stamped != 0 ? stamped : ActorOfViewId(viewId);
+}
+
 // The n-th (1 .. kViewIdsPerActor - 1) view id of `actor`'s block.
 constexpr std::int32_t ViewIdOf(std::int32_t actor, std::int32_t n) { return actor * kViewIdsPerActor + n; }
 

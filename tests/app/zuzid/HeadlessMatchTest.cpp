@@ -74,7 +74,7 @@ const GoldenCase kGolden[] = {
     {"BareGrid", {.players = 5, .scene = MatchScene::Bare, .seed = 42, .seconds = 240.0f},
      MatchEnd::TimeLimit, 6243227111393149331ull},
     {"Building", {.players = 5, .scene = MatchScene::Building, .seed = 42, .seconds = 120.0f},
-     MatchEnd::TimeLimit, 8532840664521224668ull},
+     MatchEnd::TimeLimit, 11704628111257132230ull},
 };
 
 void PrintTo(const GoldenCase& c, std::ostream* out) { *out << c.name; }

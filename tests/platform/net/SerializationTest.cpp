@@ -4,6 +4,7 @@
 
 #include "NetTestKit.h"
 #include "platform/net/NetworkTransform.h"
+#include "platform/net/PoseCode.h"
 
 namespace {
 
@@ -168,13 +169,20 @@ TEST_F(NetworkTransformFollowing, CopiesFollowTheOwner) {
     }
     worlds.Step(30);
     EXPECT_TRUE(smooth);
-    EXPECT_NEAR(copy.transform().position().x, 119 * 0.05f, 1e-3f);
-    EXPECT_NEAR(copy.transform().eulerAngles().y, 119.0f, 0.1f);
+    // The pose travels in steps: the copy ends within half a step of the owner.
+    EXPECT_NEAR(copy.transform().position().x, 119 * 0.05f, Net::PoseCode::kPositionStep / 2);
+    EXPECT_NEAR(copy.transform().eulerAngles().y, 119.0f, 0.01f);
 
     // A jump far away is taken at once, not walked.
     mine.transform().SetPosition({50, 0, 50});
     ASSERT_TRUE(worlds.RunUntil([&] { return copy.transform().position().z > 0.0f; }));
     EXPECT_NEAR(copy.transform().position().z, 50.0f, 1e-3f);
+
+    // Beyond the pose code's reach the pose travels as floats, exactly.
+    const Engine::Vector3 far{300.1f, -2.5f, -400.3f};
+    mine.transform().SetPosition(far);
+    ASSERT_TRUE(worlds.RunUntil([&] { return copy.transform().position().x > 299.0f; }));
+    EXPECT_EQ(copy.transform().position(), far);
 }
 
 TEST_F(NetworkTransformFollowing, UnusablePosesAreIgnored) {
@@ -203,6 +211,13 @@ TEST_F(NetworkTransformFollowing, UnusablePosesAreIgnored) {
         worlds.Step();
         EXPECT_EQ(copy.transform().position(), Engine::Vector3(1, 2, 3));
         EXPECT_EQ(copy.transform().rotation(), Engine::kIdentityRotation);
+    }
+    // A coded pose of a length the code does not know.
+    for (const std::size_t length : {0u, 7u, 9u, 15u}) {
+        auto stream = Net::SerializeStream::ForReading({Net::Value(Net::Bytes(length, 0x40))});
+        follower.OnSerializeView(stream, {});
+        worlds.Step();
+        EXPECT_EQ(copy.transform().position(), Engine::Vector3(1, 2, 3)) << length << " bytes";
     }
 }
 

@@ -115,7 +115,7 @@ TEST_F(LimitsTest, AFloodingClientIsCutToItsRateAndOthersAreStillServed) {
             Tick();
         }
         for (const ServerMessage& message : In(2).Of(ServerMessage::kRemoteCall)) {
-            relayed += message.remote_call().method() == "flood";
+            relayed += In(2).MethodOf(message.remote_call()) == "flood";
         }
         ClearInboxes();
     }

@@ -74,7 +74,7 @@ TEST_F(ObjectsTest, LeavingRemovesThePlayersObjectsButRoomObjectsSurvive) {
     EXPECT_EQ(joined.objects(0).view_id(), kPropOf1);
     EXPECT_EQ(joined.objects(0).owner(), 0);
     ASSERT_EQ(joined.buffered_calls_size(), 1) << "the buffered call of the removed object went with it";
-    EXPECT_EQ(joined.buffered_calls(0).call().method(), "RpcOnDrop");
+    EXPECT_EQ(In(4).MethodOf(joined.buffered_calls(0).call()), "RpcOnDrop");
     // The new master controls the room object.
     Send(2, {MakeDestroyObject(kPropOf1)});
     Tick();
@@ -122,8 +122,10 @@ TEST_F(ObjectsTest, RemoteCallsReachTheirTargets) {
             const bool reached = std::find(c.reached.begin(), c.reached.end(), peer) != c.reached.end();
             ASSERT_EQ(calls.size(), reached ? 1u : 0u) << "peer " << peer;
             if (reached) {
-                EXPECT_EQ(calls[0].sender(), static_cast<int>(c.sender));
-                EXPECT_EQ(calls[0].remote_call().method(), "RPC_DealtDamage");
+                EXPECT_EQ(SenderOf(calls[0].sender(), kCharacterOf1), static_cast<int>(c.sender));
+                EXPECT_EQ(calls[0].sender(), c.sender == 1 ? 0 : static_cast<int>(c.sender))
+                    << "the owner of the view goes without saying";
+                EXPECT_EQ(In(peer).MethodOf(calls[0].remote_call()), "RPC_DealtDamage");
                 EXPECT_EQ(calls[0].remote_call().args(0).int_value(), 25);
             }
         }
@@ -164,7 +166,7 @@ TEST_F(ObjectsTest, AJoinerGetsTheWholeRoomFirstThenTheChanges) {
     Tick();
     const auto kinds = In(3).Kinds();
     EXPECT_EQ(kinds, (std::vector{ServerMessage::kJoinedRoom, ServerMessage::kRoomPropertiesChanged,
-                                  ServerMessage::kRemoteCall}));
+                                  ServerMessage::kCallNamed, ServerMessage::kRemoteCall}));
     const JoinedRoom joined = In(3).messages[0].joined_room();
     EXPECT_EQ(joined.actor(), 3);
     EXPECT_EQ(joined.players_size(), 3);

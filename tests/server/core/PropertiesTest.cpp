@@ -116,10 +116,12 @@ TEST_F(PropertiesTest, OneSendersCallsAndWritesArriveInSendOrder) {
              MakeSetRoomProperties(Table({{"b2", Int(5)}})), MakeCall(5, "second")});
     Send(1, {MakeSetRoomProperties(Table({{"b2", Int(4)}}))});
     Tick();
-    EXPECT_EQ(In(2).Kinds(), (std::vector{ServerMessage::kRoomPropertiesChanged, ServerMessage::kRemoteCall,
-                                          ServerMessage::kRoomPropertiesChanged, ServerMessage::kRemoteCall,
-                                          ServerMessage::kRoomPropertiesChanged}));
-    EXPECT_EQ(In(2).messages[4].room_properties_changed().changed().entries(0).value().int_value(), 4);
+    // Each call's name is numbered for the room just before it.
+    const std::vector kinds{ServerMessage::kRoomPropertiesChanged, ServerMessage::kCallNamed, ServerMessage::kRemoteCall,
+                            ServerMessage::kRoomPropertiesChanged, ServerMessage::kCallNamed, ServerMessage::kRemoteCall,
+                            ServerMessage::kRoomPropertiesChanged};
+    ASSERT_EQ(In(2).Kinds(), kinds);
+    EXPECT_EQ(In(2).messages[6].room_properties_changed().changed().entries(0).value().int_value(), 4);
 }
 
 TEST_F(PropertiesTest, OnlyTheMasterOpensAndClosesTheRoom) {

@@ -23,7 +23,8 @@ TEST_F(StateRoomTest, OnlyTheNewestStateOfAViewGoesOutInATick) {
     Tick();
     const auto states = In(2).Of(ServerMessage::kStateUpdate);
     ASSERT_EQ(states.size(), 1u);
-    EXPECT_EQ(states[0].sender(), 1);
+    EXPECT_EQ(states[0].sender(), 0) << "the owner of the view goes without saying";
+    EXPECT_EQ(SenderOf(states[0].sender(), kCharacterOf1), 1);
     EXPECT_EQ(states[0].state_update().values(1).int_value(), 75);
     EXPECT_EQ(In(1).Count(ServerMessage::kStateUpdate), 0u);
 }

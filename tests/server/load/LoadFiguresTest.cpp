@@ -69,13 +69,16 @@ TEST(LoadTallyTest, MergeAddsThreadsTogether) {
     LoadTally b(window);
     a.Sent(LoadKind::Call, 10, 2);
     b.Sent(LoadKind::Call, 20, 2);
-    b.Delivered(LoadKind::Call, 10, 30);
-    b.Delivered(LoadKind::Call, 10, 30);  // a duplicate would show as a negative loss: reads 0
-    b.Delivered(LoadKind::Call, 20, 40);
+    a.Delivered(LoadKind::Call, 10, 30, 12);
+    b.Delivered(LoadKind::Call, 10, 30, 9);  // a duplicate would show as a negative loss: reads 0
+    b.Delivered(LoadKind::Call, 20, 40, 9);
+    b.Delivered(LoadKind::Call, 200, 240, 100);  // after the window: neither counted nor its framing
     a.Merge(b);
     EXPECT_EQ(a.Of(LoadKind::Call).expected, 4u);
     EXPECT_EQ(a.Of(LoadKind::Call).delivered, 3u);
     EXPECT_DOUBLE_EQ(a.Loss(LoadKind::Call), 0.25);
+    EXPECT_DOUBLE_EQ(a.FramingPerDelivery(LoadKind::Call), 10.0);
+    EXPECT_DOUBLE_EQ(a.FramingPerDelivery(LoadKind::State), 0.0);
     EXPECT_DOUBLE_EQ(LoadTally{}.Loss(LoadKind::State), 0.0);
 }
 

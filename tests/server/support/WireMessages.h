@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <initializer_list>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -175,13 +177,30 @@ inline Bytes MakeBatch(const std::vector<ClientMessage>& messages, std::uint32_t
 // What one client has heard, in order, and helpers to pick messages out of it.
 struct Inbox {
     std::vector<ServerMessage> messages;
+    std::map<std::uint32_t, std::string> callNames;  // the room's call ids, kept past Clear
 
     void Read(const std::vector<std::uint8_t>& packet) {
         ServerBatch batch;
         ASSERT_TRUE(Decode(packet, batch)) << "the service sent an unreadable batch";
         for (ServerMessage& message : *batch.mutable_messages()) {
+            if (message.has_call_named()) {
+                callNames[message.call_named().call_id()] = message.call_named().method();
+            }
+            if (message.has_joined_room()) {
+                callNames.clear();
+                std::uint32_t id = 0;
+                for (const std::string& name : message.joined_room().call_names()) {
+                    callNames[++id] = name;
+                }
+            }
             messages.push_back(std::move(message));
         }
+    }
+
+    // The method a relayed call names, by its number or its name.
+    std::string MethodOf(const RemoteCall& call) const {
+        const auto found = callNames.find(call.call_id());
+        return call.call_id() == 0 ? call.method() : found != callNames.end() ? found->second : "?";
     }
 
     std::vector<ServerMessage> Of(ServerMessage::KindCase kind) const {

@@ -10,10 +10,12 @@ void LoadTally::Sent(LoadKind kind, std::int64_t sentUs, int recipients) {
     }
 }
 
-void LoadTally::Delivered(LoadKind kind, std::int64_t sentUs, std::int64_t receivedUs) {
+void LoadTally::Delivered(LoadKind kind, std::int64_t sentUs, std::int64_t receivedUs,
+                          std::uint64_t framingBytes) {
     if (window_.Contains(sentUs)) {
         KindTally& tally = Mutable(kind);
         ++tally.delivered;
+        tally.framingBytes += framingBytes;
         tally.latency.Add(receivedUs - sentUs);
     }
 }
@@ -22,6 +24,7 @@ void LoadTally::Merge(const LoadTally& other) {
     for (std::size_t i = 0; i < kinds_.size(); ++i) {
         kinds_[i].expected += other.kinds_[i].expected;
         kinds_[i].delivered += other.kinds_[i].delivered;
+        kinds_[i].framingBytes += other.kinds_[i].framingBytes;
         kinds_[i].latency.Merge(other.kinds_[i].latency);
     }
 }
@@ -40,6 +43,12 @@ std::uint64_t LoadTally::Delivered() const {
         total += tally.delivered;
     }
     return total;
+}
+
+double LoadTally::FramingPerDelivery(LoadKind kind) const {
+    const KindTally& tally = Of(kind);
+    return tally.delivered > 0 ? static_cast<double>(tally.framingBytes) / static_cast<double>(tally.delivered)
+                               : 0.0;
 }
 
 LatencyHistogram LoadTally::Latency() const {

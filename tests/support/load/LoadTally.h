@@ -23,6 +23,7 @@ struct LoadWindow {
 struct KindTally {
     std::uint64_t expected = 0;   // copies sent, times the recipients each should reach
     std::uint64_t delivered = 0;  // copies received
+    std::uint64_t framingBytes = 0;  // what the copies received carried beyond their payload
     LatencyHistogram latency;
 };
 
@@ -32,14 +33,17 @@ public:
 
     // A message sent at `sentUs` to `recipients` players.
     void Sent(LoadKind kind, std::int64_t sentUs, int recipients);
-    // A copy sent at `sentUs` received at `receivedUs`.
-    void Delivered(LoadKind kind, std::int64_t sentUs, std::int64_t receivedUs);
+    // A copy sent at `sentUs` received at `receivedUs`, in a message of `framingBytes` beyond its
+    // payload.
+    void Delivered(LoadKind kind, std::int64_t sentUs, std::int64_t receivedUs, std::uint64_t framingBytes = 0);
     void Merge(const LoadTally& other);
 
     const KindTally& Of(LoadKind kind) const { return kinds_[static_cast<std::size_t>(kind)]; }
     // Copies expected but not received, as a fraction of those expected; 0 when none was expected.
     double Loss(LoadKind kind) const;
     std::uint64_t Delivered() const;
+    // Framing bytes per copy received; 0 when none was.
+    double FramingPerDelivery(LoadKind kind) const;
     // The latencies of every kind together.
     LatencyHistogram Latency() const;
 

@@ -13,7 +13,17 @@ void WireRecorder::Poll(std::vector<Net::ReceivedPacket>& received) {
     for (std::size_t i = first; i < received.size(); ++i) {
         Net::Wire::ServerBatch batch;
         if (!Net::Wire::Decode(received[i].bytes, batch)) continue;
-        for (const auto& m : batch.messages())
-            if (m.has_remote_call()) relayed_->push_back({m.sender(), m.remote_call()});
+        for (const auto& m : batch.messages()) {
+            if (m.has_joined_room()) {
+                callIds_.Clear();
+                std::uint32_t id = 0;
+                for (const std::string& name : m.joined_room().call_names()) callIds_.Name(++id, name);
+            }
+            if (m.has_call_named()) callIds_.Name(m.call_named().call_id(), m.call_named().method());
+            if (!m.has_remote_call()) continue;
+            const std::string* method = callIds_.NameOf(m.remote_call().call_id());
+            relayed_->push_back({Net::Wire::SenderOf(m.sender(), m.remote_call().view_id()),
+                                 method ? *method : m.remote_call().method(), m.remote_call()});
+        }
     }
 }

@@ -6,15 +6,18 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "platform/net/CallIds.h"
 #include "platform/net/transport/ClientTransport.h"
 #include "platform/net/wire/Framing.h"
 
 class WireRecorder final : public Net::ClientTransport {
 public:
     struct Call {
-        std::int32_t sender;  // as the service stamped it
+        std::int32_t sender;  // as the service stamped it (read back where it left it out)
+        std::string method;   // read from the room's call ids
         Net::Wire::RemoteCall call;
     };
 
@@ -34,4 +37,5 @@ private:
     std::unique_ptr<Net::ClientTransport> link_;
     std::vector<Net::Wire::ClientMessage>* sent_;
     std::vector<Call>* relayed_;
+    Net::CallIds callIds_;
 };
