@@ -129,6 +129,17 @@ void SceneRenderer::LightsFor(const Engine::Bounds& box) {
     shader_.SetLights(reaching_);
 }
 
+void SceneRenderer::DrawMesh(const GpuMesh& mesh, const glm::mat4& model, const Engine::Color& color,
+                             const Engine::Bounds& box) {
+    LightsFor(box);
+    shader_.SetModel(model);
+    shader_.SetColor(color);
+    mesh.Draw();
+    ++stats_.drawCalls;
+    stats_.vertices += mesh.vertices();
+    stats_.lightsPerDraw = std::max(stats_.lightsPerDraw, static_cast<int>(reaching_.size()));
+}
+
 const GpuMesh& SceneRenderer::ShapeMesh(const Engine::Mesh& mesh) {
     const Engine::Bounds& b = mesh.bounds;
     const MeshKey key{static_cast<int>(mesh.shape),
@@ -205,7 +216,6 @@ void SceneRenderer::DrawCamera(Engine::World& world, const Engine::Camera& camer
 
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    shader_.SetModel(glm::mat4(1.0f));
     // Nearest first, so that the depth test spares the lighting of what lies behind.
     const Engine::Frustum frustum = camera.frustum();
     std::vector<const Batch*> solid;
@@ -218,10 +228,7 @@ void SceneRenderer::DrawCamera(Engine::World& world, const Engine::Camera& camer
         return distance(a->bounds) < distance(b->bounds);
     });
     for (const Batch* batch : solid) {
-        LightsFor(batch->bounds);
-        shader_.SetColor(batch->color);
-        batch->mesh->Draw();
-        ++stats_.drawCalls;
+        DrawMesh(*batch->mesh, glm::mat4(1.0f), batch->color, batch->bounds);
         ++stats_.batches;
     }
     std::vector<const Item*> seeThrough;
@@ -232,11 +239,7 @@ void SceneRenderer::DrawCamera(Engine::World& world, const Engine::Camera& camer
             seeThrough.push_back(&item);
             continue;
         }
-        LightsFor(item.bounds);
-        shader_.SetModel(item.model);
-        shader_.SetColor(item.color);
-        ShapeMesh(item.renderer->mesh()).Draw();
-        ++stats_.drawCalls;
+        DrawMesh(ShapeMesh(item.renderer->mesh()), item.model, item.color, item.bounds);
         ++stats_.singles;
     }
     // See-through parts last, farthest first, over the depth of the solid ones.
@@ -248,11 +251,7 @@ void SceneRenderer::DrawCamera(Engine::World& world, const Engine::Camera& camer
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     for (const Item* item : seeThrough) {
-        LightsFor(item->bounds);
-        shader_.SetModel(item->model);
-        shader_.SetColor(item->color);
-        ShapeMesh(item->renderer->mesh()).Draw();
-        ++stats_.drawCalls;
+        DrawMesh(ShapeMesh(item->renderer->mesh()), item->model, item->color, item->bounds);
         ++stats_.singles;
     }
     glDepthMask(GL_TRUE);

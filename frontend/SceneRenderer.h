@@ -37,6 +37,8 @@ struct SceneStats {
     int drawCalls = 0;
     int batches = 0;       // merged buffers drawn
     int singles = 0;       // renderers drawn one by one
+    int vertices = 0;      // vertices lit, in all the draws
+    int lightsPerDraw = 0; // the most lights one draw was lit by
     int batchUploads = 0;  // times the merged buffers were rebuilt, since the start
 };
 
@@ -86,6 +88,9 @@ private:
     void DrawCamera(Engine::World& world, const Engine::Camera& camera, const std::vector<Item>& items,
                     int width, int height, bool first);
     const GpuMesh& ShapeMesh(const Engine::Mesh& mesh);
+    // One draw, lit by the lights that reach its box (in the world).
+    void DrawMesh(const GpuMesh& mesh, const glm::mat4& model, const Engine::Color& color,
+                  const Engine::Bounds& box);
     // The camera's lights that reach into the box, for one draw.
     void LightsFor(const Engine::Bounds& box);
 

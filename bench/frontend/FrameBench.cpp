@@ -74,6 +74,8 @@ void BM_WindowFrame(benchmark::State& state) {
         state.counters["ui_ms"] = ui / n * 1e3;
         state.counters["draw_calls"] = scene.stats().drawCalls;
         state.counters["batches"] = scene.stats().batches;
+        state.counters["vertices"] = scene.stats().vertices;
+        state.counters["lights_per_draw"] = scene.stats().lightsPerDraw;
     }
 }
 BENCHMARK(BM_WindowFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
