@@ -13,6 +13,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/RenderTexture.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 
@@ -161,7 +162,6 @@ void SceneRenderer::Draw(Engine::World& world, int width, int height) {
     const int uploads = stats_.batchUploads;
     stats_ = {};
     stats_.batchUploads = uploads;
-    glViewport(0, 0, width, height);
     glEnable(GL_DEPTH_TEST);
     // Only the faces turned to the camera are drawn: every shape is closed or, as a floor or a
     // ceiling, seen from its own side only. The shapes are wound clockwise seen from outside once
@@ -171,21 +171,54 @@ void SceneRenderer::Draw(Engine::World& world, int width, int height) {
     glFrontFace(GL_CW);
     glDisable(GL_SCISSOR_TEST);
     const std::vector<Item> items = Gather(world);
+    const std::vector<Engine::Camera*> cameras = world.Local<Engine::RenderSystem>().cameras();
+    // The cameras that draw into a texture first (a surveillance camera being watched).
+    std::map<const Engine::RenderTexture*, std::unique_ptr<RenderTarget>> drawn;
+    const RenderTarget* watched = nullptr;
+    for (Engine::Camera* camera : cameras) {
+        const Engine::RenderTexture* texture = camera->targetTexture().get();
+        if (!texture) continue;
+        std::unique_ptr<RenderTarget>& target = drawn[texture];
+        if (!target) target = TargetFor(*texture);
+        target->Bind();
+        DrawCamera(world, *camera, items, target->width(), target->height(), true);
+        if (!watched) watched = target.get();
+    }
+    targets_ = std::move(drawn);  // the others are watched no more
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
     bool first = true;
-    for (Engine::Camera* camera : world.Local<Engine::RenderSystem>().cameras()) {
-        if (camera->targetTexture()) continue;  // the monitors' pictures are not drawn yet
+    for (Engine::Camera* camera : cameras) {
+        if (camera->targetTexture()) continue;
         DrawCamera(world, *camera, items, width, height, first);
         first = false;
     }
     if (first) {
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        // No camera draws on the screen while a console's camera is watched: its picture fills
+        // the screen at its own proportions, between black bars.
+        if (watched) {
+            const float scale = std::min(static_cast<float>(width) / static_cast<float>(watched->width()),
+                                         static_cast<float>(height) / static_cast<float>(watched->height()));
+            const int w = static_cast<int>(std::lround(static_cast<float>(watched->width()) * scale));
+            const int h = static_cast<int>(std::lround(static_cast<float>(watched->height()) * scale));
+            watched->CopyTo((width - w) / 2, (height - h) / 2, w, h);
+        }
     }
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glFrontFace(GL_CCW);
+}
+
+std::unique_ptr<RenderTarget> SceneRenderer::TargetFor(const Engine::RenderTexture& texture) {
+    auto it = targets_.find(&texture);
+    if (it != targets_.end() && it->second->width() == texture.width() &&
+        it->second->height() == texture.height())
+        return std::move(it->second);
+    return std::make_unique<RenderTarget>(texture.width(), texture.height());
 }
 
 void SceneRenderer::DrawCamera(Engine::World& world, const Engine::Camera& camera,

@@ -5,7 +5,8 @@
 // once and drawn in one call; the ones that move (characters, doors in motion) and the
 // see-through ones are drawn one by one. Draws outside the camera's frustum are left out, the
 // merged ones go nearest first, and each is lit only by the lights that reach its box, which keeps
-// the software renderer's per-pixel work small.
+// the software renderer's per-pixel work small. A camera with a target texture draws into a frame
+// buffer of its own; when no camera draws on the screen, that picture fills it.
 #pragma once
 
 #include <cstdint>
@@ -15,12 +16,14 @@
 #include <vector>
 
 #include "frontend/GpuMesh.h"
+#include "frontend/RenderTarget.h"
 #include "frontend/SceneShader.h"
 #include "platform/render/Mesh.h"
 
 namespace Engine {
 class Camera;
 class Material;
+class RenderTexture;
 class Renderer;
 class Transform;
 class World;
@@ -88,6 +91,8 @@ private:
     void DrawCamera(Engine::World& world, const Engine::Camera& camera, const std::vector<Item>& items,
                     int width, int height, bool first);
     const GpuMesh& ShapeMesh(const Engine::Mesh& mesh);
+    // The frame buffer drawn for the texture last frame, or a new one of its size.
+    std::unique_ptr<RenderTarget> TargetFor(const Engine::RenderTexture& texture);
     // One draw, lit by the lights that reach its box (in the world).
     void DrawMesh(const GpuMesh& mesh, const glm::mat4& model, const Engine::Color& color,
                   const Engine::Bounds& box);
@@ -101,6 +106,7 @@ private:
     std::map<const Engine::Renderer*, Tracked> tracked_;
     std::vector<Batch> batches_;
     std::map<MeshKey, std::unique_ptr<GpuMesh>> shapes_;
+    std::map<const Engine::RenderTexture*, std::unique_ptr<RenderTarget>> targets_;  // drawn last frame
     SceneStats stats_;
 };
 
