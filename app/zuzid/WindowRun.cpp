@@ -26,6 +26,7 @@ HeadlessMatchDesc MatchDesc(const AppOptions& options) {
                            .scene = options.bareScene ? MatchScene::Bare : MatchScene::Building,
                            .seed = options.seed,
                            .seconds = kNoTimeLimit,
+                           .script = MatchScriptFromName(options.script).value_or(MatchScript::None),
                            .stepAfterEnd = true};
     const std::filesystem::path dataDir = options.dataDir.empty() ? Engine::DataDirectoryFromEnvironment()
                                                                   : std::filesystem::path(options.dataDir);
