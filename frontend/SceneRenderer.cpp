@@ -5,6 +5,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "frontend/CharacterPose.h"
+#include "platform/animation/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
@@ -26,6 +28,14 @@ bool SameMesh(const Engine::Mesh& a, const Engine::Mesh& b) {
 }
 
 bool Opaque(const Engine::Color& c) { return c.a >= 0.999f; }
+
+// A skinned part takes the pose of the state of the animator above it (a character's model).
+glm::mat4 Posed(Engine::Renderer& r, const glm::mat4& model) {
+    const Engine::Animator* animator = r.gameObject().GetComponentInParent<Engine::Animator>();
+    if (!animator || !animator->controller()) return model;
+    const glm::mat4 space = WorldMatrix(animator->transform());
+    return space * CharacterPose::Of(*animator, r.gameObject().name()) * glm::inverse(space) * model;
+}
 
 // The look of the camera's last screen filter; the plain picture without one.
 Engine::ScreenLook LookOf(const Engine::Camera& camera) {
@@ -64,7 +74,8 @@ std::vector<SceneRenderer::Item> SceneRenderer::Gather(Engine::World& world) {
     std::map<const Engine::Renderer*, Tracked> seen;
     bool dirty = false;
     for (Engine::Renderer* r : world.Local<Engine::RenderSystem>().renderers()) {
-        const glm::mat4 model = WorldMatrix(r->transform());
+        const bool skinned = dynamic_cast<const Engine::SkinnedMeshRenderer*>(r) != nullptr;
+        const glm::mat4 model = skinned ? Posed(*r, WorldMatrix(r->transform())) : WorldMatrix(r->transform());
         const Engine::Material* material = r->sharedMaterial().get();
         const int layer = r->gameObject().layer();
         Tracked t{model, material, material->version(), r->mesh(), layer};
@@ -77,8 +88,7 @@ std::vector<SceneRenderer::Item> SceneRenderer::Gather(Engine::World& world) {
             t.batched = before.batched;
         }
         const Engine::Color color = material->color();
-        const bool batch = t.stillFrames >= kStillFrames && Opaque(color) &&
-                           !dynamic_cast<const Engine::SkinnedMeshRenderer*>(r);
+        const bool batch = t.stillFrames >= kStillFrames && Opaque(color) && !skinned;
         if (batch != t.batched) dirty = true;
         t.batched = batch;
         items.push_back({r, model, color, layer, batch, r->bounds()});
