@@ -75,7 +75,8 @@ void HeadlessMatch::SetUpWorld(Engine::World& world, int index) {
     if (index == 0 && desc_.dataDir) world.Local<Engine::PlayerPrefs>().OpenFileStore(*desc_.dataDir);
     RegisterScene(world);
     MatchJournal::Current().SetEnabled(true);
-    world.CreateObject().AddComponent<RoomSceneLoader>();
+    // The menu's lobby loads the match scene itself.
+    if (index > 0 || !desc_.playerUsesMenu) world.CreateObject().AddComponent<RoomSceneLoader>();
     if (desc_.script != MatchScript::None) {
         auto& script = world.CreateObject("HeadlessScript").AddComponent<HeadlessScript>();
         script.script = desc_.script;
@@ -168,7 +169,8 @@ MatchEnd HeadlessMatch::Advance(float dt, double elapsed) {
     for (int i = 0; i < size(); ++i) {
         const bool due = frame_ >= 1 + static_cast<std::int64_t>(i) * kFramesBetweenJoins &&
                          frame_ % kFramesBetweenTries == 1;
-        if (due && !world(i).Local<Net::NetworkClient>().InRoom()) StartJoining(i);
+        if (due && !world(i).Local<Net::NetworkClient>().InRoom() && (i > 0 || !desc_.playerUsesMenu))
+            StartJoining(i);
     }
     elapsed_ = elapsed;
     if (service_) service_->AdvanceTo(Server::Time(std::llround(elapsed_ * 1e6)));

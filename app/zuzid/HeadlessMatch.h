@@ -37,6 +37,9 @@ struct HeadlessMatchDesc {
     int serverAttempts = 5;
     // The worlds and the service go on after the end (the window keeps its picture and input alive).
     bool stepAfterEnd = false;
+    // The player joins through the main menu's match button (the caller loads "Main" in its world)
+    // instead of creating the room at once; the bots join the room it finds or creates.
+    bool playerUsesMenu = false;
 };
 
 enum class MatchEnd { Running, EveryPlayerHasAResult, RoundOver, TimeLimit, ServerUnreachable };
