@@ -197,23 +197,26 @@ void SceneRenderer::Draw(Engine::World& world, int width, int height) {
     targets_ = std::move(drawn);  // the others are watched no more
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
-    bool first = true;
-    for (Engine::Camera* camera : cameras) {
-        if (camera->targetTexture()) continue;
-        DrawCamera(world, *camera, items, width, height, first);
-        first = false;
-    }
-    if (first) {
+    if (watched) {
+        // A console's camera is watched: its picture takes the screen at its own proportions,
+        // between black bars, in place of the screen's cameras.
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        // No camera draws on the screen while a console's camera is watched: its picture fills
-        // the screen at its own proportions, between black bars.
-        if (watched) {
-            const float scale = std::min(static_cast<float>(width) / static_cast<float>(watched->width()),
-                                         static_cast<float>(height) / static_cast<float>(watched->height()));
-            const int w = static_cast<int>(std::lround(static_cast<float>(watched->width()) * scale));
-            const int h = static_cast<int>(std::lround(static_cast<float>(watched->height()) * scale));
-            watched->CopyTo((width - w) / 2, (height - h) / 2, w, h);
+        const float scale = std::min(static_cast<float>(width) / static_cast<float>(watched->width()),
+                                     static_cast<float>(height) / static_cast<float>(watched->height()));
+        const int w = static_cast<int>(std::lround(static_cast<float>(watched->width()) * scale));
+        const int h = static_cast<int>(std::lround(static_cast<float>(watched->height()) * scale));
+        watched->CopyTo((width - w) / 2, (height - h) / 2, w, h);
+    } else {
+        bool first = true;
+        for (Engine::Camera* camera : cameras) {
+            if (camera->targetTexture()) continue;
+            DrawCamera(world, *camera, items, width, height, first);
+            first = false;
+        }
+        if (first) {
+            glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         }
     }
     glBindVertexArray(0);

@@ -5,8 +5,9 @@
 // once and drawn in one call; the ones that move (characters, doors in motion) and the
 // see-through ones are drawn one by one. Draws outside the camera's frustum are left out, the
 // merged ones go nearest first, and each is lit only by the lights that reach its box, which keeps
-// the software renderer's per-pixel work small. A camera with a target texture draws into a frame
-// buffer of its own; when no camera draws on the screen, that picture fills it.
+// the software renderer's per-pixel work small. A camera with a target texture (a surveillance
+// camera, active only while watched) draws into a frame buffer of its own, and that picture takes the
+// screen in place of the screen's cameras.
 #pragma once
 
 #include <cstdint>

@@ -154,12 +154,12 @@ TEST_F(GameWindowTest, TheWallIsWhereTheCameraLooksLitNearTheLampAndDarkBeyondIt
     EXPECT_GT(nearLamp, 3.0f * farFromLamp);
 }
 
-// A surveillance console's camera, watched: the player's camera is off and the camera that draws
-// into a 4:3 texture shows its picture on the whole height of the screen, black bars beside it.
+// A surveillance console's camera, watched: the camera that draws into a 4:3 texture shows its
+// picture on the whole height of the screen, black bars beside it, over what the player's camera
+// sees; once it is off, the player's camera is seen again.
 TEST_F(GameWindowTest, AWatchedCamerasPictureFillsTheScreenBetweenBlackBars) {
     {
         Engine::World::Scope scope(world_);
-        Engine::Camera::main()->gameObject().SetActive(false);
         Engine::GameObject& eye = world_.CreateObject("SurveillanceCamera");
         eye.transform().SetPosition({-4.0f, 1.6f, 4.0f});  // before the lit end of the wall
         auto& camera = eye.AddComponent<Engine::Camera>();
@@ -176,6 +176,13 @@ TEST_F(GameWindowTest, AWatchedCamerasPictureFillsTheScreenBetweenBlackBars) {
     EXPECT_NEAR(picture.rgb[middle], picture.rgb[middle + 2], 8) << "the grey wall is not in the middle";
     EXPECT_GT(picture.MeanLuma(kWidth / 2 - 20, kHeight / 2 - 20, kWidth / 2 + 20, kHeight / 2 + 20), 40.0f)
         << "the lit wall is not in the picture";
+    {
+        Engine::World::Scope scope(world_);
+        world_.Find("SurveillanceCamera")->SetActive(false);
+    }
+    const Frontend::FramePicture back = Frames(1);
+    const std::size_t left = (static_cast<std::size_t>(10) * kWidth + bar / 2) * 3;  // the sky, upper left
+    EXPECT_GT(back.rgb[left + 2], 200) << "the player's camera is not seen again";
 }
 
 TEST_F(GameWindowTest, ALampThatGoesDarkLeavesTheWallDark) {
