@@ -157,6 +157,12 @@ void HeadlessMatch::StartJoining(int i) {
     }
 }
 
+bool HeadlessMatch::MayJoin(int i) {
+    if (!desc_.playerUsesMenu) return true;
+    // The menu's lobby takes the player in; the bots follow it into the room it found or made.
+    return i > 0 && player().Local<Net::NetworkClient>().InRoom();
+}
+
 MatchEnd HeadlessMatch::Step() { return Advance(kFrameTime, static_cast<double>(frame_ + 1) * kFrameTime); }
 
 MatchEnd HeadlessMatch::Step(float dt) { return Advance(dt, elapsed_ + dt); }
@@ -169,8 +175,7 @@ MatchEnd HeadlessMatch::Advance(float dt, double elapsed) {
     for (int i = 0; i < size(); ++i) {
         const bool due = frame_ >= 1 + static_cast<std::int64_t>(i) * kFramesBetweenJoins &&
                          frame_ % kFramesBetweenTries == 1;
-        if (due && !world(i).Local<Net::NetworkClient>().InRoom() && (i > 0 || !desc_.playerUsesMenu))
-            StartJoining(i);
+        if (due && !world(i).Local<Net::NetworkClient>().InRoom() && MayJoin(i)) StartJoining(i);
     }
     elapsed_ = elapsed;
     if (service_) service_->AdvanceTo(Server::Time(std::llround(elapsed_ * 1e6)));

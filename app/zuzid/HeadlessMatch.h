@@ -38,7 +38,7 @@ struct HeadlessMatchDesc {
     // The worlds and the service go on after the end (the window keeps its picture and input alive).
     bool stepAfterEnd = false;
     // The player joins through the main menu's match button (the caller loads "Main" in its world)
-    // instead of creating the room at once; the bots join the room it finds or creates.
+    // instead of creating the room at once; the bots connect once it is in the room it found or made.
     bool playerUsesMenu = false;
 };
 
@@ -74,6 +74,7 @@ private:
     void SetUpWorld(Engine::World& world, int index);
     void RegisterScene(Engine::World& world) const;
     void StartJoining(int i);
+    bool MayJoin(int i);
     MatchEnd CheckEnd();
     // One frame of dt, the service's clock at `elapsed` seconds of the match.
     MatchEnd Advance(float dt, double elapsed);

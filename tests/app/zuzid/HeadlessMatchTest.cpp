@@ -181,8 +181,8 @@ TEST(HeadlessMatchTest, ALonePlayerWaitsUntilTheTimeLimit) {
     EXPECT_EQ(lines.back(), R"({"frame":1200,"kind":"end","reason":"the time limit"})");
 }
 
-// The window's start: the player's world on the main menu, the bots waiting for a room until the
-// player's match button finds or makes one.
+// The window's start: the player's world on the main menu, the bots not even connected until the
+// player's match button has found or made the room.
 TEST(HeadlessMatchTest, TheMenusMatchButtonTakesThePlayerToTheBotsInTheMatch) {
     HeadlessMatch match({.players = 3, .seed = 1, .seconds = 1e9f, .playerUsesMenu = true},
                         [](const TimelineEvent&) {});
@@ -194,7 +194,8 @@ TEST(HeadlessMatchTest, TheMenusMatchButtonTakesThePlayerToTheBotsInTheMatch) {
     for (int frame = 0; frame < 3 * HeadlessMatch::kFramesBetweenJoins; ++frame) match.Step();
     EXPECT_EQ(player.activeScene(), "Main");
     for (int i = 0; i < match.size(); ++i)
-        EXPECT_FALSE(match.world(i).Local<Net::NetworkClient>().InRoom()) << "world " << i;
+        EXPECT_EQ(match.world(i).Local<Net::NetworkClient>().state(), Net::ClientState::Disconnected)
+            << "world " << i;
 
     ASSERT_TRUE(Engine::UiQuery(player).Press("MainCanvas/Menu/MatchButton"));
     const Net::NetworkClient& client = player.Local<Net::NetworkClient>();
