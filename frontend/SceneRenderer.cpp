@@ -182,9 +182,32 @@ void SceneRenderer::Draw(Engine::World& world, int width, int height) {
     glDisable(GL_SCISSOR_TEST);
     const std::vector<Item> items = Gather(world);
     const std::vector<Engine::Camera*> cameras = world.Local<Engine::RenderSystem>().cameras();
-    // The cameras that draw into a texture first (a surveillance camera being watched).
+    const RenderTarget* watched = DrawTargets(world, cameras, items);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    // A watched picture takes the screen in place of the screen's cameras.
+    bool drawn = false;
+    for (Engine::Camera* camera : cameras) {
+        if (watched || camera->targetTexture()) continue;
+        DrawCamera(world, *camera, items, width, height, !drawn);
+        drawn = true;
+    }
+    if (!drawn) {
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    if (watched) ShowWatched(*watched, width, height);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
+}
+
+const RenderTarget* SceneRenderer::DrawTargets(Engine::World& world, const std::vector<Engine::Camera*>& cameras,
+                                               const std::vector<Item>& items) {
     std::map<const Engine::RenderTexture*, std::unique_ptr<RenderTarget>> drawn;
-    const RenderTarget* watched = nullptr;
+    const RenderTarget* first = nullptr;
     for (Engine::Camera* camera : cameras) {
         const Engine::RenderTexture* texture = camera->targetTexture().get();
         if (!texture) continue;
@@ -192,38 +215,18 @@ void SceneRenderer::Draw(Engine::World& world, int width, int height) {
         if (!target) target = TargetFor(*texture);
         target->Bind();
         DrawCamera(world, *camera, items, target->width(), target->height(), true);
-        if (!watched) watched = target.get();
+        if (!first) first = target.get();
     }
     targets_ = std::move(drawn);  // the others are watched no more
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, width, height);
-    if (watched) {
-        // A console's camera is watched: its picture takes the screen at its own proportions,
-        // between black bars, in place of the screen's cameras.
-        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        const float scale = std::min(static_cast<float>(width) / static_cast<float>(watched->width()),
-                                     static_cast<float>(height) / static_cast<float>(watched->height()));
-        const int w = static_cast<int>(std::lround(static_cast<float>(watched->width()) * scale));
-        const int h = static_cast<int>(std::lround(static_cast<float>(watched->height()) * scale));
-        watched->CopyTo((width - w) / 2, (height - h) / 2, w, h);
-    } else {
-        bool first = true;
-        for (Engine::Camera* camera : cameras) {
-            if (camera->targetTexture()) continue;
-            DrawCamera(world, *camera, items, width, height, first);
-            first = false;
-        }
-        if (first) {
-            glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        }
-    }
-    glBindVertexArray(0);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
-    glFrontFace(GL_CCW);
+    return first;
+}
+
+void SceneRenderer::ShowWatched(const RenderTarget& watched, int width, int height) {
+    const float scale = std::min(static_cast<float>(width) / static_cast<float>(watched.width()),
+                                 static_cast<float>(height) / static_cast<float>(watched.height()));
+    const int w = static_cast<int>(std::lround(static_cast<float>(watched.width()) * scale));
+    const int h = static_cast<int>(std::lround(static_cast<float>(watched.height()) * scale));
+    watched.CopyTo((width - w) / 2, (height - h) / 2, w, h);
 }
 
 std::unique_ptr<RenderTarget> SceneRenderer::TargetFor(const Engine::RenderTexture& texture) {

@@ -92,6 +92,12 @@ private:
     void DrawCamera(Engine::World& world, const Engine::Camera& camera, const std::vector<Item>& items,
                     int width, int height, bool first);
     const GpuMesh& ShapeMesh(const Engine::Mesh& mesh);
+    // Draws the cameras with a target texture (a surveillance camera being watched) into their
+    // frame buffers; the first of them, or null.
+    const RenderTarget* DrawTargets(Engine::World& world, const std::vector<Engine::Camera*>& cameras,
+                                    const std::vector<Item>& items);
+    // The watched picture on the screen at its own proportions, between black bars.
+    static void ShowWatched(const RenderTarget& watched, int width, int height);
     // The frame buffer drawn for the texture last frame, or a new one of its size.
     std::unique_ptr<RenderTarget> TargetFor(const Engine::RenderTexture& texture);
     // One draw, lit by the lights that reach its box (in the world).
