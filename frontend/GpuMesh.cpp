@@ -36,6 +36,7 @@ void GpuMesh::Upload(const MeshGeometry& geometry) {
                  geometry.indices.data(), GL_STATIC_DRAW);
     glBindVertexArray(0);
     count_ = static_cast<GLsizei>(geometry.indices.size());
+    vertexCount_ = static_cast<int>(geometry.vertices.size());
 }
 
 void GpuMesh::Draw() const {

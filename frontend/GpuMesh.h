@@ -17,12 +17,14 @@ public:
     void Upload(const MeshGeometry& geometry);
     void Draw() const;
     bool empty() const { return count_ == 0; }
+    int vertices() const { return vertexCount_; }
 
 private:
     GLuint vao_ = 0;
     GLuint vertices_ = 0;
     GLuint indices_ = 0;
     GLsizei count_ = 0;
+    int vertexCount_ = 0;
 };
 
 }  // namespace Frontend

@@ -5,6 +5,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "frontend/CharacterPose.h"
+#include "platform/animation/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
@@ -13,6 +15,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/RenderTexture.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 
@@ -25,6 +28,14 @@ bool SameMesh(const Engine::Mesh& a, const Engine::Mesh& b) {
 }
 
 bool Opaque(const Engine::Color& c) { return c.a >= 0.999f; }
+
+// A skinned part takes the pose of the state of the animator above it (a character's model).
+glm::mat4 Posed(Engine::Renderer& r, const glm::mat4& model) {
+    const Engine::Animator* animator = r.gameObject().GetComponentInParent<Engine::Animator>();
+    if (!animator || !animator->controller()) return model;
+    const glm::mat4 space = WorldMatrix(animator->transform());
+    return space * CharacterPose::Of(*animator, r.gameObject().name()) * glm::inverse(space) * model;
+}
 
 // The look of the camera's last screen filter; the plain picture without one.
 Engine::ScreenLook LookOf(const Engine::Camera& camera) {
@@ -63,7 +74,8 @@ std::vector<SceneRenderer::Item> SceneRenderer::Gather(Engine::World& world) {
     std::map<const Engine::Renderer*, Tracked> seen;
     bool dirty = false;
     for (Engine::Renderer* r : world.Local<Engine::RenderSystem>().renderers()) {
-        const glm::mat4 model = WorldMatrix(r->transform());
+        const bool skinned = dynamic_cast<const Engine::SkinnedMeshRenderer*>(r) != nullptr;
+        const glm::mat4 model = skinned ? Posed(*r, WorldMatrix(r->transform())) : WorldMatrix(r->transform());
         const Engine::Material* material = r->sharedMaterial().get();
         const int layer = r->gameObject().layer();
         Tracked t{model, material, material->version(), r->mesh(), layer};
@@ -76,8 +88,7 @@ std::vector<SceneRenderer::Item> SceneRenderer::Gather(Engine::World& world) {
             t.batched = before.batched;
         }
         const Engine::Color color = material->color();
-        const bool batch = t.stillFrames >= kStillFrames && Opaque(color) &&
-                           !dynamic_cast<const Engine::SkinnedMeshRenderer*>(r);
+        const bool batch = t.stillFrames >= kStillFrames && Opaque(color) && !skinned;
         if (batch != t.batched) dirty = true;
         t.batched = batch;
         items.push_back({r, model, color, layer, batch, r->bounds()});
@@ -129,6 +140,17 @@ void SceneRenderer::LightsFor(const Engine::Bounds& box) {
     shader_.SetLights(reaching_);
 }
 
+void SceneRenderer::DrawMesh(const GpuMesh& mesh, const glm::mat4& model, const Engine::Color& color,
+                             const Engine::Bounds& box) {
+    LightsFor(box);
+    shader_.SetModel(model);
+    shader_.SetColor(color);
+    mesh.Draw();
+    ++stats_.drawCalls;
+    stats_.vertices += mesh.vertices();
+    stats_.lightsPerDraw = std::max(stats_.lightsPerDraw, static_cast<int>(reaching_.size()));
+}
+
 const GpuMesh& SceneRenderer::ShapeMesh(const Engine::Mesh& mesh) {
     const Engine::Bounds& b = mesh.bounds;
     const MeshKey key{static_cast<int>(mesh.shape),
@@ -150,7 +172,6 @@ void SceneRenderer::Draw(Engine::World& world, int width, int height) {
     const int uploads = stats_.batchUploads;
     stats_ = {};
     stats_.batchUploads = uploads;
-    glViewport(0, 0, width, height);
     glEnable(GL_DEPTH_TEST);
     // Only the faces turned to the camera are drawn: every shape is closed or, as a floor or a
     // ceiling, seen from its own side only. The shapes are wound clockwise seen from outside once
@@ -160,21 +181,60 @@ void SceneRenderer::Draw(Engine::World& world, int width, int height) {
     glFrontFace(GL_CW);
     glDisable(GL_SCISSOR_TEST);
     const std::vector<Item> items = Gather(world);
-    bool first = true;
-    for (Engine::Camera* camera : world.Local<Engine::RenderSystem>().cameras()) {
-        if (camera->targetTexture()) continue;  // the monitors' pictures are not drawn yet
-        DrawCamera(world, *camera, items, width, height, first);
-        first = false;
+    const std::vector<Engine::Camera*> cameras = world.Local<Engine::RenderSystem>().cameras();
+    const RenderTarget* watched = DrawTargets(world, cameras, items);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    // A watched picture takes the screen in place of the screen's cameras.
+    bool drawn = false;
+    for (Engine::Camera* camera : cameras) {
+        if (watched || camera->targetTexture()) continue;
+        DrawCamera(world, *camera, items, width, height, !drawn);
+        drawn = true;
     }
-    if (first) {
+    if (!drawn) {
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
+    if (watched) ShowWatched(*watched, width, height);
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glFrontFace(GL_CCW);
+}
+
+const RenderTarget* SceneRenderer::DrawTargets(Engine::World& world, const std::vector<Engine::Camera*>& cameras,
+                                               const std::vector<Item>& items) {
+    std::map<const Engine::RenderTexture*, std::unique_ptr<RenderTarget>> drawn;
+    const RenderTarget* first = nullptr;
+    for (Engine::Camera* camera : cameras) {
+        const Engine::RenderTexture* texture = camera->targetTexture().get();
+        if (!texture) continue;
+        std::unique_ptr<RenderTarget>& target = drawn[texture];
+        if (!target) target = TargetFor(*texture);
+        target->Bind();
+        DrawCamera(world, *camera, items, target->width(), target->height(), true);
+        if (!first) first = target.get();
+    }
+    targets_ = std::move(drawn);  // the others are watched no more
+    return first;
+}
+
+void SceneRenderer::ShowWatched(const RenderTarget& watched, int width, int height) {
+    const float scale = std::min(static_cast<float>(width) / static_cast<float>(watched.width()),
+                                 static_cast<float>(height) / static_cast<float>(watched.height()));
+    const int w = static_cast<int>(std::lround(static_cast<float>(watched.width()) * scale));
+    const int h = static_cast<int>(std::lround(static_cast<float>(watched.height()) * scale));
+    watched.CopyTo((width - w) / 2, (height - h) / 2, w, h);
+}
+
+std::unique_ptr<RenderTarget> SceneRenderer::TargetFor(const Engine::RenderTexture& texture) {
+    auto it = targets_.find(&texture);
+    if (it != targets_.end() && it->second->width() == texture.width() &&
+        it->second->height() == texture.height())
+        return std::move(it->second);
+    return std::make_unique<RenderTarget>(texture.width(), texture.height());
 }
 
 void SceneRenderer::DrawCamera(Engine::World& world, const Engine::Camera& camera,
@@ -205,7 +265,6 @@ void SceneRenderer::DrawCamera(Engine::World& world, const Engine::Camera& camer
 
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    shader_.SetModel(glm::mat4(1.0f));
     // Nearest first, so that the depth test spares the lighting of what lies behind.
     const Engine::Frustum frustum = camera.frustum();
     std::vector<const Batch*> solid;
@@ -218,10 +277,7 @@ void SceneRenderer::DrawCamera(Engine::World& world, const Engine::Camera& camer
         return distance(a->bounds) < distance(b->bounds);
     });
     for (const Batch* batch : solid) {
-        LightsFor(batch->bounds);
-        shader_.SetColor(batch->color);
-        batch->mesh->Draw();
-        ++stats_.drawCalls;
+        DrawMesh(*batch->mesh, glm::mat4(1.0f), batch->color, batch->bounds);
         ++stats_.batches;
     }
     std::vector<const Item*> seeThrough;
@@ -232,11 +288,7 @@ void SceneRenderer::DrawCamera(Engine::World& world, const Engine::Camera& camer
             seeThrough.push_back(&item);
             continue;
         }
-        LightsFor(item.bounds);
-        shader_.SetModel(item.model);
-        shader_.SetColor(item.color);
-        ShapeMesh(item.renderer->mesh()).Draw();
-        ++stats_.drawCalls;
+        DrawMesh(ShapeMesh(item.renderer->mesh()), item.model, item.color, item.bounds);
         ++stats_.singles;
     }
     // See-through parts last, farthest first, over the depth of the solid ones.
@@ -248,11 +300,7 @@ void SceneRenderer::DrawCamera(Engine::World& world, const Engine::Camera& camer
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     for (const Item* item : seeThrough) {
-        LightsFor(item->bounds);
-        shader_.SetModel(item->model);
-        shader_.SetColor(item->color);
-        ShapeMesh(item->renderer->mesh()).Draw();
-        ++stats_.drawCalls;
+        DrawMesh(ShapeMesh(item->renderer->mesh()), item->model, item->color, item->bounds);
         ++stats_.singles;
     }
     glDepthMask(GL_TRUE);

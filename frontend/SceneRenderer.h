@@ -5,7 +5,9 @@
 // once and drawn in one call; the ones that move (characters, doors in motion) and the
 // see-through ones are drawn one by one. Draws outside the camera's frustum are left out, the
 // merged ones go nearest first, and each is lit only by the lights that reach its box, which keeps
-// the software renderer's per-pixel work small.
+// the software renderer's per-pixel work small. A camera with a target texture (a surveillance
+// camera, active only while watched) draws into a frame buffer of its own, and that picture takes the
+// screen in place of the screen's cameras.
 #pragma once
 
 #include <cstdint>
@@ -15,12 +17,14 @@
 #include <vector>
 
 #include "frontend/GpuMesh.h"
+#include "frontend/RenderTarget.h"
 #include "frontend/SceneShader.h"
 #include "platform/render/Mesh.h"
 
 namespace Engine {
 class Camera;
 class Material;
+class RenderTexture;
 class Renderer;
 class Transform;
 class World;
@@ -37,6 +41,8 @@ struct SceneStats {
     int drawCalls = 0;
     int batches = 0;       // merged buffers drawn
     int singles = 0;       // renderers drawn one by one
+    int vertices = 0;      // vertices lit, in all the draws
+    int lightsPerDraw = 0; // the most lights one draw was lit by
     int batchUploads = 0;  // times the merged buffers were rebuilt, since the start
 };
 
@@ -86,6 +92,17 @@ private:
     void DrawCamera(Engine::World& world, const Engine::Camera& camera, const std::vector<Item>& items,
                     int width, int height, bool first);
     const GpuMesh& ShapeMesh(const Engine::Mesh& mesh);
+    // Draws the cameras with a target texture (a surveillance camera being watched) into their
+    // frame buffers; the first of them, or null.
+    const RenderTarget* DrawTargets(Engine::World& world, const std::vector<Engine::Camera*>& cameras,
+                                    const std::vector<Item>& items);
+    // The watched picture on the screen at its own proportions, between black bars.
+    static void ShowWatched(const RenderTarget& watched, int width, int height);
+    // The frame buffer drawn for the texture last frame, or a new one of its size.
+    std::unique_ptr<RenderTarget> TargetFor(const Engine::RenderTexture& texture);
+    // One draw, lit by the lights that reach its box (in the world).
+    void DrawMesh(const GpuMesh& mesh, const glm::mat4& model, const Engine::Color& color,
+                  const Engine::Bounds& box);
     // The camera's lights that reach into the box, for one draw.
     void LightsFor(const Engine::Bounds& box);
 
@@ -96,6 +113,7 @@ private:
     std::map<const Engine::Renderer*, Tracked> tracked_;
     std::vector<Batch> batches_;
     std::map<MeshKey, std::unique_ptr<GpuMesh>> shapes_;
+    std::map<const Engine::RenderTexture*, std::unique_ptr<RenderTarget>> targets_;  // drawn last frame
     SceneStats stats_;
 };
 

@@ -9,25 +9,15 @@ namespace Frontend {
 
 namespace {
 
+// The lighting, the colour grading and the fog are worked out per vertex (the flat faces are cut
+// into tiles for it): on a software renderer the pixels are what costs. Only what depends on the
+// pixel's place on the screen (vignette, grain) and the display gamma stay per fragment.
 constexpr const char* kVertex = R"(#version 330 core
+const int kMaxLights = 32;
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 uniform mat4 uModel;
 uniform mat4 uViewProjection;
-out vec3 vWorld;
-out vec3 vNormal;
-void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vNormal = mat3(uModel) * aNormal;
-    gl_Position = uViewProjection * world;
-}
-)";
-
-constexpr const char* kFragment = R"(#version 330 core
-const int kMaxLights = 32;
-in vec3 vWorld;
-in vec3 vNormal;
 uniform vec4 uColor;
 uniform vec3 uEye;
 uniform int uLightCount;
@@ -36,26 +26,21 @@ uniform vec3 uLightColors[kMaxLights];
 uniform vec4 uTint;
 uniform float uBrightness;
 uniform float uSaturation;
-uniform float uNoise;
-uniform float uVignette;
-uniform float uEdge;
 uniform float uFogDistance;
 uniform vec3 uFogColor;
-uniform vec2 uScreen;
-uniform float uTime;
-out vec4 fragColor;
+out vec3 vColor;
 
 const vec3 kAmbient = vec3(0.003, 0.003, 0.004);
 
 void main() {
-    vec3 n = normalize(vNormal);
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec3 n = normalize(mat3(uModel) * aNormal);
     vec3 light = kAmbient;
     for (int i = 0; i < uLightCount; ++i) {
-        vec3 toLight = uLightPositions[i].xyz - vWorld;
+        vec3 toLight = uLightPositions[i].xyz - world.xyz;
         float range = uLightPositions[i].w;
-        float d2 = dot(toLight, toLight);
-        if (d2 >= range * range) continue;  // out of its reach
-        float d = sqrt(d2);
+        float d = length(toLight);
+        if (d >= range) continue;  // out of its reach
         float reach = 1.0 - d / range;
         // Faces turned away still catch a little, so a lamp's own bulb glows.
         float facing = d < 0.3 ? 1.0 : 0.2 + 0.8 * max(dot(n, toLight / d), 0.0);
@@ -64,17 +49,39 @@ void main() {
     vec3 c = uColor.rgb * light * 1.6 * uBrightness;
     float grey = dot(c, vec3(0.299, 0.587, 0.114));
     c = mix(vec3(grey), c, uSaturation) * uTint.rgb;
-    if (uFogDistance > 0.0) c = mix(c, uFogColor, clamp(length(vWorld - uEye) / uFogDistance, 0.0, 1.0));
-    vec2 p = gl_FragCoord.xy / uScreen;
+    if (uFogDistance > 0.0) c = mix(c, uFogColor, clamp(length(world.xyz - uEye) / uFogDistance, 0.0, 1.0));
+    vColor = pow(max(c, vec3(0.0)), vec3(1.0 / 2.2));  // the display's gamma
+    gl_Position = uViewProjection * world;
+}
+)";
+
+constexpr const char* kFragment = R"(#version 330 core
+in vec3 vColor;  // already in the display's gamma
+uniform vec4 uColor;
+uniform float uNoise;
+uniform float uVignette;
+uniform float uEdge;
+uniform vec2 uScreen;
+uniform float uTime;
+out vec4 fragColor;
+
+void main() {
+    vec3 c = vColor;
     if (uVignette > 0.0) {
+        vec2 p = gl_FragCoord.xy / uScreen;
         float edge = min(min(p.x, 1.0 - p.x), min(p.y, 1.0 - p.y));
-        c *= 1.0 - uVignette * (1.0 - smoothstep(0.0, max(uEdge, 0.001), edge));
+        // The darkening in linear light, near enough through the square root.
+        c *= sqrt(1.0 - uVignette * (1.0 - smoothstep(0.0, max(uEdge, 0.001), edge)));
     }
     if (uNoise > 0.0) {
-        float grain = fract(sin(dot(gl_FragCoord.xy + uTime * 61.0, vec2(12.9898, 78.233))) * 43758.5453);
-        c += (grain - 0.5) * uNoise * 0.2;
+        // Grain from an integer hash of the pixel and the sixtieth of a second.
+        uvec2 q = uvec2(gl_FragCoord.xy);
+        uint h = q.x * 1973u + q.y * 9277u + uint(uTime * 60.0) * 26699u;
+        h = (h ^ (h >> 13u)) * 1274126177u;
+        h ^= h >> 16u;
+        c += (float(h & 255u) / 255.0 - 0.5) * uNoise * 0.6;
     }
-    fragColor = vec4(pow(max(c, vec3(0.0)), vec3(1.0 / 2.2)), uColor.a);
+    fragColor = vec4(c, uColor.a);
 }
 )";
 

@@ -1,6 +1,6 @@
-// The one shader the scene is drawn with: lit by the world's point lights (colour x intensity,
-// fading to nothing at their range) over a faint ambient, then the camera's screen look (tint,
-// brightness, saturation, fog, grain, vignette) and the display's gamma.
+// The one shader the scene is drawn with: lit per vertex by the world's point lights (colour x
+// intensity, fading to nothing at their range) over a faint ambient, then the camera's screen look
+// (tint, brightness, saturation, fog per vertex; grain, vignette per pixel) and the display's gamma.
 #pragma once
 
 #include <stdexcept>

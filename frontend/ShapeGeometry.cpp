@@ -12,6 +12,29 @@ using Engine::Vector3;
 
 constexpr int kSegments = 16;  // around a sphere or capsule
 constexpr int kRings = 8;      // from a pole to the equator
+constexpr float kTile = 1.0f;  // the longest side of a flat face's tile, in the mesh's units
+
+// A flat grid from the corner along a and b, in tiles no longer than kTile on a side, so that the
+// lighting, worked out per vertex, follows a lamp across a wide floor or wall.
+void Grid(MeshGeometry& g, const Vector3& corner, const Vector3& a, const Vector3& b, const Vector3& n) {
+    auto steps = [](const Vector3& edge) {
+        return std::max(1, static_cast<int>(std::ceil(glm::length(edge) / kTile - 1e-3f)));
+    };
+    const int na = steps(a);
+    const int nb = steps(b);
+    const auto base = static_cast<std::uint32_t>(g.vertices.size());
+    for (int i = 0; i <= na; ++i)
+        for (int j = 0; j <= nb; ++j)
+            g.vertices.push_back({corner + a * (static_cast<float>(i) / static_cast<float>(na)) +
+                                      b * (static_cast<float>(j) / static_cast<float>(nb)),
+                                  n});
+    const auto row = static_cast<std::uint32_t>(nb + 1);
+    for (std::uint32_t i = 0; i < static_cast<std::uint32_t>(na); ++i)
+        for (std::uint32_t j = 0; j < static_cast<std::uint32_t>(nb); ++j) {
+            const std::uint32_t p = base + i * row + j;  // the tile's corner at (i, j)
+            g.indices.insert(g.indices.end(), {p, p + row, p + row + 1, p, p + row + 1, p + 1});
+        }
+}
 
 MeshGeometry Box(const Engine::Bounds& b) {
     MeshGeometry g;
@@ -21,14 +44,10 @@ MeshGeometry Box(const Engine::Bounds& b) {
             n[axis] = side;
             const int u = (axis + 1) % 3;
             const int v = (axis + 2) % 3;
-            const auto base = static_cast<std::uint32_t>(g.vertices.size());
-            for (auto [su, sv] : {std::pair{-1.0f, -1.0f}, {1.0f, -1.0f}, {1.0f, 1.0f}, {-1.0f, 1.0f}}) {
-                Vector3 p = n;
-                p[u] = su;
-                p[v] = sv * side;  // keeps every face wound the same way seen from outside
-                g.vertices.push_back({b.center + p * b.extents, n});
-            }
-            g.indices.insert(g.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+            Vector3 a(0.0f), c(0.0f);
+            a[u] = 2.0f * b.extents[u];
+            c[v] = 2.0f * b.extents[v] * side;  // keeps every face wound the same way seen from outside
+            Grid(g, b.center + n * b.extents - a * 0.5f - c * 0.5f, a, c, n);
         }
     }
     return g;
@@ -36,11 +55,9 @@ MeshGeometry Box(const Engine::Bounds& b) {
 
 MeshGeometry Plane(const Engine::Bounds& b) {
     MeshGeometry g;
-    const Vector3 up(0.0f, 1.0f, 0.0f);
     const Vector3& e = b.extents;
-    for (auto [x, z] : {std::pair{-1.0f, -1.0f}, {-1.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, -1.0f}})
-        g.vertices.push_back({b.center + Vector3(x * e.x, 0.0f, z * e.z), up});
-    g.indices = {0, 1, 2, 0, 2, 3};
+    Grid(g, b.center - Vector3(e.x, 0.0f, e.z), {0.0f, 0.0f, 2.0f * e.z}, {2.0f * e.x, 0.0f, 0.0f},
+         {0.0f, 1.0f, 0.0f});
     return g;
 }
 

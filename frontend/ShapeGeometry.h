@@ -1,6 +1,6 @@
 // Triangles of the render model's built-in shapes, made in code: boxes, spheres, capsules and
-// planes sized to a mesh's bounds in its object's space. Custom models ("User_Man") are drawn as
-// their bounding box.
+// planes sized to a mesh's bounds in its object's space, the flat faces cut into tiles of about a
+// metre (the scene is lit per vertex). Custom models ("User_Man") are drawn as their bounding box.
 #pragma once
 
 #include <cstdint>

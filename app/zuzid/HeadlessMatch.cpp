@@ -75,7 +75,8 @@ void HeadlessMatch::SetUpWorld(Engine::World& world, int index) {
     if (index == 0 && desc_.dataDir) world.Local<Engine::PlayerPrefs>().OpenFileStore(*desc_.dataDir);
     RegisterScene(world);
     MatchJournal::Current().SetEnabled(true);
-    if (JoinsThroughTheMatch(index)) world.CreateObject().AddComponent<RoomSceneLoader>();
+    // The menu's lobby loads the match scene itself.
+    if (index > 0 || !desc_.playerUsesMenu) world.CreateObject().AddComponent<RoomSceneLoader>();
     if (desc_.script != MatchScript::None) {
         auto& script = world.CreateObject("HeadlessScript").AddComponent<HeadlessScript>();
         script.script = desc_.script;
@@ -156,6 +157,12 @@ void HeadlessMatch::StartJoining(int i) {
     }
 }
 
+bool HeadlessMatch::MayJoin(int i) {
+    if (!desc_.playerUsesMenu) return true;
+    // The menu's lobby takes the player in; the bots follow it into the room it found or made.
+    return i > 0 && player().Local<Net::NetworkClient>().InRoom();
+}
+
 MatchEnd HeadlessMatch::Step() { return Advance(kFrameTime, static_cast<double>(frame_ + 1) * kFrameTime); }
 
 MatchEnd HeadlessMatch::Step(float dt) { return Advance(dt, elapsed_ + dt); }
@@ -168,7 +175,7 @@ MatchEnd HeadlessMatch::Advance(float dt, double elapsed) {
     for (int i = 0; i < size(); ++i) {
         const bool due = frame_ >= 1 + static_cast<std::int64_t>(i) * kFramesBetweenJoins &&
                          frame_ % kFramesBetweenTries == 1;
-        if (due && JoinsThroughTheMatch(i) && !world(i).Local<Net::NetworkClient>().InRoom()) StartJoining(i);
+        if (due && !world(i).Local<Net::NetworkClient>().InRoom() && MayJoin(i)) StartJoining(i);
     }
     elapsed_ = elapsed;
     if (service_) service_->AdvanceTo(Server::Time(std::llround(elapsed_ * 1e6)));

@@ -37,9 +37,9 @@ struct HeadlessMatchDesc {
     int serverAttempts = 5;
     // The worlds and the service go on after the end (the window keeps its picture and input alive).
     bool stepAfterEnd = false;
-    // The player's world is left to its own lobby (the main menu's matchmaking) instead of being put
-    // into the room by the match.
-    bool playerMatchesItself = false;
+    // The player joins through the main menu's match button (the caller loads "Main" in its world)
+    // instead of creating the room at once; the bots connect once it is in the room it found or made.
+    bool playerUsesMenu = false;
 };
 
 enum class MatchEnd { Running, EveryPlayerHasAResult, RoundOver, TimeLimit, ServerUnreachable };
@@ -73,9 +73,10 @@ public:
 private:
     void SetUpWorld(Engine::World& world, int index);
     void RegisterScene(Engine::World& world) const;
-    // Whether the match puts world i into a room (else its own lobby does).
-    bool JoinsThroughTheMatch(int i) const { return i > 0 || !desc_.playerMatchesItself; }
     void StartJoining(int i);
+    // Whether world i may be put into a room now: with the menu, the player's own lobby joins first
+    // and the bots follow it into its room.
+    bool MayJoin(int i);
     MatchEnd CheckEnd();
     // One frame of dt, the service's clock at `elapsed` seconds of the match.
     MatchEnd Advance(float dt, double elapsed);

@@ -20,7 +20,7 @@ constexpr const char* kLeave = "GhostModeWindow/Game/BackHomeBtn";
 constexpr const char* kConfirmLeave = "GhostModeWindow/Game/ConfirmBack/YesBackBtn";
 
 HeadlessMatchDesc ForThePath(HeadlessMatchDesc desc) {
-    desc.playerMatchesItself = true;
+    desc.playerUsesMenu = true;
     desc.stepAfterEnd = true;  // the result panel and leaving come after the match's end
     return desc;
 }

@@ -9,6 +9,7 @@
 
 #include "HeadlessMatch.h"
 #include "content/AssetPaths.h"
+#include "platform/core/World.h"
 #include "frontend/GameWindow.h"
 #include "platform/os/DeviceLanguage.h"
 #include "platform/store/DataDirectory.h"
@@ -26,7 +27,9 @@ HeadlessMatchDesc MatchDesc(const AppOptions& options) {
                            .scene = options.bareScene ? MatchScene::Bare : MatchScene::Building,
                            .seed = options.seed,
                            .seconds = kNoTimeLimit,
-                           .stepAfterEnd = true};
+                           .script = MatchScriptFromName(options.script).value_or(MatchScript::None),
+                           .stepAfterEnd = true,
+                           .playerUsesMenu = options.players == 0};
     const std::filesystem::path dataDir = options.dataDir.empty() ? Engine::DataDirectoryFromEnvironment()
                                                                   : std::filesystem::path(options.dataDir);
     if (!dataDir.empty()) desc.dataDir = dataDir;
@@ -41,6 +44,11 @@ std::optional<int> RunWindowed(const AppOptions& options) {
     HeadlessMatch match(MatchDesc(options),
                         [](const TimelineEvent& event) { std::cout << event.ToText() << "\n"; });
     match.player().app().systemLanguage = Engine::SystemLanguageFromEnvironment();
+    if (options.players == 0) {
+        // Without --players the window opens on the main menu; its match button starts the match.
+        Engine::World::Scope scope(match.player());
+        match.player().LoadScene("Main");
+    }
     const WindowOptions& w = options.window;
     Frontend::GameWindowDesc desc;
     desc.window.width = w.width;

@@ -12,6 +12,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderTexture.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -151,6 +152,37 @@ TEST_F(GameWindowTest, TheWallIsWhereTheCameraLooksLitNearTheLampAndDarkBeyondIt
     EXPECT_GT(nearLamp, 60.0f);
     EXPECT_LT(farFromLamp, 25.0f);
     EXPECT_GT(nearLamp, 3.0f * farFromLamp);
+}
+
+// A surveillance console's camera, watched: the camera that draws into a 4:3 texture shows its
+// picture on the whole height of the screen, black bars beside it, over what the player's camera
+// sees; once it is off, the player's camera is seen again.
+TEST_F(GameWindowTest, AWatchedCamerasPictureFillsTheScreenBetweenBlackBars) {
+    {
+        Engine::World::Scope scope(world_);
+        Engine::GameObject& eye = world_.CreateObject("SurveillanceCamera");
+        eye.transform().SetPosition({-4.0f, 1.6f, 4.0f});  // before the lit end of the wall
+        auto& camera = eye.AddComponent<Engine::Camera>();
+        camera.SetBackgroundColor(kBackground);
+        camera.SetTargetTexture(std::make_shared<Engine::RenderTexture>(160, 120));
+    }
+    const Frontend::FramePicture picture = Frames(2);
+    const int bar = (kWidth - kHeight * 4 / 3) / 2;
+    for (int x : {bar / 2, kWidth - bar / 2}) {
+        const std::size_t at = (static_cast<std::size_t>(kHeight / 2) * kWidth + x) * 3;
+        EXPECT_LT(picture.rgb[at] + picture.rgb[at + 1] + picture.rgb[at + 2], 10) << "no black bar at " << x;
+    }
+    const std::size_t middle = (static_cast<std::size_t>(kHeight / 2) * kWidth + kWidth / 2) * 3;
+    EXPECT_NEAR(picture.rgb[middle], picture.rgb[middle + 2], 8) << "the grey wall is not in the middle";
+    EXPECT_GT(picture.MeanLuma(kWidth / 2 - 20, kHeight / 2 - 20, kWidth / 2 + 20, kHeight / 2 + 20), 40.0f)
+        << "the lit wall is not in the picture";
+    {
+        Engine::World::Scope scope(world_);
+        world_.Find("SurveillanceCamera")->SetActive(false);
+    }
+    const Frontend::FramePicture back = Frames(1);
+    const std::size_t left = (static_cast<std::size_t>(10) * kWidth + bar / 2) * 3;  // the sky, upper left
+    EXPECT_GT(back.rgb[left + 2], 200) << "the player's camera is not seen again";
 }
 
 TEST_F(GameWindowTest, ALampThatGoesDarkLeavesTheWallDark) {

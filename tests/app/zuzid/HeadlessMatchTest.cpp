@@ -19,6 +19,8 @@
 #include "characters/CharacterAudio.h"
 #include "foundation/GameUtil.h"
 #include "match/TeamDivision.h"
+#include "platform/net/NetworkClient.h"
+#include "platform/ui/UiQuery.h"
 
 namespace {
 
@@ -177,6 +179,30 @@ TEST(HeadlessMatchTest, ALonePlayerWaitsUntilTheTimeLimit) {
     EXPECT_EQ(end, MatchEnd::TimeLimit);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), R"({"frame":1200,"kind":"end","reason":"the time limit"})");
+}
+
+// The window's start: the player's world on the main menu, the bots not even connected until the
+// player's match button has found or made the room.
+TEST(HeadlessMatchTest, TheMenusMatchButtonTakesThePlayerToTheBotsInTheMatch) {
+    HeadlessMatch match({.players = 3, .seed = 1, .seconds = 1e9f, .playerUsesMenu = true},
+                        [](const TimelineEvent&) {});
+    Engine::World& player = match.player();
+    {
+        Engine::World::Scope scope(player);
+        player.LoadScene("Main");
+    }
+    for (int frame = 0; frame < 3 * HeadlessMatch::kFramesBetweenJoins; ++frame) match.Step();
+    EXPECT_EQ(player.activeScene(), "Main");
+    for (int i = 0; i < match.size(); ++i)
+        EXPECT_EQ(match.world(i).Local<Net::NetworkClient>().state(), Net::ClientState::Disconnected)
+            << "world " << i;
+
+    ASSERT_TRUE(Engine::UiQuery(player).Press("MainCanvas/Menu/MatchButton"));
+    const Net::NetworkClient& client = player.Local<Net::NetworkClient>();
+    for (int frame = 0; frame < 600 && !(client.InRoom() && client.PlayerList().size() == 3); ++frame)
+        match.Step();
+    EXPECT_EQ(client.PlayerList().size(), 3u);
+    EXPECT_EQ(player.activeScene(), "Room");
 }
 
 // The results of a scripted match in the building, by actor, from its timeline.
