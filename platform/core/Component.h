@@ -67,10 +67,12 @@ private:
     bool started_ = false;
     // The enabled-and-active value the last OnEnable/OnDisable reported.
     bool enableReported_ = false;
-    // False once the empty Update / LateUpdate above ran: the class has no frame work of its own.
+    // False once the empty Update / LateUpdate above ran, here or in another component of the same
+    // class: the class has no frame work of its own.
     bool hasUpdate_ = true;
     bool hasLateUpdate_ = true;
-    bool inFrameList_ = false;  // listed in the world's frameComponents_
+    bool inUpdateList_ = false;  // listed in the world's updateComponents_
+    bool inLateList_ = false;    // listed in the world's lateComponents_
 };
 
 }  // namespace Engine

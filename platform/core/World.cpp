@@ -43,9 +43,13 @@ void World::SeedRandom(std::uint64_t seed) {
 
 World* World::TryCurrent() { return tCurrent; }
 
-std::size_t World::NextLocalId() {
+std::size_t World::NextTypeId() {
     static std::atomic<std::size_t> next{0};
     return next++;
+}
+
+bool World::IsGoing(const Component& component) {
+    return component.destroyRequested() || component.gameObject().destroyRequested();
 }
 
 World& World::Current() {
@@ -74,12 +78,12 @@ void World::Step(float dt) {
 
     ForEachHook([](FrameHook& h) { h.OnNetworkReceive(); });
     ForEachHook([&](FrameHook& h) { h.OnPhysicsStep(time_.deltaTime); });
-    RunUpdates(false);
+    RunUpdates();
     scheduler_.RunDue(time_.time, time_.frameCount);
     routines_.RunDue(time_.time, time_.frameCount);
     RunTimedDestroys();
     ForEachHook([&](FrameHook& h) { h.OnTweenStep(time_.deltaTime); });
-    RunUpdates(true);
+    RunLateUpdates();
     ForEachHook([](FrameHook& h) { h.OnNetworkSend(); });
     ForEachHook([](FrameHook& h) { h.OnVisibilityPass(); });
     routines_.RunEndOfFrame(time_.time, time_.frameCount);
@@ -90,31 +94,46 @@ void World::Step(float dt) {
     Compact();
 }
 
-void World::RunUpdates(bool late) {
+void World::RunUpdates() {
     // Components added during this pass start in the next frame.
-    const std::size_t n = frameComponents_.size();
+    const std::size_t n = updateComponents_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = frameComponents_[i];
+        Component* c = updateComponents_[i];
         if (!c) continue;
-        if (c->started_ && !c->hasUpdate_ && !c->hasLateUpdate_) {  // nothing more to do each frame
-            frameComponents_[i] = nullptr;
-            c->inFrameList_ = false;
+        if (c->started_ && !c->hasUpdate_) {  // started, and nothing more to do here each frame
+            updateComponents_[i] = nullptr;
+            c->inUpdateList_ = false;
             compactDue_ = true;
             continue;
         }
         // The flags first: they sit in the component, the active state behind its object.
-        if (late) {
-            if (c->started_ && c->hasLateUpdate_ && c->awoken_ && c->isActiveAndEnabled())
-                Dispatch("LateUpdate", [c] { c->LateUpdate(); });
-            continue;
-        }
-        if ((c->started_ && !c->hasUpdate_) || !c->awoken_ || !c->isActiveAndEnabled()) continue;
+        if (!c->awoken_ || !c->isActiveAndEnabled()) continue;
         if (!c->started_) {
             c->started_ = true;
             Dispatch("Start", [c] { c->Start(); });
-            if (!frameComponents_[i] || !c->isActiveAndEnabled()) continue;
+            if (!updateComponents_[i] || !c->isActiveAndEnabled()) continue;
         }
-        if (c->hasUpdate_) Dispatch("Update", [c] { c->Update(); });
+        if (!c->hasUpdate_) continue;
+        Dispatch("Update", [c] { c->Update(); });
+        // Still listed means still alive; the empty Update ran when the flag is down.
+        if (updateComponents_[i] == c && !c->hasUpdate_) classFrameWork_[typeid(*c)].noUpdate = true;
+    }
+}
+
+void World::RunLateUpdates() {
+    const std::size_t n = lateComponents_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = lateComponents_[i];
+        if (!c) continue;
+        if (!c->hasLateUpdate_) {
+            lateComponents_[i] = nullptr;
+            c->inLateList_ = false;
+            compactDue_ = true;
+            continue;
+        }
+        if (!c->started_ || !c->awoken_ || !c->isActiveAndEnabled()) continue;
+        Dispatch("LateUpdate", [c] { c->LateUpdate(); });
+        if (lateComponents_[i] == c && !c->hasLateUpdate_) classFrameWork_[typeid(*c)].noLateUpdate = true;
     }
 }
 
@@ -175,8 +194,16 @@ void World::EndConstruction() {
 void World::OnComponentAttached(Component& component) {
     ++componentsEpoch_;
     components_.push_back(&component);
-    frameComponents_.push_back(&component);
-    component.inFrameList_ = true;
+    if (auto known = classFrameWork_.find(typeid(component)); known != classFrameWork_.end()) {
+        component.hasUpdate_ = !known->second.noUpdate;
+        component.hasLateUpdate_ = !known->second.noLateUpdate;
+    }
+    updateComponents_.push_back(&component);
+    component.inUpdateList_ = true;
+    if (component.hasLateUpdate_) {
+        lateComponents_.push_back(&component);
+        component.inLateList_ = true;
+    }
     if (constructing_ > 0)
         pendingWake_.emplace_back(component);
     else
@@ -310,8 +337,10 @@ void World::Free(Object& object) { handles_.Remove(object.slot()); }
 void World::Unlist(Component& c) {
     compactDue_ = true;
     std::replace(components_.begin(), components_.end(), &c, static_cast<Component*>(nullptr));
-    if (c.inFrameList_)
-        std::replace(frameComponents_.begin(), frameComponents_.end(), &c, static_cast<Component*>(nullptr));
+    if (c.inUpdateList_)
+        std::replace(updateComponents_.begin(), updateComponents_.end(), &c, static_cast<Component*>(nullptr));
+    if (c.inLateList_)
+        std::replace(lateComponents_.begin(), lateComponents_.end(), &c, static_cast<Component*>(nullptr));
 }
 
 void World::DontDestroyOnLoad(GameObject& object) { object.transform().root().gameObject().persistent_ = true; }
@@ -339,7 +368,8 @@ void World::Compact() {
     if (!compactDue_) return;
     compactDue_ = false;
     std::erase(components_, nullptr);
-    std::erase(frameComponents_, nullptr);
+    std::erase(updateComponents_, nullptr);
+    std::erase(lateComponents_, nullptr);
     std::erase_if(objects_, [](const auto& o) { return !o; });
 }
 
