@@ -48,6 +48,12 @@ std::size_t World::NextTypeId() {
     return next++;
 }
 
+World::Found& World::KeptFind(std::size_t type, bool includeInactive) const {
+    for (Found& f : found_)
+        if (f.type == type && f.includeInactive == includeInactive) return f;
+    return found_.emplace_back(Found{.type = type, .includeInactive = includeInactive});
+}
+
 bool World::IsGoing(const Component& component) {
     return component.destroyRequested() || component.gameObject().destroyRequested();
 }

@@ -113,17 +113,18 @@ public:
     // components change or the found one is to be destroyed, so asking every frame costs a look-up.
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
-        const std::size_t index = TypeId<T>() * 2 + (includeInactive ? 1 : 0);
-        if (index >= found_.size()) found_.resize(index + 1);
-        Found& found = found_[index];
+        Found& found = KeptFind(TypeId<T>(), includeInactive);
         if (found.epoch == componentsEpoch_ && !(found.component && IsGoing(*found.component)))
             return static_cast<T*>(found.object);
-        found = {componentsEpoch_, nullptr, nullptr};
+        found.epoch = componentsEpoch_;
+        found.component = nullptr;
+        found.object = nullptr;
         for (const auto& o : objects_)
             if (o && !o->destroyRequested() && (includeInactive || o->activeInHierarchy()))
                 for (const auto& c : o->components())
                     if (T* t = dynamic_cast<T*>(c.get()); t && !c->destroyRequested()) {
-                        found = {componentsEpoch_, c.get(), t};
+                        found.component = c.get();
+                        found.object = t;
                         return t;
                     }
         return nullptr;
@@ -210,10 +211,14 @@ private:
     }
     // What FindObjectOfType found for one type, as of a components epoch (component null: nothing).
     struct Found {
+        std::size_t type = 0;
+        bool includeInactive = false;
         std::uint64_t epoch = ~std::uint64_t{0};
         const Component* component = nullptr;
         void* object = nullptr;  // the component as the type asked for
     };
+    // The entry of one type and mode, made on first use; a world asks for a handful of types.
+    Found& KeptFind(std::size_t type, bool includeInactive) const;
     // The component or its object is to be destroyed at the end of the frame.
     static bool IsGoing(const Component& component);
     struct TimedDestroy {
@@ -286,7 +291,7 @@ private:
     std::vector<LocalBase*> locals_;  // by TypeId; null where the world has none of that type
     std::vector<std::unique_ptr<LocalBase>> localOrder_;
     std::vector<FrameHook*> hooks_;
-    mutable std::vector<Found> found_;  // by TypeId, twice: active objects only, then all
+    mutable std::vector<Found> found_;
 };
 
 }  // namespace Engine
