@@ -88,7 +88,22 @@ Transform& Transform::root() {
 
 void Transform::Moved() {
     ++version_;
+    for (TransformObserver* o = observers_; o; o = o->nextObserver_) o->OnTransformMoved();
     for (Transform* child : children_) child->Moved();
+}
+
+void Transform::AddObserver(TransformObserver& observer) {
+    observer.nextObserver_ = observers_;
+    observers_ = &observer;
+}
+
+void Transform::RemoveObserver(TransformObserver& observer) {
+    for (TransformObserver** link = &observers_; *link; link = &(*link)->nextObserver_)
+        if (*link == &observer) {
+            *link = observer.nextObserver_;
+            observer.nextObserver_ = nullptr;
+            return;
+        }
 }
 
 void Transform::DetachChild(Transform& child) {

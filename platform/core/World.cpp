@@ -271,6 +271,7 @@ void World::RequestDestroy(Object& object, float delay) {
     if (!stepping_) return DestroyNow(object);
     if (object.destroyRequested_) return;
     object.destroyRequested_ = true;
+    ++destroyRequests_;
     pendingDestroy_.emplace_back(object);
 }
 

@@ -141,6 +141,10 @@ public:
     // Changes whenever a component is attached or destroyed or an object is switched on or off, so
     // that systems keep what they gathered from the objects until it changes.
     std::uint64_t componentsEpoch() const { return componentsEpoch_; }
+    // Change with every object's change of layer and every destroy asked for, for systems that keep
+    // what they worked out from the layers or from the components that are still there.
+    std::uint64_t layersEpoch() const { return layersEpoch_; }
+    std::uint64_t destroyRequests() const { return destroyRequests_; }
 
     // Scenes: a builder per name. LoadScene destroys every object that does not survive scene
     // changes and runs the builder, at the end of the frame (at once outside a frame). An unknown
@@ -280,6 +284,8 @@ private:
     std::vector<TimedDestroy> timedDestroys_;
     int constructing_ = 0;
     std::uint64_t componentsEpoch_ = 0;
+    std::uint64_t layersEpoch_ = 0;
+    std::uint64_t destroyRequests_ = 0;
     bool compactDue_ = false;  // a list above holds a null to erase
     bool stepping_ = false;
     bool tearingDown_ = false;
