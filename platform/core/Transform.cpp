@@ -7,7 +7,11 @@
 namespace Engine {
 
 Vector3 Transform::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+    if (positionVersion_ != version_) {
+        worldPosition_ = parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+        positionVersion_ = version_;
+    }
+    return worldPosition_;
 }
 
 void Transform::SetPosition(const Vector3& p) {
@@ -15,7 +19,11 @@ void Transform::SetPosition(const Vector3& p) {
 }
 
 Quaternion Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    if (rotationVersion_ != version_) {
+        worldRotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+        rotationVersion_ = version_;
+    }
+    return worldRotation_;
 }
 
 void Transform::SetRotation(const Quaternion& r) {

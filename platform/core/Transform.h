@@ -103,6 +103,11 @@ private:
     Vector3 localScale_{1.0f};
     std::uint64_t version_ = 0;
     TransformObserver* observers_ = nullptr;
+    // The world position and rotation, worked out at the first read after a move (by version).
+    mutable Vector3 worldPosition_{0.0f};
+    mutable Quaternion worldRotation_ = kIdentityRotation;
+    mutable std::uint64_t positionVersion_ = ~std::uint64_t{0};
+    mutable std::uint64_t rotationVersion_ = ~std::uint64_t{0};
 };
 
 }  // namespace Engine
