@@ -106,7 +106,8 @@ void World::RunUpdates() {
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = updateComponents_[i];
         if (!c) continue;
-        if (c->started_ && !c->hasUpdate_) {  // started, and nothing more to do here each frame
+        // Nothing more to do here each frame: started, or never to be, with nothing in the late pass.
+        if (!c->hasUpdate_ && (c->started_ || (!c->hasStart_ && !c->hasLateUpdate_))) {
             updateComponents_[i] = nullptr;
             c->inUpdateList_ = false;
             compactDue_ = true;
@@ -118,11 +119,12 @@ void World::RunUpdates() {
             c->started_ = true;
             Dispatch("Start", [c] { c->Start(); });
             if (!updateComponents_[i] || !c->isActiveAndEnabled()) continue;
+            if (!c->hasStart_) LearnClass(*c);
         }
         if (!c->hasUpdate_) continue;
         Dispatch("Update", [c] { c->Update(); });
         // Still listed means still alive; the empty Update ran when the flag is down.
-        if (updateComponents_[i] == c && !c->hasUpdate_) classFrameWork_[typeid(*c)].noUpdate = true;
+        if (updateComponents_[i] == c && !c->hasUpdate_) LearnClass(*c);
     }
 }
 
@@ -139,8 +141,29 @@ void World::RunLateUpdates() {
         }
         if (!c->started_ || !c->awoken_ || !c->isActiveAndEnabled()) continue;
         Dispatch("LateUpdate", [c] { c->LateUpdate(); });
-        if (lateComponents_[i] == c && !c->hasLateUpdate_) classFrameWork_[typeid(*c)].noLateUpdate = true;
+        if (lateComponents_[i] == c && !c->hasLateUpdate_) LearnClass(*c);
     }
+}
+
+void World::LearnClass(const Component& component) {
+    ClassFrameWork& work = classFrameWork_[typeid(component)];
+    const ClassFrameWork was = work;
+    work.noStart = work.noStart || !component.hasStart_;
+    work.noUpdate = work.noUpdate || !component.hasUpdate_;
+    work.noLateUpdate = work.noLateUpdate || !component.hasLateUpdate_;
+    if (work.noStart == was.noStart && work.noUpdate == was.noUpdate && work.noLateUpdate == was.noLateUpdate)
+        return;
+    const std::type_info& type = typeid(component);
+    for (Component* c : updateComponents_)
+        if (c && typeid(*c) == type) Apply(work, *c);
+    for (Component* c : lateComponents_)
+        if (c && typeid(*c) == type) Apply(work, *c);
+}
+
+void World::Apply(const ClassFrameWork& work, Component& component) {
+    if (work.noStart) component.hasStart_ = false;
+    if (work.noUpdate) component.hasUpdate_ = false;
+    if (work.noLateUpdate) component.hasLateUpdate_ = false;
 }
 
 void World::RunTimedDestroys() {
@@ -200,10 +223,8 @@ void World::EndConstruction() {
 void World::OnComponentAttached(Component& component) {
     ++componentsEpoch_;
     components_.push_back(&component);
-    if (auto known = classFrameWork_.find(typeid(component)); known != classFrameWork_.end()) {
-        component.hasUpdate_ = !known->second.noUpdate;
-        component.hasLateUpdate_ = !known->second.noLateUpdate;
-    }
+    if (auto known = classFrameWork_.find(typeid(component)); known != classFrameWork_.end())
+        Apply(known->second, component);
     updateComponents_.push_back(&component);
     component.inUpdateList_ = true;
     if (component.hasLateUpdate_) {

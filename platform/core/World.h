@@ -272,13 +272,18 @@ private:
     // Update, and those with a LateUpdate (or not known to have none).
     std::vector<Component*> updateComponents_;
     std::vector<Component*> lateComponents_;
-    // The component classes known to have no Update / no LateUpdate of their own, so that their
-    // later components skip the frame lists from the start.
+    // The component classes known to have no Start / Update / LateUpdate of their own. Their
+    // components leave the frame lists once nothing is left to call (one never started too, when its
+    // class has none of the three), and later ones skip them from the start.
     struct ClassFrameWork {
+        bool noStart = false;
         bool noUpdate = false;
         bool noLateUpdate = false;
     };
     std::unordered_map<std::type_index, ClassFrameWork> classFrameWork_;
+    // Notes what the component's flags say of its class and tells the listed components of that class.
+    void LearnClass(const Component& component);
+    static void Apply(const ClassFrameWork& work, Component& component);
     std::vector<Ref<Component>> pendingWake_;
     std::vector<Ref<Object>> pendingDestroy_;
     std::vector<TimedDestroy> timedDestroys_;
