@@ -26,6 +26,8 @@ b2BodyType TypeFor(const Rigidbody& rb) {
 
 bool Live(const Component* c) { return c && !c->destroyRequested() && c->isActiveAndEnabled(); }
 
+bool BySerial(const ColliderProxy* a, const ColliderProxy* b) { return a->serial < b->serial; }
+
 }  // namespace
 
 PhysicsScene::PhysicsScene(World& world, const PhysicsSettings& settings)
@@ -130,16 +132,12 @@ void PhysicsScene::Sync() {
     if (everything)
         for (auto& c : colliders_) c->MarkDirty();
     // Registration order, as Box2D is given fixtures the same way whichever colliders are looked at.
-    std::sort(dirty_.begin(), dirty_.end(),
-              [](const ColliderProxy* a, const ColliderProxy* b) { return a->serial < b->serial; });
+    std::sort(dirty_.begin(), dirty_.end(), BySerial);
     const std::size_t count = dirty_.size();
     for (std::size_t i = 0; i < count; ++i) {
         ColliderProxy* c = dirty_[i];
         c->dirty = false;
-        if (!c->toTrack) {
-            c->toTrack = true;
-            toTrack_.push_back(c);
-        }
+        ListToTrack(*c);
         SyncCollider(*c);
         // A live collider left without fixtures tries again at every sync.
         if (!c->on() && Live(c->collider)) c->MarkDirty();
@@ -148,14 +146,15 @@ void PhysicsScene::Sync() {
     for (auto& b : bodies_) SetMass(*b);
 }
 
+void PhysicsScene::ListToTrack(ColliderProxy& proxy) {
+    if (proxy.toTrack) return;
+    proxy.toTrack = true;
+    toTrack_.push_back(&proxy);
+}
+
 void PhysicsScene::GatherToTrack() {
-    for (ColliderProxy* c : dirty_)
-        if (!c->toTrack) {
-            c->toTrack = true;
-            toTrack_.push_back(c);
-        }
-    std::sort(toTrack_.begin(), toTrack_.end(),
-              [](const ColliderProxy* a, const ColliderProxy* b) { return a->serial < b->serial; });
+    for (ColliderProxy* c : dirty_) ListToTrack(*c);
+    std::sort(toTrack_.begin(), toTrack_.end(), BySerial);
 }
 
 void PhysicsScene::SyncBody(BodyProxy& proxy) {

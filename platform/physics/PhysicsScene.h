@@ -60,6 +60,7 @@ private:
     void SyncBody(BodyProxy& proxy);
     void SyncCollider(ColliderProxy& proxy);
     // The colliders synced since the tracker last looked and those dirty now, by registration order.
+    void ListToTrack(ColliderProxy& proxy);
     void GatherToTrack();
     void SetMass(BodyProxy& proxy);
     void DropBody(BodyProxy& proxy);
