@@ -17,7 +17,6 @@
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Application.h"
@@ -280,7 +279,7 @@ private:
         bool noUpdate = false;
         bool noLateUpdate = false;
     };
-    std::unordered_map<std::type_index, ClassFrameWork> classFrameWork_;
+    std::map<std::type_index, ClassFrameWork> classFrameWork_;
     // Notes what the component's flags say of its class and tells the listed components of that class.
     void LearnClass(const Component& component);
     static void Apply(const ClassFrameWork& work, Component& component);
