@@ -97,8 +97,19 @@ std::shared_ptr<Engine::AudioClip> MakeSound(const SoundDesc& desc) {
 
 CharacterAudio::Clip Sound(World& w, const char* path) { return w.resources().Load<Engine::AudioClip>(path); }
 
+// Made once for the process: every world plays the same samples and none changes them, so a room of
+// fifteen clients keeps one copy instead of fifteen.
+const std::vector<std::shared_ptr<Engine::AudioClip>>& Sounds() {
+    static const std::vector<std::shared_ptr<Engine::AudioClip>> sounds = [] {
+        std::vector<std::shared_ptr<Engine::AudioClip>> made;
+        for (const SoundDesc& desc : kSounds) made.push_back(MakeSound(desc));
+        return made;
+    }();
+    return sounds;
+}
+
 void RegisterSounds(World& w) {
-    for (const SoundDesc& desc : kSounds) w.resources().Add(desc.path, MakeSound(desc));
+    for (std::size_t i = 0; i < std::size(kSounds); ++i) w.resources().Add(kSounds[i].path, Sounds()[i]);
     auto mixer = Engine::AudioMixer::Create("InGameMixer");
     mixer->AddGroup("GhostSound");
     w.resources().Add(CharacterTemplates::kMixer, mixer);

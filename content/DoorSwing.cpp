@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/animation/Animator.h"
 #include "platform/core/World.h"
@@ -20,8 +21,15 @@ void DoorSwing::LateUpdate() {
     const float target = animator->IsInState("Open") ? openYaw_ : 0.0f;
     const float step = degreesPerSecond * world().time().deltaTime;
     const float gap = target - yaw_;
-    yaw_ = std::abs(gap) <= step ? target : yaw_ + std::copysign(step, gap);
-    pivot->transform().SetLocalEulerAngles({0.0f, yaw_, 0.0f});
+    const float yaw = std::abs(gap) <= step ? target : yaw_ + std::copysign(step, gap);
+    Engine::Transform& t = pivot->transform();
+    // A door at rest with its leaf as last turned needs no new rotation worked out.
+    const Engine::Quaternion now = t.localRotation();
+    if (turned_ && yaw == yaw_ && std::memcmp(&now, &written_, sizeof now) == 0) return;
+    yaw_ = yaw;
+    t.SetLocalEulerAngles({0.0f, yaw_, 0.0f});
+    written_ = t.localRotation();
+    turned_ = true;
 }
 
 std::shared_ptr<const Engine::AnimatorController> DoorSwing::Controller(Engine::World& world) {

@@ -7,6 +7,7 @@
 
 #include "platform/animation/AnimatorController.h"
 #include "platform/core/Component.h"
+#include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SiblingRef.h"
 
@@ -35,4 +36,6 @@ private:
     Engine::SiblingRef<Engine::Animator> animator_;
     float openYaw_;
     float yaw_ = 0.0f;
+    bool turned_ = false;  // the leaf was turned at least once
+    Engine::Quaternion written_ = Engine::kIdentityRotation;  // its local rotation as last turned
 };

@@ -49,8 +49,8 @@ public:
     // Lifecycle, called by the world and by the engine layer's systems.
     virtual void Awake() {}
     virtual void OnEnable() {}
-    virtual void Start() {}
-    // The empty ones mark the component as having none, so the world stops calling it each frame.
+    // The empty ones mark the component as having none, so the world stops calling it.
+    virtual void Start() { hasStart_ = false; }
     virtual void Update() { hasUpdate_ = false; }
     virtual void LateUpdate() { hasLateUpdate_ = false; }
     virtual void OnDisable() {}
@@ -67,10 +67,13 @@ private:
     bool started_ = false;
     // The enabled-and-active value the last OnEnable/OnDisable reported.
     bool enableReported_ = false;
-    // False once the empty Update / LateUpdate above ran: the class has no frame work of its own.
+    // False once the empty Start / Update / LateUpdate above ran, here or in another component of
+    // the same class: the class has no such work of its own.
+    bool hasStart_ = true;
     bool hasUpdate_ = true;
     bool hasLateUpdate_ = true;
-    bool inFrameList_ = false;  // listed in the world's frameComponents_
+    bool inUpdateList_ = false;  // listed in the world's updateComponents_
+    bool inLateList_ = false;    // listed in the world's lateComponents_
 };
 
 }  // namespace Engine

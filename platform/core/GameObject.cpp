@@ -10,7 +10,12 @@ GameObject::GameObject(World& world, std::string name)
 
 GameObject::~GameObject() = default;
 
-void GameObject::SetLayer(int layer) { layer_ = (layer >= 0 && layer < 32) ? layer : 0; }
+void GameObject::SetLayer(int layer) {
+    const int checked = (layer >= 0 && layer < 32) ? layer : 0;
+    if (checked == layer_) return;
+    layer_ = checked;
+    ++world().layersEpoch_;
+}
 
 void GameObject::SetLayerRecursively(int layer) {
     SetLayer(layer);

@@ -3,7 +3,8 @@
 namespace Engine {
 
 void Resources::Add(std::string path, std::shared_ptr<Resource> resource) {
-    if (resource) resource->path_ = path;
+    // A resource shared by several worlds is registered under the same path in each: written once.
+    if (resource && resource->path_ != path) resource->path_ = path;
     items_[std::move(path)] = std::move(resource);
 }
 

@@ -7,7 +7,11 @@
 namespace Engine {
 
 Vector3 Transform::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+    if (positionVersion_ != version_) {
+        worldPosition_ = parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+        positionVersion_ = version_;
+    }
+    return worldPosition_;
 }
 
 void Transform::SetPosition(const Vector3& p) {
@@ -15,7 +19,11 @@ void Transform::SetPosition(const Vector3& p) {
 }
 
 Quaternion Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    if (rotationVersion_ != version_) {
+        worldRotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+        rotationVersion_ = version_;
+    }
+    return worldRotation_;
 }
 
 void Transform::SetRotation(const Quaternion& r) {
@@ -88,7 +96,22 @@ Transform& Transform::root() {
 
 void Transform::Moved() {
     ++version_;
+    for (TransformObserver* o = observers_; o; o = o->nextObserver_) o->OnTransformMoved();
     for (Transform* child : children_) child->Moved();
+}
+
+void Transform::AddObserver(TransformObserver& observer) {
+    observer.nextObserver_ = observers_;
+    observers_ = &observer;
+}
+
+void Transform::RemoveObserver(TransformObserver& observer) {
+    for (TransformObserver** link = &observers_; *link; link = &(*link)->nextObserver_)
+        if (*link == &observer) {
+            *link = observer.nextObserver_;
+            observer.nextObserver_ = nullptr;
+            return;
+        }
 }
 
 void Transform::DetachChild(Transform& child) {

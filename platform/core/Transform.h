@@ -11,6 +11,21 @@
 namespace Engine {
 
 class GameObject;
+class Transform;
+
+// Told at once whenever the transform it watches moves (each change of its version), so that a
+// system can keep a list of what moved instead of looking at everything.
+class TransformObserver {
+public:
+    virtual void OnTransformMoved() = 0;
+
+protected:
+    ~TransformObserver() = default;
+
+private:
+    friend class Transform;
+    TransformObserver* nextObserver_ = nullptr;
+};
 
 class Transform {
 public:
@@ -32,6 +47,9 @@ public:
     // Changes whenever this transform's place in the world may have changed: its own values, its
     // parent, or anything above it. Systems keep what they worked out from it until it changes.
     std::uint64_t version() const { return version_; }
+    // The observer is told of every move until it is removed; it must not move transforms itself.
+    void AddObserver(TransformObserver& observer);
+    void RemoveObserver(TransformObserver& observer);
 
     Vector3 position() const;
     void SetPosition(const Vector3& worldPosition);
@@ -84,6 +102,12 @@ private:
     Quaternion localRotation_ = kIdentityRotation;
     Vector3 localScale_{1.0f};
     std::uint64_t version_ = 0;
+    TransformObserver* observers_ = nullptr;
+    // The world position and rotation, worked out at the first read after a move (by version).
+    mutable Vector3 worldPosition_{0.0f};
+    mutable Quaternion worldRotation_ = kIdentityRotation;
+    mutable std::uint64_t positionVersion_ = ~std::uint64_t{0};
+    mutable std::uint64_t rotationVersion_ = ~std::uint64_t{0};
 };
 
 }  // namespace Engine

@@ -43,9 +43,19 @@ void World::SeedRandom(std::uint64_t seed) {
 
 World* World::TryCurrent() { return tCurrent; }
 
-std::size_t World::NextLocalId() {
+std::size_t World::NextTypeId() {
     static std::atomic<std::size_t> next{0};
     return next++;
+}
+
+World::Found& World::KeptFind(std::size_t type, bool includeInactive) const {
+    for (Found& f : found_)
+        if (f.type == type && f.includeInactive == includeInactive) return f;
+    return found_.emplace_back(Found{.type = type, .includeInactive = includeInactive});
+}
+
+bool World::IsGoing(const Component& component) {
+    return component.destroyRequested() || component.gameObject().destroyRequested();
 }
 
 World& World::Current() {
@@ -74,12 +84,12 @@ void World::Step(float dt) {
 
     ForEachHook([](FrameHook& h) { h.OnNetworkReceive(); });
     ForEachHook([&](FrameHook& h) { h.OnPhysicsStep(time_.deltaTime); });
-    RunUpdates(false);
+    RunUpdates();
     scheduler_.RunDue(time_.time, time_.frameCount);
     routines_.RunDue(time_.time, time_.frameCount);
     RunTimedDestroys();
     ForEachHook([&](FrameHook& h) { h.OnTweenStep(time_.deltaTime); });
-    RunUpdates(true);
+    RunLateUpdates();
     ForEachHook([](FrameHook& h) { h.OnNetworkSend(); });
     ForEachHook([](FrameHook& h) { h.OnVisibilityPass(); });
     routines_.RunEndOfFrame(time_.time, time_.frameCount);
@@ -90,32 +100,70 @@ void World::Step(float dt) {
     Compact();
 }
 
-void World::RunUpdates(bool late) {
+void World::RunUpdates() {
     // Components added during this pass start in the next frame.
-    const std::size_t n = frameComponents_.size();
+    const std::size_t n = updateComponents_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = frameComponents_[i];
+        Component* c = updateComponents_[i];
         if (!c) continue;
-        if (c->started_ && !c->hasUpdate_ && !c->hasLateUpdate_) {  // nothing more to do each frame
-            frameComponents_[i] = nullptr;
-            c->inFrameList_ = false;
+        // Nothing more to do here each frame: started, or never to be, with nothing in the late pass.
+        if (!c->hasUpdate_ && (c->started_ || (!c->hasStart_ && !c->hasLateUpdate_))) {
+            updateComponents_[i] = nullptr;
+            c->inUpdateList_ = false;
             compactDue_ = true;
             continue;
         }
         // The flags first: they sit in the component, the active state behind its object.
-        if (late) {
-            if (c->started_ && c->hasLateUpdate_ && c->awoken_ && c->isActiveAndEnabled())
-                Dispatch("LateUpdate", [c] { c->LateUpdate(); });
-            continue;
-        }
-        if ((c->started_ && !c->hasUpdate_) || !c->awoken_ || !c->isActiveAndEnabled()) continue;
+        if (!c->awoken_ || !c->isActiveAndEnabled()) continue;
         if (!c->started_) {
             c->started_ = true;
             Dispatch("Start", [c] { c->Start(); });
-            if (!frameComponents_[i] || !c->isActiveAndEnabled()) continue;
+            if (!updateComponents_[i] || !c->isActiveAndEnabled()) continue;
+            if (!c->hasStart_) LearnClass(*c);
         }
-        if (c->hasUpdate_) Dispatch("Update", [c] { c->Update(); });
+        if (!c->hasUpdate_) continue;
+        Dispatch("Update", [c] { c->Update(); });
+        // Still listed means still alive; the empty Update ran when the flag is down.
+        if (updateComponents_[i] == c && !c->hasUpdate_) LearnClass(*c);
     }
+}
+
+void World::RunLateUpdates() {
+    const std::size_t n = lateComponents_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = lateComponents_[i];
+        if (!c) continue;
+        if (!c->hasLateUpdate_) {
+            lateComponents_[i] = nullptr;
+            c->inLateList_ = false;
+            compactDue_ = true;
+            continue;
+        }
+        if (!c->started_ || !c->awoken_ || !c->isActiveAndEnabled()) continue;
+        Dispatch("LateUpdate", [c] { c->LateUpdate(); });
+        if (lateComponents_[i] == c && !c->hasLateUpdate_) LearnClass(*c);
+    }
+}
+
+void World::LearnClass(const Component& component) {
+    ClassFrameWork& work = classFrameWork_[typeid(component)];
+    const ClassFrameWork was = work;
+    work.noStart = work.noStart || !component.hasStart_;
+    work.noUpdate = work.noUpdate || !component.hasUpdate_;
+    work.noLateUpdate = work.noLateUpdate || !component.hasLateUpdate_;
+    if (work.noStart == was.noStart && work.noUpdate == was.noUpdate && work.noLateUpdate == was.noLateUpdate)
+        return;
+    const std::type_info& type = typeid(component);
+    for (Component* c : updateComponents_)
+        if (c && typeid(*c) == type) Apply(work, *c);
+    for (Component* c : lateComponents_)
+        if (c && typeid(*c) == type) Apply(work, *c);
+}
+
+void World::Apply(const ClassFrameWork& work, Component& component) {
+    if (work.noStart) component.hasStart_ = false;
+    if (work.noUpdate) component.hasUpdate_ = false;
+    if (work.noLateUpdate) component.hasLateUpdate_ = false;
 }
 
 void World::RunTimedDestroys() {
@@ -175,8 +223,14 @@ void World::EndConstruction() {
 void World::OnComponentAttached(Component& component) {
     ++componentsEpoch_;
     components_.push_back(&component);
-    frameComponents_.push_back(&component);
-    component.inFrameList_ = true;
+    if (auto known = classFrameWork_.find(typeid(component)); known != classFrameWork_.end())
+        Apply(known->second, component);
+    updateComponents_.push_back(&component);
+    component.inUpdateList_ = true;
+    if (component.hasLateUpdate_) {
+        lateComponents_.push_back(&component);
+        component.inLateList_ = true;
+    }
     if (constructing_ > 0)
         pendingWake_.emplace_back(component);
     else
@@ -238,6 +292,7 @@ void World::RequestDestroy(Object& object, float delay) {
     if (!stepping_) return DestroyNow(object);
     if (object.destroyRequested_) return;
     object.destroyRequested_ = true;
+    ++destroyRequests_;
     pendingDestroy_.emplace_back(object);
 }
 
@@ -310,8 +365,10 @@ void World::Free(Object& object) { handles_.Remove(object.slot()); }
 void World::Unlist(Component& c) {
     compactDue_ = true;
     std::replace(components_.begin(), components_.end(), &c, static_cast<Component*>(nullptr));
-    if (c.inFrameList_)
-        std::replace(frameComponents_.begin(), frameComponents_.end(), &c, static_cast<Component*>(nullptr));
+    if (c.inUpdateList_)
+        std::replace(updateComponents_.begin(), updateComponents_.end(), &c, static_cast<Component*>(nullptr));
+    if (c.inLateList_)
+        std::replace(lateComponents_.begin(), lateComponents_.end(), &c, static_cast<Component*>(nullptr));
 }
 
 void World::DontDestroyOnLoad(GameObject& object) { object.transform().root().gameObject().persistent_ = true; }
@@ -339,7 +396,8 @@ void World::Compact() {
     if (!compactDue_) return;
     compactDue_ = false;
     std::erase(components_, nullptr);
-    std::erase(frameComponents_, nullptr);
+    std::erase(updateComponents_, nullptr);
+    std::erase(lateComponents_, nullptr);
     std::erase_if(objects_, [](const auto& o) { return !o; });
 }
 

@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeindex>
 #include <vector>
 
 #include "platform/core/Application.h"
@@ -107,11 +108,24 @@ public:
     GameObject* Find(std::string_view name) const;
     GameObject* FindWithTag(std::string_view tag) const;
     std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+    // The first component of type T in creation order. What it finds is kept until the world's
+    // components change or the found one is to be destroyed, so asking every frame costs a look-up.
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
+        Found& found = KeptFind(TypeId<T>(), includeInactive);
+        if (found.epoch == componentsEpoch_ && !(found.component && IsGoing(*found.component)))
+            return static_cast<T*>(found.object);
+        found.epoch = componentsEpoch_;
+        found.component = nullptr;
+        found.object = nullptr;
         for (const auto& o : objects_)
             if (o && !o->destroyRequested() && (includeInactive || o->activeInHierarchy()))
-                if (T* c = o->GetComponent<T>()) return c;
+                for (const auto& c : o->components())
+                    if (T* t = dynamic_cast<T*>(c.get()); t && !c->destroyRequested()) {
+                        found.component = c.get();
+                        found.object = t;
+                        return t;
+                    }
         return nullptr;
     }
     template <class T>
@@ -126,6 +140,10 @@ public:
     // Changes whenever a component is attached or destroyed or an object is switched on or off, so
     // that systems keep what they gathered from the objects until it changes.
     std::uint64_t componentsEpoch() const { return componentsEpoch_; }
+    // Change with every object's change of layer and every destroy asked for, for systems that keep
+    // what they worked out from the layers or from the components that are still there.
+    std::uint64_t layersEpoch() const { return layersEpoch_; }
+    std::uint64_t destroyRequests() const { return destroyRequests_; }
 
     // Scenes: a builder per name. LoadScene destroys every object that does not survive scene
     // changes and runs the builder, at the end of the frame (at once outside a frame). An unknown
@@ -145,7 +163,7 @@ public:
         if (T* existing = FindLocal<T>()) return *existing;
         auto holder = std::make_unique<LocalHolder<T>>(*this);
         T& value = holder->value;
-        const std::size_t id = LocalId<T>();
+        const std::size_t id = TypeId<T>();
         if (id >= locals_.size()) locals_.resize(id + 1, nullptr);
         locals_[id] = holder.get();
         localOrder_.push_back(std::move(holder));
@@ -154,7 +172,7 @@ public:
     }
     template <class T>
     T* FindLocal() const {
-        const std::size_t id = LocalId<T>();
+        const std::size_t id = TypeId<T>();
         LocalBase* local = id < locals_.size() ? locals_[id] : nullptr;
         return local ? &static_cast<LocalHolder<T>*>(local)->value : nullptr;
     }
@@ -186,14 +204,26 @@ private:
             : value() {}
         T value;
     };
-    // A number per local type, the same in every world of the process (given on first use), so that
-    // finding a local is an index and not a look-up by type name.
-    static std::size_t NextLocalId();
+    // A number per type, the same in every world of the process (given on first use), so that
+    // finding a local or a kept find is an index and not a look-up by type name.
+    static std::size_t NextTypeId();
     template <class T>
-    static std::size_t LocalId() {
-        static const std::size_t id = NextLocalId();
+    static std::size_t TypeId() {
+        static const std::size_t id = NextTypeId();
         return id;
     }
+    // What FindObjectOfType found for one type, as of a components epoch (component null: nothing).
+    struct Found {
+        std::size_t type = 0;
+        bool includeInactive = false;
+        std::uint64_t epoch = ~std::uint64_t{0};
+        const Component* component = nullptr;
+        void* object = nullptr;  // the component as the type asked for
+    };
+    // The entry of one type and mode, made on first use; a world asks for a handful of types.
+    Found& KeptFind(std::size_t type, bool includeInactive) const;
+    // The component or its object is to be destroyed at the end of the frame.
+    static bool IsGoing(const Component& component);
     struct TimedDestroy {
         Ref<Object> target;
         float at;
@@ -206,7 +236,8 @@ private:
     void RefreshActive(GameObject& object);
     void ReportEnabled(Component& component);
     void ReportDisabled(Component& component);
-    void RunUpdates(bool late);
+    void RunUpdates();
+    void RunLateUpdates();
     void RunTimedDestroys();
     void RequestDestroy(Object& object, float delay);
     void DestroyNow(Object& object);
@@ -236,13 +267,29 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order; null after a destroy
     std::vector<Component*> components_;                // creation order; null after a destroy
-    // The components that still have frame work (Start, Update or LateUpdate), in creation order.
-    std::vector<Component*> frameComponents_;
+    // The components that still have frame work, in creation order: those not started yet or with an
+    // Update, and those with a LateUpdate (or not known to have none).
+    std::vector<Component*> updateComponents_;
+    std::vector<Component*> lateComponents_;
+    // The component classes known to have no Start / Update / LateUpdate of their own. Their
+    // components leave the frame lists once nothing is left to call (one never started too, when its
+    // class has none of the three), and later ones skip them from the start.
+    struct ClassFrameWork {
+        bool noStart = false;
+        bool noUpdate = false;
+        bool noLateUpdate = false;
+    };
+    std::map<std::type_index, ClassFrameWork> classFrameWork_;
+    // Notes what the component's flags say of its class and tells the listed components of that class.
+    void LearnClass(const Component& component);
+    static void Apply(const ClassFrameWork& work, Component& component);
     std::vector<Ref<Component>> pendingWake_;
     std::vector<Ref<Object>> pendingDestroy_;
     std::vector<TimedDestroy> timedDestroys_;
     int constructing_ = 0;
     std::uint64_t componentsEpoch_ = 0;
+    std::uint64_t layersEpoch_ = 0;
+    std::uint64_t destroyRequests_ = 0;
     bool compactDue_ = false;  // a list above holds a null to erase
     bool stepping_ = false;
     bool tearingDown_ = false;
@@ -251,9 +298,10 @@ private:
     std::string activeScene_;
     std::string pendingScene_;
 
-    std::vector<LocalBase*> locals_;  // by LocalId; null where the world has none of that type
+    std::vector<LocalBase*> locals_;  // by TypeId; null where the world has none of that type
     std::vector<std::unique_ptr<LocalBase>> localOrder_;
     std::vector<FrameHook*> hooks_;
+    mutable std::vector<Found> found_;
 };
 
 }  // namespace Engine

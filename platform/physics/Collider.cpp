@@ -1,6 +1,7 @@
 #include "platform/physics/Collider.h"
 
 #include "platform/core/World.h"
+#include "platform/physics/ColliderProxy.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -8,6 +9,15 @@ namespace Engine {
 
 Collider::Collider(GameObject& owner, bool isTrigger, const Vector3& center)
     : Component(owner), isTrigger_(isTrigger), center_(center) {}
+
+void Collider::ShapeChanged() {
+    ++shapeVersion_;
+    Touch();
+}
+
+void Collider::Touch() {
+    if (proxy_) proxy_->MarkDirty();
+}
 
 void Collider::SetTrigger(bool isTrigger) {
     isTrigger_ = isTrigger;
@@ -22,6 +32,9 @@ void Collider::SetCenter(const Vector3& center) {
 Rigidbody* Collider::attachedRigidbody() const { return gameObject().GetComponentInParent<Rigidbody>(); }
 
 void Collider::Awake() { world().Local<PhysicsWorld>().AddCollider(*this); }
+
+void Collider::OnEnable() { Touch(); }
+void Collider::OnDisable() { Touch(); }
 
 void Collider::OnDestroy() {
     if (auto* physics = world().FindLocal<PhysicsWorld>()) physics->RemoveCollider(*this);

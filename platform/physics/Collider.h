@@ -33,14 +33,18 @@ public:
     virtual ColliderOutline Outline(const Vector3& worldScale) const = 0;
 
     void Awake() final;
+    void OnEnable() final;
+    void OnDisable() final;
     void OnDestroy() final;
 
 protected:
     Collider(GameObject& owner, bool isTrigger, const Vector3& center);
-    void ShapeChanged() { ++shapeVersion_; }
+    void ShapeChanged();
 
 private:
     friend class PhysicsScene;
+    // Tells the physics to look at this collider again at its next sync.
+    void Touch();
     bool isTrigger_;
     Vector3 center_;
     std::uint64_t shapeVersion_ = 0;

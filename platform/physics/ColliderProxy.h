@@ -16,7 +16,7 @@ namespace Engine {
 
 struct BodyProxy;
 
-struct ColliderProxy {
+struct ColliderProxy final : TransformObserver {
     Ref<Collider> owner;
     Collider* collider = nullptr;  // the owner itself: it leaves the physics before it is freed
     std::uint64_t serial = 0;      // registration order: the order of every result and event
@@ -45,7 +45,20 @@ struct ColliderProxy {
         int layer = -1;
     };
     TrackedState tracked;
-    bool movedSinceTracked = true;  // set by the tracker at each update
+    bool movedSinceTracked = false;  // set by the tracker at each update for the colliders it looks at
+
+    // Something its fixtures follow from may have changed (its place, shape, switch or layer): the
+    // next sync looks at it. Only these are looked at, and what a sync looked at the trigger tracker
+    // looks at next.
+    bool dirty = false;
+    bool toTrack = false;
+    std::vector<ColliderProxy*>* dirtyList = nullptr;  // the scene's list of dirty colliders
+    void MarkDirty() {
+        if (dirty) return;
+        dirty = true;
+        dirtyList->push_back(this);
+    }
+    void OnTransformMoved() override { MarkDirty(); }
 
     bool on() const { return !fixtures.empty(); }
     // World heights of the lowest and highest point right now.

@@ -26,6 +26,8 @@ b2BodyType TypeFor(const Rigidbody& rb) {
 
 bool Live(const Component* c) { return c && !c->destroyRequested() && c->isActiveAndEnabled(); }
 
+bool BySerial(const ColliderProxy* a, const ColliderProxy* b) { return a->serial < b->serial; }
+
 }  // namespace
 
 PhysicsScene::PhysicsScene(World& world, const PhysicsSettings& settings)
@@ -36,7 +38,10 @@ PhysicsScene::PhysicsScene(World& world, const PhysicsSettings& settings)
 
 PhysicsScene::~PhysicsScene() {
     for (auto& c : colliders_)
-        if (Collider* owner = c->owner.Get()) owner->proxy_ = nullptr;
+        if (Collider* owner = c->owner.Get()) {
+            owner->proxy_ = nullptr;
+            owner->transform().RemoveObserver(*c);
+        }
     for (auto& b : bodies_)
         if (Rigidbody* owner = b->owner.Get()) owner->proxy_ = nullptr;
 }
@@ -49,6 +54,9 @@ void PhysicsScene::AddCollider(Collider& collider) {
     proxy->owner = collider;
     proxy->collider = &collider;
     proxy->serial = nextSerial_++;
+    proxy->dirtyList = &dirty_;
+    proxy->MarkDirty();
+    collider.transform().AddObserver(*proxy);
     collider.proxy_ = proxy.get();
     colliders_.push_back(std::move(proxy));
 }
@@ -60,6 +68,10 @@ void PhysicsScene::RemoveCollider(Collider& collider) {
     if (!proxy) return;
     DropFixtures(*proxy);
     collider.proxy_ = nullptr;
+    collider.transform().RemoveObserver(*proxy);
+    std::erase(dirty_, proxy);
+    std::erase(toTrack_, proxy);
+    std::erase(tracking_, proxy);
     std::erase_if(colliders_, [proxy](const auto& p) { return p.get() == proxy; });
 }
 
@@ -112,8 +124,37 @@ void PhysicsScene::Sync() {
         std::stable_sort(liveBodies_.begin(), liveBodies_.end(),
                          [](const auto& a, const auto& b) { return std::less<>()(a.first, b.first); });
     }
-    for (auto& c : colliders_) SyncCollider(*c);
+    const bool everything = syncedBodies_ != bodiesEpoch_ || syncedLayers_ != world_.layersEpoch() ||
+                            syncedDestroys_ != world_.destroyRequests();
+    syncedBodies_ = bodiesEpoch_;
+    syncedLayers_ = world_.layersEpoch();
+    syncedDestroys_ = world_.destroyRequests();
+    if (everything)
+        for (auto& c : colliders_) c->MarkDirty();
+    // Registration order, as Box2D is given fixtures the same way whichever colliders are looked at.
+    std::sort(dirty_.begin(), dirty_.end(), BySerial);
+    const std::size_t count = dirty_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        ColliderProxy* c = dirty_[i];
+        c->dirty = false;
+        ListToTrack(*c);
+        SyncCollider(*c);
+        // A live collider left without fixtures tries again at every sync.
+        if (!c->on() && Live(c->collider)) c->MarkDirty();
+    }
+    dirty_.erase(dirty_.begin(), dirty_.begin() + static_cast<std::ptrdiff_t>(count));
     for (auto& b : bodies_) SetMass(*b);
+}
+
+void PhysicsScene::ListToTrack(ColliderProxy& proxy) {
+    if (proxy.toTrack) return;
+    proxy.toTrack = true;
+    toTrack_.push_back(&proxy);
+}
+
+void PhysicsScene::GatherToTrack() {
+    for (ColliderProxy* c : dirty_) ListToTrack(*c);
+    std::sort(toTrack_.begin(), toTrack_.end(), BySerial);
 }
 
 void PhysicsScene::SyncBody(BodyProxy& proxy) {
@@ -290,7 +331,13 @@ void PhysicsScene::Step(float dt) {
     if (dt > 0.0f) StepBox2D(dt);
     WriteBack();
     CallListeners(false, dt);
-    triggers_.Update(b2_, colliders_, rules_);
+    GatherToTrack();
+    // Reports may sync again (a query) and so list colliders for the next update.
+    tracking_.swap(toTrack_);
+    toTrack_.clear();
+    for (ColliderProxy* c : tracking_) c->toTrack = false;
+    triggers_.Update(b2_, colliders_, tracking_, rules_);
+    tracking_.clear();
 }
 
 void PhysicsScene::CallListeners(bool before, float dt) {

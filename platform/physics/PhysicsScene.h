@@ -1,7 +1,9 @@
 // Internal to platform/physics: the Box2D world of one PhysicsWorld and the records that tie it to the
 // objects: bodies and colliders in registration order, the step listeners, the trigger tracker. Map:
 //   registration          AddCollider, AddBody, AddListener and their removals
-//   objects to Box2D      Sync: bodies, then colliders (fixtures rebuilt when their outline moved)
+//   objects to Box2D      Sync: bodies, then the colliders that may have changed (fixtures rebuilt
+//                         when their outline moved); every collider after a change of the bodies,
+//                         the layers or the components still there
 //   the step              Step: listeners, Box2D sub-steps with the frozen axes held, write-back
 #pragma once
 
@@ -57,6 +59,9 @@ private:
     BodyProxy* CarrierOf(const Collider& collider) const;
     void SyncBody(BodyProxy& proxy);
     void SyncCollider(ColliderProxy& proxy);
+    // The colliders synced since the tracker last looked and those dirty now, by registration order.
+    void ListToTrack(ColliderProxy& proxy);
+    void GatherToTrack();
     void SetMass(BodyProxy& proxy);
     void DropBody(BodyProxy& proxy);
     void DropFixtures(ColliderProxy& proxy);
@@ -78,6 +83,15 @@ private:
     std::vector<std::pair<const GameObject*, BodyProxy*>> liveBodies_;  // by object address, for lookups only
     std::uint64_t bodiesEpoch_ = 0;      // counts Box2D bodies of Rigidbodies made and dropped
     std::uint64_t liveBodiesEpoch_ = 0;  // bodiesEpoch_ when liveBodies_ was gathered
+    // The colliders the next sync looks at (the others stand as they were), and those synced since
+    // the trigger tracker last looked; each in any order.
+    std::vector<ColliderProxy*> dirty_;
+    std::vector<ColliderProxy*> toTrack_;
+    std::vector<ColliderProxy*> tracking_;  // the ones the tracker looks at in this step
+    // What every collider was last synced against: a change means a look at all of them.
+    std::uint64_t syncedBodies_ = ~std::uint64_t{0};
+    std::uint64_t syncedLayers_ = ~std::uint64_t{0};
+    std::uint64_t syncedDestroys_ = ~std::uint64_t{0};
     std::vector<Listener> listeners_;                                   // sorted by (order, serial)
     std::vector<Listener> calling_;                                     // the listeners being called
     TriggerTracker triggers_;

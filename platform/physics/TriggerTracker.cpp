@@ -65,19 +65,30 @@ bool Touching(const ColliderProxy& x, const ColliderProxy& y, const ContactRules
 
 }  // namespace
 
+void TriggerTracker::Look(ColliderProxy& proxy, bool everything) {
+    if (!Moved(proxy) && !everything) return;
+    proxy.movedSinceTracked = true;
+    moved_.push_back(&proxy);
+}
+
 void TriggerTracker::FindPairs(b2World& b2, const std::vector<std::unique_ptr<ColliderProxy>>& colliders,
-                               const ContactRules& rules) {
+                               const std::vector<ColliderProxy*>& candidates, const ContactRules& rules) {
     const bool everything = rules.epoch() != rulesEpoch_;
     rulesEpoch_ = rules.epoch();
-    for (const auto& owned : colliders) owned->movedSinceTracked = Moved(*owned) || everything;
+    for (ColliderProxy* p : moved_) p->movedSinceTracked = false;
+    moved_.clear();
+    if (everything)
+        for (const auto& owned : colliders) Look(*owned, true);
+    else
+        for (ColliderProxy* p : candidates) Look(*p, false);
     now_.clear();
     for (const Pair& p : touching_)
         if (!p.proxyA->movedSinceTracked && !p.proxyB->movedSinceTracked) now_.push_back(p);
     // A pair with a collider that moved is looked for around that collider.
     FixtureGatherer gatherer(found_);
-    for (const auto& owned : colliders) {
-        const ColliderProxy& self = *owned;
-        if (!self.on() || !self.movedSinceTracked) continue;
+    for (const ColliderProxy* moved : moved_) {
+        const ColliderProxy& self = *moved;
+        if (!self.on()) continue;
         found_.clear();
         for (b2Fixture* f : self.fixtures) b2.QueryAABB(&gatherer, f->GetAABB(0));
         for (b2Fixture* f : found_) {
@@ -95,8 +106,8 @@ void TriggerTracker::FindPairs(b2World& b2, const std::vector<std::unique_ptr<Co
 }
 
 void TriggerTracker::Update(b2World& b2, const std::vector<std::unique_ptr<ColliderProxy>>& colliders,
-                            const ContactRules& rules) {
-    FindPairs(b2, colliders, rules);
+                            const std::vector<ColliderProxy*>& candidates, const ContactRules& rules) {
+    FindPairs(b2, colliders, candidates, rules);
     std::vector<Pair>& now = now_;
     pending_.clear();
     next_ = 0;
@@ -132,6 +143,7 @@ void TriggerTracker::Update(b2World& b2, const std::vector<std::unique_ptr<Colli
 }
 
 void TriggerTracker::Forget(const ColliderProxy& collider) {
+    std::erase(moved_, &collider);
     const std::uint64_t s = collider.serial;
     auto involves = [s](const Pair& p) { return p.a == s || p.b == s; };
     std::vector<Event> exits;

@@ -2,7 +2,8 @@
 // them, and the reports of their changes. A pair counts when one of the two belongs to a Rigidbody,
 // they are on different bodies, their layers meet, their footprints overlap and their heights overlap.
 // Each step the pairs of colliders that moved or changed are found afresh (a pair of two that did not
-// stands as it was) and compared with the last ones; exits are reported first, then enters, each in
+// stands as it was) and compared with the last ones; the scene names the colliders that may have
+// moved or changed (all of them after a change of the collision matrix); exits are reported first, then enters, each in
 // the order of the colliders' registration, to the components of both objects.
 #pragma once
 
@@ -25,8 +26,10 @@ class TriggerTracker {
 public:
     explicit TriggerTracker(World& world) : world_(world) {}
 
+    // `candidates`: the colliders that may stand differently than at the last update (the others
+    // did not change); by registration order.
     void Update(b2World& b2, const std::vector<std::unique_ptr<ColliderProxy>>& colliders,
-                const ContactRules& rules);
+                const std::vector<ColliderProxy*>& candidates, const ContactRules& rules);
     // The collider goes away now: its pairs end at once, and a pending enter of it is dropped.
     void Forget(const ColliderProxy& collider);
 
@@ -47,7 +50,9 @@ private:
 
     // Fills now_ with the pairs touching at this step, sorted by Before.
     void FindPairs(b2World& b2, const std::vector<std::unique_ptr<ColliderProxy>>& colliders,
-                   const ContactRules& rules);
+                   const std::vector<ColliderProxy*>& candidates, const ContactRules& rules);
+    // Marks the collider as moved since the last update when it did.
+    void Look(ColliderProxy& proxy, bool everything);
     void Report(const Event& event);
     void Deliver(Collider& self, Collider& other, bool enter);
 
@@ -60,6 +65,7 @@ private:
     std::vector<Pair> now_;
     std::vector<Pair> entered_;
     std::vector<b2Fixture*> found_;
+    std::vector<ColliderProxy*> moved_;  // the colliders marked as moved at this update
 };
 
 }  // namespace Engine

@@ -22,19 +22,30 @@ RectTransform& RectTransform::Of(GameObject& object) {
     return object.AddComponent<RectTransform>();
 }
 
-RectTransform* RectTransform::parentRect() const {
-    Transform* parent = transform().parent();
-    return parent ? parent->gameObject().GetComponent<RectTransform>() : nullptr;
+const RectTransform::Neighbours& RectTransform::neighbours() const {
+    const Transform* parent = transform().parent();
+    const std::uint64_t epoch = world().componentsEpoch();
+    Neighbours& n = neighbours_;
+    // Kept ones are alive while the epoch holds; one to be destroyed at the end of the frame is no
+    // longer found.
+    if (n.epoch == epoch && n.parent == parent && !(n.parentRect && n.parentRect->destroyRequested()) &&
+        !(n.canvas && n.canvas->destroyRequested()))
+        return n;
+    n.epoch = epoch;
+    n.parent = parent;
+    n.parentRect = parent ? parent->gameObject().GetComponent<RectTransform>() : nullptr;
+    n.canvas = gameObject().GetComponent<Canvas>();
+    return n;
 }
 
-bool RectTransform::IsScreenCanvas() const {
-    return !transform().parent() && gameObject().GetComponent<Canvas>() != nullptr;
-}
+RectTransform* RectTransform::parentRect() const { return neighbours().parentRect; }
+
+bool RectTransform::IsScreenCanvas() const { return !transform().parent() && neighbours().canvas; }
 
 Canvas* RectTransform::rootCanvas() const {
     const RectTransform* r = this;
     while (RectTransform* p = r->parentRect()) r = p;
-    return r->IsScreenCanvas() ? r->gameObject().GetComponent<Canvas>() : nullptr;
+    return r->IsScreenCanvas() ? r->neighbours().canvas : nullptr;
 }
 
 UiRect RectTransform::ParentRect() const {
@@ -44,7 +55,7 @@ UiRect RectTransform::ParentRect() const {
 
 UiRect RectTransform::rect() const {
     if (IsScreenCanvas()) {
-        const Vector2 s = gameObject().GetComponent<Canvas>()->canvasSize();
+        const Vector2 s = neighbours().canvas->canvasSize();
         return {-0.5f * s.x, -0.5f * s.y, s.x, s.y};
     }
     const UiRect parent = ParentRect();
@@ -61,7 +72,7 @@ Vector2 RectTransform::AnchorReference(const UiRect& parent) const {
 void RectTransform::Sync() const {
     Transform& t = transform();
     if (IsScreenCanvas()) {
-        const Canvas& canvas = *gameObject().GetComponent<Canvas>();
+        const Canvas& canvas = *neighbours().canvas;
         const Vector2 screen = canvas.screen().size;
         const float s = canvas.scaleFactor();
         t.SetLocalPosition({0.5f * screen.x, 0.5f * screen.y, 0.0f});

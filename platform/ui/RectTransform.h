@@ -8,6 +8,7 @@
 //   corners           = pivot point - pivot * size .. + (1 - pivot) * size
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/core/Component.h"
@@ -74,6 +75,15 @@ private:
     UiRect ParentRect() const;
     Vector2 AnchorReference(const UiRect& parent) const;
     bool IsScreenCanvas() const;
+    // The parent's RectTransform and the object's own Canvas, kept while the world's components and
+    // the parent stay as they were: the layout asks for them many times a frame.
+    struct Neighbours {
+        std::uint64_t epoch = ~std::uint64_t{0};
+        const Transform* parent = nullptr;
+        RectTransform* parentRect = nullptr;
+        Canvas* canvas = nullptr;
+    };
+    const Neighbours& neighbours() const;
 
     Vector2 anchorMin_{0.5f, 0.5f};
     Vector2 anchorMax_{0.5f, 0.5f};
@@ -82,6 +92,7 @@ private:
     mutable Vector2 anchored_{0.0f};
     mutable Vector3 applied_{0.0f};  // the local position last written to the Transform
     bool clipsChildren_ = false;
+    mutable Neighbours neighbours_;
 };
 
 }  // namespace Engine

@@ -35,6 +35,50 @@ TEST(Lifecycle, InactiveObjectWakesOnlyWhenActivated) {
     EXPECT_EQ(calls, (Calls{"r.Awake", "r.OnEnable", "r.OnDisable", "r.OnEnable"}));
 }
 
+// Classes with only some of the frame calls: the world learns what each class lacks from its first
+// components and stops listing the others, yet those on objects switched on later still get theirs.
+class StartOnly : public Component {
+public:
+    StartOnly(GameObject& owner, Calls& calls) : Component(owner), calls_(&calls) {}
+    void Start() override { calls_->push_back(gameObject().name() + ".Start"); }
+    Calls* calls_;
+};
+class LateOnly : public Component {
+public:
+    LateOnly(GameObject& owner, Calls& calls) : Component(owner), calls_(&calls) {}
+    void LateUpdate() override { calls_->push_back(gameObject().name() + ".LateUpdate"); }
+    Calls* calls_;
+};
+class Nothing : public Component {
+public:
+    using Component::Component;
+};
+
+TEST(Lifecycle, ClassesWithoutSomeFrameCallsStillGetTheOthersWhenSwitchedOnLater) {
+    Calls calls;
+    World world;
+    GameObject& early = world.CreateObject("early");
+    early.AddComponent<StartOnly>(calls);
+    early.AddComponent<LateOnly>(calls);
+    early.AddComponent<Nothing>();
+    GameObject& late = world.CreateObject("late");
+    late.SetActive(false);
+    late.AddComponent<StartOnly>(calls);
+    late.AddComponent<LateOnly>(calls);
+    late.AddComponent<Nothing>();
+    world.Step(kDt);
+    world.Step(kDt);
+    EXPECT_EQ(calls, (Calls{"early.Start", "early.LateUpdate", "early.LateUpdate"}));
+    calls.clear();
+    GameObject& later = world.CreateObject("later");  // made once the classes are known
+    later.AddComponent<StartOnly>(calls);
+    later.AddComponent<LateOnly>(calls);
+    late.SetActive(true);
+    world.Step(kDt);
+    EXPECT_EQ(calls, (Calls{"late.Start", "later.Start", "early.LateUpdate", "late.LateUpdate",
+                            "later.LateUpdate"}));
+}
+
 TEST(Lifecycle, DeactivatingAParentDisablesItsChildren) {
     Calls calls;  // outlives the world, whose teardown still records
     World world;

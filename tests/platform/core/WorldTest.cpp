@@ -64,6 +64,51 @@ TEST(World, FrameRunsItsPhasesInOrder) {
                                                      "visibility"}));
 }
 
+struct Wanted {
+    virtual ~Wanted() = default;
+};
+class Provider : public Component, public Wanted {
+public:
+    using Component::Component;
+};
+// Destroys the provider it is given in its Update and looks again in the same frame.
+class Remover : public Component {
+public:
+    Remover(GameObject& o, Provider& target) : Component(o), target_(&target) {}
+    void Update() override {
+        if (!target_) return;
+        world().Destroy(*target_);
+        target_ = nullptr;
+        foundAfter = world().FindObjectOfType<Wanted>();
+    }
+    Provider* target_;
+    Wanted* foundAfter = nullptr;
+};
+
+// The find keeps what it found between calls: it must still follow every change of the objects.
+TEST(World, FindObjectOfTypeFollowsTheObjects) {
+    World world;
+    EXPECT_EQ(world.FindObjectOfType<Wanted>(), nullptr);
+    GameObject& late = world.CreateObject("late");
+    late.SetActive(false);
+    Provider& second = late.AddComponent<Provider>();
+    EXPECT_EQ(world.FindObjectOfType<Wanted>(), nullptr);
+    EXPECT_EQ(world.FindObjectOfType<Wanted>(true), &second);
+    late.SetActive(true);
+    EXPECT_EQ(world.FindObjectOfType<Wanted>(), &second);
+    Provider& first = world.CreateObject("first").AddComponent<Provider>();
+    EXPECT_EQ(world.FindObjectOfType<Wanted>(), &second);  // creation order
+    late.SetActive(false);
+    EXPECT_EQ(world.FindObjectOfType<Wanted>(), &first);
+    late.SetActive(true);
+    Remover& remover = world.CreateObject("remover").AddComponent<Remover>(second);
+    world.Step(0.1f);
+    EXPECT_EQ(remover.foundAfter, &first);  // a destroy asked for in the frame counts at once
+    EXPECT_EQ(world.FindObjectOfType<Wanted>(), &first);
+    world.DestroyImmediate(first.gameObject());
+    EXPECT_EQ(world.FindObjectOfType<Wanted>(), nullptr);
+}
+
 TEST(Resources, UnknownPathOrWrongKindGivesNullAndALogLine) {
     World world;
     TestSupport::LogCapture log(world.log());

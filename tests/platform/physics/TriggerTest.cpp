@@ -138,6 +138,22 @@ TEST_F(Triggers, AStillBodyHearsWhatChangesAroundIt) {
         {"the zone's layer",
          [](GameObject& z, GameObject&) { z.transform().SetPosition({0, 0, 0}); },
          [](GameObject& z, GameObject&) { z.SetLayer(9); }},
+        {"the zone's collider switched",
+         [](GameObject& z, GameObject&) { z.transform().SetPosition({0, 0, 0}); },
+         [](GameObject& z, GameObject&) { z.GetComponent<BoxCollider>()->SetEnabled(false); }},
+        {"the zone made solid",
+         [](GameObject& z, GameObject&) { z.transform().SetPosition({0, 0, 0}); },
+         [](GameObject& z, GameObject&) { z.GetComponent<BoxCollider>()->SetTrigger(false); }},
+        // A query brings the physics up to date between steps; the step after it still compares.
+        {"the zone moved before a query",
+         [](GameObject& z, GameObject&) {
+             z.transform().SetPosition({0, 0, 0});
+             z.world().Local<PhysicsWorld>().SyncTransforms();
+         },
+         [](GameObject& z, GameObject&) {
+             z.transform().SetPosition({5, 0, 0});
+             z.world().Local<PhysicsWorld>().SyncTransforms();
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.change);
