@@ -21,6 +21,13 @@ endif()
 # namespace must therefore differ from those of the other sources in its folder; a source that
 # keeps one is set apart with SKIP_UNITY_BUILD_INCLUSION in its CMakeLists.txt.
 
+# ccache caches sources built with a precompiled header only with this sloppiness (ccache's manual,
+# "Precompiled headers"); without it every test source would be compiled anew.
+if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env CCACHE_SLOPPINESS=pch_defines,time_macros
+      ${CMAKE_CXX_COMPILER_LAUNCHER})
+endif()
+
 # zz_module(<target> [DEPS libs...]): a static library of every .cpp/.h in the current folder
 # (not its subfolders). Includes are rooted at the repository, e.g. "platform/core/World.h".
 function(zz_module target)
@@ -44,8 +51,26 @@ function(zz_test target)
     # address one: UndefinedBehaviorSanitizer nearly doubled the compile time of a test source.
     target_compile_options(${target} PRIVATE -fno-sanitize=undefined)
   endif()
+  zz_test_precompiled_header()
+  target_precompile_headers(${target} REUSE_FROM zz_test_pch)
   include(GoogleTest)
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()
+
+# zz_test_precompiled_header(): once, the GoogleTest header every test source includes, precompiled
+# by an empty object library with the test programs' flags (a header built with other flags is
+# not used; CMake adds -Winvalid-pch, so with ZZ_WERROR that fails the build).
+function(zz_test_precompiled_header)
+  if(TARGET zz_test_pch)
+    return()
+  endif()
+  file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/zz_test_pch.cpp CONTENT "")
+  add_library(zz_test_pch OBJECT ${PROJECT_BINARY_DIR}/zz_test_pch.cpp)
+  target_link_libraries(zz_test_pch PRIVATE zz_options GTest::gtest GTest::gtest_main GTest::gmock)
+  if(ZZ_SANITIZE)
+    target_compile_options(zz_test_pch PRIVATE -fno-sanitize=undefined)
+  endif()
+  target_precompile_headers(zz_test_pch PRIVATE <gtest/gtest.h> <string> <vector> <memory> <functional> <map>)
 endfunction()
 
 # zz_bench(<target> [DEPS libs...]): a Google Benchmark executable of every .cpp in the folder.
