@@ -15,12 +15,26 @@ if(ZZ_SANITIZE)
   target_link_options(zz_options INTERFACE -fsanitize=address,undefined)
 endif()
 
+# Libraries and test programs are unity builds: CMake compiles their sources in batches of eight,
+# so shared headers are parsed and their inline code is compiled once per batch, not per source.
+# It cuts the sanitizer build's CPU time by about a third. A name in a source's anonymous
+# namespace must therefore differ from those of the other sources in its folder; a source that
+# keeps one is set apart with SKIP_UNITY_BUILD_INCLUSION in its CMakeLists.txt.
+
+# ccache caches sources built with a precompiled header only with this sloppiness (ccache's manual,
+# "Precompiled headers"); without it every test source would be compiled anew.
+if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env CCACHE_SLOPPINESS=pch_defines,time_macros
+      ${CMAKE_CXX_COMPILER_LAUNCHER})
+endif()
+
 # zz_module(<target> [DEPS libs...]): a static library of every .cpp/.h in the current folder
 # (not its subfolders). Includes are rooted at the repository, e.g. "platform/core/World.h".
 function(zz_module target)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_library(${target} STATIC ${sources})
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
   target_link_libraries(${target} PUBLIC zz_options ${ARG_DEPS})
 endfunction()
@@ -30,14 +44,33 @@ function(zz_test target)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${target} ${sources})
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON)
   target_link_libraries(${target} PRIVATE zz_options ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   if(ZZ_SANITIZE)
     # The code under test carries both sanitizers; the tests' own fixtures and assertions only the
     # address one: UndefinedBehaviorSanitizer nearly doubled the compile time of a test source.
     target_compile_options(${target} PRIVATE -fno-sanitize=undefined)
   endif()
+  zz_test_precompiled_header()
+  target_precompile_headers(${target} REUSE_FROM zz_test_pch)
   include(GoogleTest)
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()
+
+# zz_test_precompiled_header(): once, the GoogleTest header every test source includes, precompiled
+# by an empty object library with the test programs' flags (a header built with other flags is
+# not used; CMake adds -Winvalid-pch, so with ZZ_WERROR that fails the build).
+function(zz_test_precompiled_header)
+  if(TARGET zz_test_pch)
+    return()
+  endif()
+  file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/zz_test_pch.cpp CONTENT "")
+  add_library(zz_test_pch OBJECT ${PROJECT_BINARY_DIR}/zz_test_pch.cpp)
+  target_link_libraries(zz_test_pch PRIVATE zz_options GTest::gtest GTest::gtest_main GTest::gmock)
+  if(ZZ_SANITIZE)
+    target_compile_options(zz_test_pch PRIVATE -fno-sanitize=undefined)
+  endif()
+  target_precompile_headers(zz_test_pch PRIVATE <gtest/gtest.h> <string> <vector> <memory> <functional> <map>)
 endfunction()
 
 # zz_bench(<target> [DEPS libs...]): a Google Benchmark executable of every .cpp in the folder.
