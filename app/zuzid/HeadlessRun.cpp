@@ -6,6 +6,7 @@
 #include <spdlog/spdlog.h>
 
 #include "HeadlessMatch.h"
+#include "MatchSeries.h"
 #include "content/MainScene.h"
 #include "platform/core/World.h"
 #include "platform/os/DeviceLanguage.h"
@@ -80,7 +81,14 @@ int RunMatch(const AppOptions& options) {
                            .scene = options.bareScene ? MatchScene::Bare : MatchScene::Building,
                            .seed = options.seed,
                            .seconds = static_cast<float>(options.seconds),
-                           .script = MatchScriptFromName(options.script).value_or(MatchScript::None)};
+                           .script = MatchScriptFromName(options.script).value_or(MatchScript::None),
+                           .bots = BotSeats(options, options.players),
+                           .autoplay = options.autoplay,
+                           .botLevel = BotLevelFromName(options.botLevel).value_or(BotLevel::Normal)};
+    if (options.matches > 0) {
+        MatchSeries::Run(desc, options.matches, std::cout);
+        return 0;
+    }
     if (const auto dataDir = PlayerDataDir(options); !dataDir.empty()) desc.dataDir = dataDir;
     if (const auto address = ParseServerAddress(options.server)) {
         desc.server = Net::EnetClientDesc{.host = address->first, .port = address->second};
