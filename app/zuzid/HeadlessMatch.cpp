@@ -200,8 +200,13 @@ MatchEnd HeadlessMatch::Advance(float dt, double elapsed) {
     if (service_) service_->AdvanceTo(Server::Time(std::llround(elapsed_ * 1e6)));
     for (auto& script : scripts_)
         if (script) script->Drive(dt);
-    for (auto& bot : bots_)
-        if (bot) bot->Drive(dt);
+    for (auto& bot : bots_) {
+        if (!bot) continue;
+        if (botDriver_)
+            botDriver_(*bot, dt);
+        else
+            bot->Drive(dt);
+    }
     for (int i = 0; i < size(); ++i) {
         if (stepper_)
             stepper_(i, world(i), dt);

@@ -70,6 +70,9 @@ public:
     // How each world is stepped in a frame (World::Step by default); a benchmark times them with it.
     using WorldStepper = std::function<void(int index, Engine::World& world, float dt)>;
     void SetWorldStepper(WorldStepper stepper) { stepper_ = std::move(stepper); }
+    // How each bot gives its input in a frame (Bot::Drive by default); a benchmark times them with it.
+    using BotDriver = std::function<void(Bot& bot, float dt)>;
+    void SetBotDriver(BotDriver driver) { botDriver_ = std::move(driver); }
 
     std::int64_t frame() const { return frame_; }
     int size() const { return static_cast<int>(worlds_.size()); }
@@ -100,4 +103,5 @@ private:
     double elapsed_ = 0.0;  // seconds of the match so far
     MatchEnd end_ = MatchEnd::Running;
     WorldStepper stepper_;
+    BotDriver botDriver_;
 };
