@@ -102,12 +102,26 @@ void AddTemplate(Engine::World& world, const char* path, Engine::Template::Build
         world.resources().Add(path, std::make_shared<Engine::Template>(std::move(build)));
 }
 
-std::vector<Engine::Ref<Engine::GameObject>> Spots(Engine::World& world, const std::string& name, int count,
-                                                   Engine::Vector3 first, Engine::Vector3 step) {
+// A list of spots on the grid: the first, and the step to the next.
+struct SpotLine {
+    const char* name;
+    Engine::Vector3 first;
+    Engine::Vector3 step;
+    int BareMatchSceneDesc::*count;
+};
+const SpotLine kWaitingRooms{"WaitingRoom", {-40, 0, -40}, {10, 0, 0}, &BareMatchSceneDesc::waitingRooms};
+const SpotLine kSpawnPoints{"SpawnPoint", {0, 0, 20}, {20, 0, 0}, &BareMatchSceneDesc::spawnPoints};
+const SpotLine kJailPoints{"GhostJail", {-40, 0, 40}, {0, 0, 5}, &BareMatchSceneDesc::jailPoints};
+const SpotLine kPropPoints{"PropPoint", {0, 0, 0}, {6, 0, 0}, &BareMatchSceneDesc::propPoints};
+
+Engine::Vector3 SpotAt(const SpotLine& line, int i) { return line.first + line.step * static_cast<float>(i); }
+
+std::vector<Engine::Ref<Engine::GameObject>> Spots(Engine::World& world, const SpotLine& line,
+                                                   const BareMatchSceneDesc& desc) {
     std::vector<Engine::Ref<Engine::GameObject>> spots;
-    for (int i = 0; i < count; ++i) {
-        Engine::GameObject& spot = world.CreateObject(name + std::to_string(i));
-        spot.transform().SetPosition(first + step * static_cast<float>(i));
+    for (int i = 0; i < desc.*line.count; ++i) {
+        Engine::GameObject& spot = world.CreateObject(line.name + std::to_string(i));
+        spot.transform().SetPosition(SpotAt(line, i));
         spots.emplace_back(spot);
     }
     return spots;
@@ -145,8 +159,20 @@ void BareMatchScene::Build(Engine::World& world, const BareMatchSceneDesc& desc)
                                 .center = {0.0f, GateHalfSize, 0.0f},
                                 .isTrigger = true});
     MatchObjects::Create(
-        world, {.WaitingRooms = Spots(world, "WaitingRoom", desc.waitingRooms, {-40, 0, -40}, {10, 0, 0}),
-                .SpawnPoints = Spots(world, "SpawnPoint", desc.spawnPoints, {0, 0, 20}, {20, 0, 0}),
-                .GhostJailPoints = Spots(world, "GhostJail", desc.jailPoints, {-40, 0, 40}, {0, 0, 5}),
-                .PropPoints = Spots(world, "PropPoint", desc.propPoints, {0, 0, 0}, {6, 0, 0})});
+        world, {.WaitingRooms = Spots(world, kWaitingRooms, desc),
+                .SpawnPoints = Spots(world, kSpawnPoints, desc),
+                .GhostJailPoints = Spots(world, kJailPoints, desc),
+                .PropPoints = Spots(world, kPropPoints, desc)});
+}
+
+std::pair<Engine::Vector2, Engine::Vector2> BareMatchScene::FloorExtent(const BareMatchSceneDesc& desc) {
+    Engine::Vector2 low{GateX, GateZ};
+    Engine::Vector2 high = low;
+    for (const SpotLine* line : {&kWaitingRooms, &kSpawnPoints, &kJailPoints, &kPropPoints})
+        for (int i = 0; i < desc.*line->count; ++i) {
+            const Engine::Vector3 at = SpotAt(*line, i);
+            low = glm::min(low, Engine::Vector2{at.x, at.z});
+            high = glm::max(high, Engine::Vector2{at.x, at.z});
+        }
+    return {low, high};
 }

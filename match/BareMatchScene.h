@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 #include "platform/core/World.h"
 
@@ -38,4 +39,7 @@ public:
     static void Register(Engine::World& world, BareMatchSceneDesc desc = {});
     static void RegisterTemplates(Engine::World& world);
     static void Build(Engine::World& world, const BareMatchSceneDesc& desc);
+    // The lowest and highest corner (x, z) of the piece of floor that holds the gate and every spot
+    // of a scene built from `desc`.
+    static std::pair<Engine::Vector2, Engine::Vector2> FloorExtent(const BareMatchSceneDesc& desc);
 };

@@ -2,7 +2,9 @@
 // furniture and the door leaves cut out, and path queries over it. Doors stay walkable on the mesh;
 // a path that goes through one says so at the corner before it, so a bot can open the door first.
 //
-// A mesh is immutable once built and may be shared by every world that plays the same building.
+// A mesh is immutable once built and may be shared by every world that plays the same building
+// (NavigationCache); its queries take a lock, so worlds on several threads may share it too. The
+// building has one floor: heights of the points given are ignored.
 #pragma once
 
 #include <memory>
@@ -30,11 +32,14 @@ public:
     // The walkable point nearest to `point` within `reach` metres on the floor, if any.
     std::optional<Engine::Vector3> Nearest(const Engine::Vector3& point, float reach = 2.0f) const;
 
-    // The corners from `from` to `to` (both moved to the nearest walkable point first), the last one
-    // at `to`; empty when either end is off the mesh or `to` cannot be reached.
+    // The corners from `from` to `to` (both moved to the nearest walkable point within 1 m first),
+    // the first one at `from`, the last one at `to` (one corner when they are the same point); empty
+    // when either end is off the mesh or `to` cannot be reached. A leg passes through one door at most:
+    // a straight run through two gets a corner between them.
     std::vector<Corner> FindPath(const Engine::Vector3& from, const Engine::Vector3& to) const;
 
-    // Whether a straight walk from `from` to `to` stays on the walkable floor.
+    // Whether a straight walk from `from` to `to` (both moved as for FindPath) stays on the walkable
+    // floor; doors count as floor.
     bool Walkable(const Engine::Vector3& from, const Engine::Vector3& to) const;
 
 private:
