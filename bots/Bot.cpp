@@ -37,6 +37,10 @@ Bot::Bot(Engine::GameObject& owner, BotDesc desc)
         const DoorLogic* door = doors_[static_cast<std::size_t>(index)].Get();
         return door && me_->doorLogic.component() == door;
     };
+    doorView_.closedInReach = [this] {
+        const auto* door = me_ ? dynamic_cast<const DoorLogic*>(me_->doorLogic.component()) : nullptr;
+        return door && !door->isOpen;
+    };
 }
 
 Bot::~Bot() = default;

@@ -12,21 +12,14 @@ Engine::Vector3 Middle(const FloorRect& rect) {
 
 }  // namespace
 
-BotMap::BotMap(BuildingLayout layout)
-    : layout_(std::move(layout)), mesh_(std::make_unique<NavigationMesh>(layout_)) {
+BotMap::BotMap(BuildingLayout layout, NavigationCache* cache)
+    : layout_(std::move(layout)),
+      mesh_(cache ? cache->For(layout_) : std::make_shared<const NavigationMesh>(layout_)) {
     for (const LayoutArea& area : layout_.areas) {
         const Engine::Vector3 middle = Middle(area.rect);
         const float reach = 0.5f * std::min(area.rect.max.x - area.rect.min.x, area.rect.max.z - area.rect.min.z);
         middles_.push_back(mesh_->Nearest(middle, reach).value_or(middle));
     }
-}
-
-BuildingLayout BotMap::BareSceneLayout() {
-    BuildingLayout layout;
-    layout.name = "BareGrid";
-    layout.bounds = {{-50.0f, -50.0f}, {80.0f, 50.0f}};
-    layout.areas.push_back({.name = "Grid", .rect = layout.bounds});
-    return layout;
 }
 
 std::optional<int> BotMap::AreaAt(const Engine::Vector3& point) const {

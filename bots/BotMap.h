@@ -9,14 +9,13 @@
 #include <vector>
 
 #include "content/BuildingLayout.h"
+#include "navigation/NavigationCache.h"
 #include "navigation/NavigationMesh.h"
 
 class BotMap {
 public:
-    explicit BotMap(BuildingLayout layout);
-
-    // The plan of the bare grid of spots the tests and the bare headless match play on: one open floor.
-    static BuildingLayout BareSceneLayout();
+    // The mesh from the cache of whoever creates the worlds; a mesh of its own without one.
+    explicit BotMap(BuildingLayout layout, NavigationCache* cache = nullptr);
 
     const BuildingLayout& layout() const { return layout_; }
     const NavigationMesh& mesh() const { return *mesh_; }
@@ -30,6 +29,6 @@ public:
 
 private:
     BuildingLayout layout_;
-    std::unique_ptr<NavigationMesh> mesh_;
+    std::shared_ptr<const NavigationMesh> mesh_;
     std::vector<Engine::Vector3> middles_;
 };

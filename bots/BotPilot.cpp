@@ -82,7 +82,7 @@ std::optional<Engine::Vector3> BotPilot::Steer(const Engine::Vector3& at, const 
     return corners_[next_].position;
 }
 
-void BotPilot::Unstick(Character& me, const Doors& doors, Engine::Random& random) {
+void BotPilot::Unstick(const Doors& doors, Engine::Random& random) {
     sinceHeadway_ = 0.0f;
     best_ = 1e9f;
     if (++tries_ > StuckTries) {
@@ -90,7 +90,7 @@ void BotPilot::Unstick(Character& me, const Doors& doors, Engine::Random& random
         return;
     }
     // A closed door in reach, whatever the path says: open it.
-    if (me.doorLogic && doorWait_ <= 0.0f && doors.inReach) {
+    if (doorWait_ <= 0.0f && doors.closedInReach && doors.closedInReach()) {
         Press(DoorButton);
         doorWait_ = kDoorPressWait;
     }
@@ -137,7 +137,7 @@ void BotPilot::Drive(Character& me, Engine::VirtualInput& input, const Doors& do
                     best_ = distance;
                     sinceHeadway_ = 0.0f;
                 } else if ((sinceHeadway_ += dt) >= StuckTime) {
-                    Unstick(me, doors, random);
+                    Unstick(doors, random);
                 }
             }
         }

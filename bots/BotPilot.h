@@ -40,6 +40,8 @@ public:
     struct Doors {
         std::function<std::optional<bool>(int index)> isOpen;
         std::function<bool(int index)> inReach;
+        // A closed door is within reach of the door button, whichever it is.
+        std::function<bool()> closedInReach;
     };
 
     BotPilot(const BotMap& map, const BotSkill& skill) : map_(map), skill_(skill) {}
@@ -66,7 +68,7 @@ private:
     void FindPath(const Engine::Vector3& from);
     // The point to walk toward now, and whether a closed door lies on the way there.
     std::optional<Engine::Vector3> Steer(const Engine::Vector3& at, const Doors& doors, bool& doorClosed);
-    void Unstick(Qor::Character::Character& me, const Doors& doors, Engine::Random& random);
+    void Unstick(const Doors& doors, Engine::Random& random);
     void Turn(Qor::Character::Character& me, Engine::VirtualInput& input, std::optional<float> wantedYaw, float dt);
 
     const BotMap& map_;

@@ -13,6 +13,8 @@
 #include "bots/BotMap.h"
 #include "content/AssetPaths.h"
 #include "content/BuildingLayoutReader.h"
+#include "navigation/BareSceneLayout.h"
+#include "navigation/NavigationCache.h"
 #include "content/CharacterTemplates.h"
 #include "content/LampFlicker.h"
 #include "content/MainScene.h"
@@ -80,13 +82,14 @@ bool HeadlessMatch::PlayedByBot(int index) const {
 }
 
 std::shared_ptr<const BotMap> HeadlessMatch::LoadBotMap() const {
-    if (desc_.scene == MatchScene::Bare) return std::make_shared<const BotMap>(BotMap::BareSceneLayout());
+    NavigationCache* cache = desc_.navigation.get();
+    if (desc_.scene == MatchScene::Bare) return std::make_shared<const BotMap>(BareSceneLayout(), cache);
     BuildingLayoutResult read = LoadBuildingLayout(BuildingDataFile());
     if (!read.ok()) {
         spdlog::error("the bots have no plan of the building, they stand idle: {}", read.message);
         return nullptr;
     }
-    return std::make_shared<const BotMap>(std::move(*read.layout));
+    return std::make_shared<const BotMap>(std::move(*read.layout), cache);
 }
 
 void HeadlessMatch::SetUpWorld(Engine::World& world, int index) {

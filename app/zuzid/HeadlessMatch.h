@@ -24,6 +24,8 @@
 #include "platform/core/World.h"
 #include "server/loopback/LoopbackService.h"
 
+class NavigationCache;
+
 enum class MatchScene { Building, Bare };
 
 struct HeadlessMatchDesc {
@@ -37,6 +39,9 @@ struct HeadlessMatchDesc {
     int bots = 0;                  // worlds after the player's that bots play
     bool autoplay = false;         // a bot plays the player's seat too (its profile then in memory)
     BotLevel botLevel = BotLevel::Normal;
+    // The navigation meshes the bots find their paths on, shared by matches played one after
+    // another; null: the match builds its own.
+    std::shared_ptr<NavigationCache> navigation;
     // A room server over UDP instead of the service in memory; frames then keep to real time.
     std::optional<Net::EnetClientDesc> server;
     // Failed attempts in a row to reach the room server after which the run ends.

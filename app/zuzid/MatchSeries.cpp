@@ -3,6 +3,8 @@
 #include <ostream>
 #include <set>
 
+#include "navigation/NavigationCache.h"
+
 namespace {
 
 std::string Ending(MatchEnd end, const SeriesMatch& m) {
@@ -41,8 +43,10 @@ SeriesMatch MatchSeries::Play(HeadlessMatchDesc desc) {
 
 std::vector<SeriesMatch> MatchSeries::Run(const HeadlessMatchDesc& desc, int matches, std::ostream& out) {
     std::vector<SeriesMatch> played;
+    HeadlessMatchDesc shared = desc;
+    if (!shared.navigation) shared.navigation = std::make_shared<NavigationCache>();
     for (int i = 0; i < matches; ++i) {
-        HeadlessMatchDesc one = desc;
+        HeadlessMatchDesc one = shared;
         one.seed = desc.seed + static_cast<std::uint64_t>(i);
         played.push_back(Play(one));
         const SeriesMatch& m = played.back();
