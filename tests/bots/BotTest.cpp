@@ -17,6 +17,7 @@
 #include "match/BareMatchScene.h"
 #include "match/ZuzidUrozManager.h"
 #include "match/ZuzidUrozMode.h"
+#include "navigation/BareSceneLayout.h"
 #include "platform/net/NetworkView.h"
 #include "platform/physics/BoxCollider.h"
 #include "tests/world/PropRoom.h"
@@ -146,11 +147,7 @@ INSTANTIATE_TEST_SUITE_P(Shots, BotCameraTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BotTest, AHumanBotCarriesTheKeyToTheGate) {
-    Start({0}, [] {
-        BuildingLayout layout = SmallFloor();
-        layout.bounds.min.x = -24.0f;  // out to the bare scene's gate
-        return layout;
-    }());
+    Start({0}, BareSceneLayout());  // the whole floor, out to the gate
     ASSERT_TRUE(room.Place(1, kFarAway));
     const std::int32_t key = room.Lay(ZuzidUrozManager::KeyPropTemplate, {6.0f, 0.0f, 4.0f});
     ASSERT_NE(key, 0);
