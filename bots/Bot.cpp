@@ -73,7 +73,7 @@ void Bot::FindDoors() {
 void Bot::Think(Character& me, float dt) {
     ZuzidUrozManager& match = *ZuzidUrozManager::Instance();
     const float now = world().time().time;
-    senses_->Look(world(), me, now);
+    senses_->Look(world(), me, now, random_);
     BotTurn turn{world(), me, match, *senses_, *pilot_, *desc_.map, random_, skill_, now, dt};
     if (me.IsHuman())
         human_->Think(turn);

@@ -11,6 +11,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/core/Random.h"
 #include "platform/core/World.h"
 #include "platform/kits/minimap/MiniMapItem.h"
 #include "platform/physics/Collider.h"
@@ -76,7 +77,7 @@ bool BotSenses::InSight(Engine::World& world, const Engine::Vector3& eye, const 
     return false;
 }
 
-void BotSenses::Look(Engine::World& world, Character& me, float now) {
+void BotSenses::Look(Engine::World& world, Character& me, float now, Engine::Random& random) {
     for (Contact& c : contacts_) c.seen = false;
     std::erase_if(contacts_, [&](const Contact& c) { return now - c.time > skill_.memory; });
     if (candle_ && now - candle_->time > skill_.memory) candle_.reset();
@@ -84,7 +85,7 @@ void BotSenses::Look(Engine::World& world, Character& me, float now) {
         LookAtCharacters(world, *camera, me, now);
         LookAtProps(world, *camera, now);
     }
-    Listen(world, me, now);
+    Listen(world, me, now, random);
 }
 
 void BotSenses::Remember(Contact contact) {
@@ -104,10 +105,11 @@ void BotSenses::Remember(Contact contact) {
 
 void BotSenses::LookAtCharacters(Engine::World& world, const Engine::Camera& camera, Character& me, float now) {
     const Engine::Vector3 eye = EyeOf(me);
+    const float range = me.IsHuman() ? HumanSight : GhostSight;
     for (Character* c : Character::Characters()) {
         if (c == &me || c->IsDead() || !c->Soul) continue;
         const Engine::Vector3 at = c->transform().position();
-        if (Flat(at, eye) > SightRange) continue;
+        if (Flat(at, eye) > range) continue;
         const bool ghost = !c->IsHuman();
         if (Shown(world, camera, eye, *c)) Remember({.ghost = ghost, .id = c->ID(), .position = at, .time = now, .seen = true});
         // A lit candle shows from afar, and the one who holds it.
@@ -136,7 +138,7 @@ void BotSenses::LookAtProps(Engine::World& world, const Engine::Camera& camera, 
         // The key's icon on the map gives its place from daybreak.
         const bool onMap = p->keyMapItem && p->keyMapItem->visible();
         const bool looked = distance < kAtFeet ||
-                            (distance < PropSightRange && camera.frustum().Contains(at + Engine::Vector3(0.0f, 0.3f, 0.0f)) &&
+                            (distance < PropSight && camera.frustum().Contains(at + Engine::Vector3(0.0f, 0.3f, 0.0f)) &&
                              InSight(world, eye, at + Engine::Vector3(0.0f, 0.3f, 0.0f)));
         const bool lying = Lying(*p);
         if (lying && (looked || onMap)) {
@@ -151,7 +153,7 @@ void BotSenses::LookAtProps(Engine::World& world, const Engine::Camera& camera, 
     std::erase_if(props_, [](const KnownProp& k) { return !k.prop; });
 }
 
-void BotSenses::Listen(Engine::World& world, const Character& me, float now) {
+void BotSenses::Listen(Engine::World& world, const Character& me, float now, Engine::Random& random) {
     auto& audio = world.Local<Engine::AudioSystem>();
     const Engine::Vector3 at = me.transform().position();
     const Engine::AudioLog& log = audio.log();
@@ -173,7 +175,9 @@ void BotSenses::Listen(Engine::World& world, const Character& me, float now) {
     for (Engine::AudioSource* source : audio.playingSources()) {
         if (!source->clip() || source->clip()->label() != "Sounds/GhostPresence") continue;
         const Engine::Vector3 where = source->transform().position();
-        if (Flat(where, at) < skill_.hearing) Remember({.ghost = true, .position = where, .time = now});
+        if (Flat(where, at) >= skill_.hearing * PresenceHearing) continue;
+        const Engine::Vector3 blur(random.Range(-PresenceBlur, PresenceBlur), 0.0f, random.Range(-PresenceBlur, PresenceBlur));
+        Remember({.ghost = true, .position = where + blur, .time = now});
     }
 }
 

@@ -16,6 +16,7 @@
 
 namespace Engine {
 class Camera;
+class Random;
 class World;
 }  // namespace Engine
 
@@ -27,8 +28,14 @@ class PropLogic;
 
 class BotSenses {
 public:
-    static constexpr float SightRange = 30.0f;
-    static constexpr float PropSightRange = 18.0f;
+    // In the dark building a human makes out what is this near; a ghost's night vision goes further.
+    static constexpr float HumanSight = 12.0f;
+    static constexpr float GhostSight = 25.0f;
+    static constexpr float PropSight = 10.0f;
+    // A ghost's presence is a low sound: heard at this share of the level's hearing, its place
+    // guessed to within PresenceBlur metres.
+    static constexpr float PresenceHearing = 0.5f;
+    static constexpr float PresenceBlur = 2.0f;
 
     // Someone seen or heard: a human or a ghost, who (0 when only heard) and where.
     struct Contact {
@@ -47,7 +54,7 @@ public:
     explicit BotSenses(const BotSkill& skill) : skill_(skill) {}
 
     // One look at the world, from the local character `me` at time `now`.
-    void Look(Engine::World& world, Qor::Character::Character& me, float now);
+    void Look(Engine::World& world, Qor::Character::Character& me, float now, Engine::Random& random);
 
     const std::vector<Contact>& contacts() const { return contacts_; }
     // The nearest remembered ghost or human (never `me`) to the point.
@@ -64,7 +71,7 @@ private:
     void Remember(Contact contact);
     void LookAtCharacters(Engine::World& world, const Engine::Camera& camera, Qor::Character::Character& me, float now);
     void LookAtProps(Engine::World& world, const Engine::Camera& camera, float now);
-    void Listen(Engine::World& world, const Qor::Character::Character& me, float now);
+    void Listen(Engine::World& world, const Qor::Character::Character& me, float now, Engine::Random& random);
 
     BotSkill skill_;
     std::vector<Contact> contacts_;

@@ -9,6 +9,7 @@
 #include "bots/BotPilot.h"
 #include "bots/BotSenses.h"
 #include "bots/BotTurn.h"
+#include "bots/MainGate.h"
 #include "characters/Character.h"
 #include "match/ActionButtons.h"
 #include "match/ZuzidUrozManager.h"
@@ -39,6 +40,22 @@ bool GhostBot::KeepAwayFromCandle(BotTurn& t) {
     const Engine::Vector3 wanted = candle->position + away * (CandleBerth + 2.0f);
     t.pilot.LookAt(std::nullopt);
     t.pilot.GoTo(t.map.mesh().Nearest(wanted, 6.0f).value_or(wanted), 1.0f);
+    return true;
+}
+
+bool GhostBot::GuardTheGate(BotTurn& t) {
+    if (t.match.GhostState() < ZuzidUrozState::ReleaseKey) return false;
+    if (!guard_) guard_ = t.random.value() < GuardShare;
+    const auto gate = *guard_ ? MainGateZone(t.world) : std::nullopt;
+    if (!gate) return false;
+    if (!post_ || t.pilot.arrived() || t.pilot.gaveUp()) {
+        const Engine::Vector3 wanted =
+            *gate + Engine::Vector3(t.random.Range(-GuardReach, GuardReach), 0.0f, t.random.Range(0.0f, GuardReach));
+        post_ = t.map.mesh().Nearest(wanted, GuardReach).value_or(*gate);
+        t.pilot.Stop();
+    }
+    t.pilot.LookAt(std::nullopt);
+    t.pilot.GoTo(*post_, 0.8f);
     return true;
 }
 
@@ -73,6 +90,7 @@ void GhostBot::Think(BotTurn& t) {
         }
         return;
     }
+    if (GuardTheGate(t)) return;
     t.pilot.LookAt(std::nullopt);
     t.pilot.GoTo(explorer_.Goal(at, t.now, t.random), BotExplorer::Reached * 0.5f);
     if (t.pilot.gaveUp()) {

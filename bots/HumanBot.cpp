@@ -9,12 +9,12 @@
 #include "bots/BotPilot.h"
 #include "bots/BotSenses.h"
 #include "bots/BotTurn.h"
+#include "bots/MainGate.h"
 #include "characters/Character.h"
 #include "match/ActionButtons.h"
 #include "match/ZuzidUrozManager.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
-#include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
 #include "ui/GhostModeWindow.h"
 #include "world/PropLogic.h"
@@ -38,17 +38,6 @@ float Worth(PropType kind) {
         case PropType::Cross: return 3.0f;
         default: return -1e9f;
     }
-}
-
-// The middle of the main gate's zone on the floor.
-std::optional<Engine::Vector3> GateZone(Engine::World& world) {
-    Engine::GameObject* gate = world.FindWithTag("MainGate");
-    if (!gate) return std::nullopt;
-    const auto* zone = gate->GetComponent<Engine::BoxCollider>();
-    Engine::Vector3 at = gate->transform().position() +
-                         gate->transform().rotation() * (zone ? zone->center() : Engine::Vector3(0.0f));
-    at.y = 0.0f;
-    return at;
 }
 
 Engine::Vector3 Turned(const Engine::Vector3& at, const Engine::Vector3& point, float degrees) {
@@ -83,7 +72,7 @@ bool HumanBot::Watch(BotTurn& t) {
 
 bool HumanBot::CarryKey(BotTurn& t, const PropLogic* held) {
     if (!held || held->propType != PropType::Key) return false;
-    const auto gate = GateZone(t.world);
+    const auto gate = MainGateZone(t.world);
     if (!gate) return false;
     if (t.pilot.gaveUp()) t.pilot.Stop();  // and again from here
     t.pilot.LookAt(std::nullopt);
@@ -121,7 +110,7 @@ bool HumanBot::FaceGhost(BotTurn& t, const PropLogic* held) {
             if (distance > 2.5f) return true;
         }
     }
-    if (distance >= FleeReach) return false;
+    if (distance >= (ghost->seen ? FleeReach : HeardFleeReach)) return false;
     if (!flight_ || t.now >= flightUntil_ || t.pilot.gaveUp()) {
         Engine::Vector3 away = at - ghost->position;
         away.y = 0.0f;

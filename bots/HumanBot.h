@@ -20,7 +20,8 @@ class PropLogic;
 
 class HumanBot {
 public:
-    static constexpr float FleeReach = 7.0f;     // a ghost nearer than this is run from
+    static constexpr float FleeReach = 7.0f;       // a ghost seen nearer than this is run from
+    static constexpr float HeardFleeReach = 4.5f;  // and one only heard
     static constexpr float CandleReach = 7.5f;   // a candle blinds ghosts within 8
     static constexpr float CameraReach = 12.0f;
     static constexpr float CameraAim = 8.0f;     // degrees off the ghost at which it takes the picture

@@ -129,14 +129,14 @@ class BotCameraTest : public BotTest, public ::testing::WithParamInterface<ShotC
 TEST_P(BotCameraTest, AHumanBotPhotographsAGhostOnlyWhenItIsInView) {
     // Its plan ends at the wall's line, so that it does not walk round the wall.
     BuildingLayout west = SmallFloor();
-    west.bounds.max.x = 4.0f;
-    west.areas = {{.name = "West", .rect = {{-12.0f, -12.0f}, {4.0f, 12.0f}}}};
+    west.bounds.max.x = 2.0f;
+    west.areas = {{.name = "West", .rect = {{-12.0f, -12.0f}, {2.0f, 12.0f}}}};
     Start({0}, west);
     const std::int32_t camera = room.Lay(ZuzidUrozManager::CameraPropTemplate, {0.0f, 0.0f, 0.0f});
     Take(0, camera);
-    // The ghost stands 9 m off, heard but out of the way the human looks.
-    ASSERT_TRUE(room.Place(1, {9.0f, 0.0f, 0.0f}));
-    if (GetParam().wall) Wall({4.5f, 0.0f, 0.0f}, {0.3f, 3.0f, 8.0f});
+    // The ghost stands 5 m off, heard but out of the way the human looks.
+    ASSERT_TRUE(room.Place(1, {5.0f, 0.0f, 0.0f}));
+    if (GetParam().wall) Wall({2.5f, 0.0f, 0.0f}, {0.3f, 3.0f, 8.0f});
     const bool caught = Play([&] { return Count(0, "capture") > 0; }, 3.0f);
     EXPECT_EQ(caught, GetParam().caught);
     EXPECT_EQ(Held(0) != nullptr && Held(0)->Durable() < BareMatchScene::CameraDurable, GetParam().caught);
