@@ -14,6 +14,9 @@
 #include "match/ActionButtons.h"
 #include "match/ZuzidUrozManager.h"
 #include "platform/core/Random.h"
+#include "world/PropLogic.h"
+
+using Qor::Character::Character;
 
 namespace {
 
@@ -27,6 +30,25 @@ Engine::Vector3 Turned(const Engine::Vector3& at, const Engine::Vector3& point, 
 }
 
 }  // namespace
+
+bool GhostBot::Armed(const BotSenses::Contact& c) {
+    const Character* who = c.seen ? Character::Find(c.id) : nullptr;
+    const auto* held = who ? dynamic_cast<const PropLogic*>(who->nowPropLogic.component()) : nullptr;
+    return held && held->propType == PropType::Camera;
+}
+
+void GhostBot::StepAside(BotTurn& t, const Engine::Vector3& from) {
+    const Engine::Vector3 at = t.me.transform().position();
+    Engine::Vector3 away = at - from;
+    away.y = 0.0f;
+    const float length = glm::length(away);
+    away = length > 0.01f ? away / length : Engine::Vector3(1.0f, 0.0f, 0.0f);
+    // Off to one side and back, out of the picture.
+    const Engine::Vector3 side(away.z, 0.0f, -away.x);
+    const Engine::Vector3 wanted = at + (away + side * (t.me.ID() % 2 == 0 ? 1.0f : -1.0f)) * 4.0f;
+    t.pilot.LookAt(std::nullopt);
+    t.pilot.GoTo(t.map.mesh().Nearest(wanted, 4.0f).value_or(wanted), 1.0f);
+}
 
 bool GhostBot::KeepAwayFromCandle(BotTurn& t) {
     const auto& candle = t.senses.candle();
@@ -43,19 +65,35 @@ bool GhostBot::KeepAwayFromCandle(BotTurn& t) {
     return true;
 }
 
-bool GhostBot::GuardTheGate(BotTurn& t) {
+bool GhostBot::Guarding(BotTurn& t) {
     if (t.match.GhostState() < ZuzidUrozState::ReleaseKey) return false;
     if (!guard_) guard_ = t.random.value() < GuardShare;
-    const auto gate = *guard_ ? MainGateZone(t.world) : std::nullopt;
+    return *guard_;
+}
+
+bool GhostBot::CarriesKey(const BotSenses::Contact& c) {
+    const Character* who = c.seen ? Character::Find(c.id) : nullptr;
+    const auto* held = who ? dynamic_cast<const PropLogic*>(who->nowPropLogic.component()) : nullptr;
+    return held && held->propType == PropType::Key;
+}
+
+bool GhostBot::GuardTheGate(BotTurn& t) {
+    const auto gate = Guarding(t) ? MainGateZone(t.world) : std::nullopt;
     if (!gate) return false;
-    if (!post_ || t.pilot.arrived() || t.pilot.gaveUp()) {
+    // Posts on the building's side of the gate, looking in, where the key has to come from.
+    const FloorRect& bounds = t.map.layout().bounds;
+    const Engine::Vector3 middle((bounds.min.x + bounds.max.x) * 0.5f, 0.0f, (bounds.min.z + bounds.max.z) * 0.5f);
+    Engine::Vector3 inward = middle - *gate;
+    inward = glm::length(inward) > 0.01f ? glm::normalize(inward) : Engine::Vector3(0.0f, 0.0f, 1.0f);
+    if (!post_ || t.pilot.gaveUp()) {
+        const Engine::Vector3 side(inward.z, 0.0f, -inward.x);
         const Engine::Vector3 wanted =
-            *gate + Engine::Vector3(t.random.Range(-GuardReach, GuardReach), 0.0f, t.random.Range(0.0f, GuardReach));
+            *gate + inward * t.random.Range(0.5f, GuardReach) + side * t.random.Range(-GuardReach, GuardReach);
         post_ = t.map.mesh().Nearest(wanted, GuardReach).value_or(*gate);
         t.pilot.Stop();
     }
-    t.pilot.LookAt(std::nullopt);
     t.pilot.GoTo(*post_, 0.8f);
+    t.pilot.LookAt(t.pilot.arrived() ? std::optional(*post_ + inward * 10.0f) : std::nullopt);
     return true;
 }
 
@@ -67,9 +105,27 @@ void GhostBot::Think(BotTurn& t) {
     if (KeepAwayFromCandle(t)) return;
     const Engine::Vector3 at = t.me.transform().position();
     explorer_.Visit(at, t.now);
+    const std::optional<Engine::Vector3> gate = Guarding(t) ? MainGateZone(t.world) : std::nullopt;
     std::optional<BotSenses::Contact> victim;
-    for (const BotSenses::Contact& c : t.senses.contacts())
-        if (!c.ghost && c.time > ignoreBefore_ && (!victim || Flat(c.position, at) < Flat(victim->position, at))) victim = c;
+    std::optional<BotSenses::Contact> threat;  // a camera that points at it
+    float best = 1e9f;
+    for (const BotSenses::Contact& c : t.senses.contacts()) {
+        // A guard goes no further from the gate than its leash.
+        if (c.ghost || c.time <= ignoreBefore_ || (gate && Flat(c.position, *gate) > GuardLeash)) continue;
+        if (Armed(c)) {
+            if (Flat(c.position, at) < CameraBerth && !threat) threat = c;
+            continue;
+        }
+        const float score = Flat(c.position, at) - (CarriesKey(c) ? KeyWorth : 0.0f);
+        if (score < best) {
+            victim = c;
+            best = score;
+        }
+    }
+    if (threat && (!victim || Flat(victim->position, at) > PunchReach * 2.0f)) {
+        StepAside(t, threat->position);
+        return;
+    }
     if (victim) {
         const float distance = Flat(victim->position, at);
         if (victim->seen && distance < PunchReach) {

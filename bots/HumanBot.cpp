@@ -94,7 +94,7 @@ bool HumanBot::FaceGhost(BotTurn& t, const PropLogic* held) {
         t.pilot.Press(ActionButtons::Use);
         useWait_ = 1.0f;
     }
-    if (kind == PropType::Camera && distance < CameraReach) {
+    if (kind == PropType::Camera && distance < (ghost->seen ? CameraReach : HeardCameraReach)) {
         const Engine::Vector3 body = ghost->position + Engine::Vector3(0.0f, 1.0f, 0.0f);
         const Engine::Vector3 eye =
             t.me.characterCamera ? t.me.characterCamera->transform().position() : at + Engine::Vector3(0.0f, 1.6f, 0.0f);
@@ -134,7 +134,9 @@ void HumanBot::Take(BotTurn& t, const Engine::Vector3& where, const PropLogic* p
         t.pilot.Stop();
         return;
     }
-    if (t.me.pickProp && t.me.pickProp.component() == prop && pressWait_ <= 0.0f) {
+    // Another prop lying on top of it is offered instead: that one is taken first, to clear the way.
+    const bool offered = t.me.pickProp && (t.me.pickProp.component() == prop || t.pilot.arrived());
+    if (offered && pressWait_ <= 0.0f) {
         t.pilot.Press(ActionButtons::PickUp);
         pressWait_ = kPressWait;
     } else if (t.pilot.arrived() && !t.me.pickProp) {
@@ -156,10 +158,16 @@ bool HumanBot::FetchProp(BotTurn& t, const PropLogic* held) {
     }
     if (!best) return false;
     if (held && best->kind == PropType::Key) {
-        // Hands free for the key, beside it.
+        // Hands free for the key, beside it but not on it.
+        Engine::Vector3 off = at - best->position;
+        off.y = 0.0f;
+        off = glm::length(off) > 0.1f ? glm::normalize(off) : Engine::Vector3(1.0f, 0.0f, 0.0f);
+        const Engine::Vector3 beside = best->position + off * KeyBerth;
         t.pilot.LookAt(std::nullopt);
-        t.pilot.GoTo(best->position, 1.0f);
-        if (Flat(best->position, at) < 2.0f && pressWait_ <= 0.0f) {
+        t.pilot.GoTo(t.map.mesh().Nearest(beside, KeyBerth).value_or(beside), 0.5f);
+        if (t.pilot.gaveUp()) t.pilot.Stop();
+        const float distance = Flat(best->position, at);
+        if (distance > KeyBerth - 1.0f && distance < KeyBerth + 2.0f && pressWait_ <= 0.0f) {
             t.pilot.Press(ActionButtons::Drop);
             pressWait_ = kPressWait;
         }

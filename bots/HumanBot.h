@@ -21,13 +21,15 @@ class PropLogic;
 class HumanBot {
 public:
     static constexpr float FleeReach = 7.0f;       // a ghost seen nearer than this is run from
-    static constexpr float HeardFleeReach = 4.5f;  // and one only heard
+    static constexpr float HeardFleeReach = 3.0f;  // and one only heard
     static constexpr float CandleReach = 7.5f;   // a candle blinds ghosts within 8
-    static constexpr float CameraReach = 12.0f;
+    static constexpr float CameraReach = 12.0f;      // a ghost in view
+    static constexpr float HeardCameraReach = 0.0f;  // one only heard: no picture
     static constexpr float CameraAim = 8.0f;     // degrees off the ghost at which it takes the picture
     static constexpr float TeamReach = 15.0f;    // farther from every teammate than this: back to one
     static constexpr float WatchTime = 4.0f;
     static constexpr float StandTime = 5.0f;     // at a wind chime
+    static constexpr float KeyBerth = 3.0f;      // what it holds is dropped this far from the key
 
     explicit HumanBot(const BotMap& map) : explorer_(map) {}
 
