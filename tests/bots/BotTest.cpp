@@ -128,15 +128,17 @@ class BotCameraTest : public BotTest, public ::testing::WithParamInterface<ShotC
 
 TEST_P(BotCameraTest, AHumanBotPhotographsAGhostOnlyWhenItIsInView) {
     // Its plan ends at the wall's line, so that it does not walk round the wall.
-    BuildingLayout west = SmallFloor();
-    west.bounds.max.x = 2.0f;
-    west.areas = {{.name = "West", .rect = {{-12.0f, -12.0f}, {2.0f, 12.0f}}}};
-    Start({0}, west);
+    BuildingLayout south = SmallFloor();
+    south.bounds.max.z = 2.0f;
+    south.areas = {{.name = "South", .rect = {{-12.0f, -12.0f}, {12.0f, 2.0f}}}};
+    Start({0}, south);
     const std::int32_t camera = room.Lay(ZuzidUrozManager::CameraPropTemplate, {0.0f, 0.0f, 0.0f});
     Take(0, camera);
-    // The ghost stands 5 m off, heard but out of the way the human looks.
-    ASSERT_TRUE(room.Place(1, {5.0f, 0.0f, 0.0f}));
-    if (GetParam().wall) Wall({2.5f, 0.0f, 0.0f}, {0.3f, 3.0f, 8.0f});
+    // The ghost stands 5 m ahead, a little to the side, and shows itself (as after a blow).
+    ASSERT_TRUE(room.Place(1, {1.5f, 0.0f, 5.0f}));
+    room.Send(1, 1, CharacterCalls::Transparent, true, 10.0f);
+    room.Relay();
+    if (GetParam().wall) Wall({0.0f, 0.0f, 2.5f}, {8.0f, 3.0f, 0.3f});
     const bool caught = Play([&] { return Count(0, "capture") > 0; }, 3.0f);
     EXPECT_EQ(caught, GetParam().caught);
     EXPECT_EQ(Held(0) != nullptr && Held(0)->Durable() < BareMatchScene::CameraDurable, GetParam().caught);
