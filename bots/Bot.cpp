@@ -19,6 +19,9 @@ namespace {
 // Streams of a bot's seed: its mind and its name.
 constexpr std::uint64_t kMindStream = 0xB07;
 constexpr std::uint64_t kNameStream = 0xB08;
+// Seconds between looks while someone it has seen is close: the level's reaction is how long a new
+// sight or sound takes to be noticed, not how often one already in view is followed.
+constexpr float kEngagedLook = 0.1f;
 
 }  // namespace
 
@@ -96,7 +99,7 @@ void Bot::Drive(float dt) {
     const bool playing = TeamDivision::Current().divided() && match->InGame() && !me->IsDead() && me->Soul;
     if (!playing) {
         pilot_->Stop();
-    } else if (sinceLook_ >= skill_.reaction) {
+    } else if (sinceLook_ >= (senses_->Engaged(me->transform().position()) ? kEngagedLook : skill_.reaction)) {
         Think(*me, sinceLook_);
         sinceLook_ = 0.0f;
     }

@@ -1,7 +1,8 @@
 // A bot: a player of its own client world that nobody plays, human or ghost as the division makes
 // it. It plays through the same controls a person has (the movement stick, the look axis and the
 // named buttons of the world's virtual input) and knows only what its own client shows and plays
-// (BotSenses). Every `reaction` seconds of its level it looks at the world and makes up its mind
+// (BotSenses). Every `reaction` seconds of its level (more often while someone it saw is close) it
+// looks at the world and makes up its mind
 // (HumanBot, GhostBot); every frame its pilot steers toward what it decided. Its generator is its
 // own, seeded from the world's seed, so the world's random streams draw the same with or without it.
 //

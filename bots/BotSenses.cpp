@@ -83,7 +83,7 @@ void BotSenses::Look(Engine::World& world, Character& me, float now, Engine::Ran
     if (candle_ && now - candle_->time > skill_.memory) candle_.reset();
     if (const Engine::Camera* camera = me.characterCamera.Get()) {
         LookAtCharacters(world, *camera, me, now);
-        LookAtProps(world, *camera, now);
+        LookAtProps(world, *camera, me.IsHuman() ? HumanPropSight : GhostPropSight);
     }
     Listen(world, me, now, random);
 }
@@ -124,8 +124,7 @@ void BotSenses::LookAtCharacters(Engine::World& world, const Engine::Camera& cam
     }
 }
 
-void BotSenses::LookAtProps(Engine::World& world, const Engine::Camera& camera, float now) {
-    (void)now;
+void BotSenses::LookAtProps(Engine::World& world, const Engine::Camera& camera, float range) {
     if (world.componentsEpoch() != propsEpoch_) {
         allProps_ = world.FindObjectsOfType<PropLogic>();
         propsEpoch_ = world.componentsEpoch();
@@ -138,7 +137,7 @@ void BotSenses::LookAtProps(Engine::World& world, const Engine::Camera& camera, 
         // The key's icon on the map gives its place from daybreak.
         const bool onMap = p->keyMapItem && p->keyMapItem->visible();
         const bool looked = distance < kAtFeet ||
-                            (distance < PropSight && camera.frustum().Contains(at + Engine::Vector3(0.0f, 0.3f, 0.0f)) &&
+                            (distance < range && camera.frustum().Contains(at + Engine::Vector3(0.0f, 0.3f, 0.0f)) &&
                              InSight(world, eye, at + Engine::Vector3(0.0f, 0.3f, 0.0f)));
         const bool lying = Lying(*p);
         if (lying && (looked || onMap)) {
@@ -186,6 +185,11 @@ std::optional<BotSenses::Contact> BotSenses::Nearest(bool ghost, const Engine::V
     for (const Contact& c : contacts_)
         if (c.ghost == ghost && (!best || Flat(c.position, from) < Flat(best->position, from))) best = c;
     return best;
+}
+
+bool BotSenses::Engaged(const Engine::Vector3& at) const {
+    constexpr float kNear = 6.0f;
+    return std::any_of(contacts_.begin(), contacts_.end(), [&](const Contact& c) { return c.seen && Flat(c.position, at) < kNear; });
 }
 
 void BotSenses::Forget(const PropLogic* prop) {

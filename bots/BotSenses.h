@@ -31,7 +31,8 @@ public:
     // In the dark building a human makes out what is this near; a ghost's night vision goes further.
     static constexpr float HumanSight = 12.0f;
     static constexpr float GhostSight = 25.0f;
-    static constexpr float PropSight = 10.0f;
+    static constexpr float HumanPropSight = 6.0f;  // props are small things on a dark floor
+    static constexpr float GhostPropSight = 20.0f;
     // A ghost's presence is a low sound: heard at this share of the level's hearing, its place
     // guessed to within PresenceBlur metres.
     static constexpr float PresenceHearing = 0.5f;
@@ -60,6 +61,8 @@ public:
     // The nearest remembered ghost or human (never `me`) to the point.
     std::optional<Contact> Nearest(bool ghost, const Engine::Vector3& from) const;
     const std::vector<KnownProp>& props() const { return props_; }
+    // Someone to hunt or to run from is this near: the mind then looks again sooner.
+    bool Engaged(const Engine::Vector3& at) const;
     // Where a lit candle was seen last, and when.
     const std::optional<Contact>& candle() const { return candle_; }
     // The prop at that place turned out to be gone.
@@ -70,7 +73,7 @@ public:
 private:
     void Remember(Contact contact);
     void LookAtCharacters(Engine::World& world, const Engine::Camera& camera, Qor::Character::Character& me, float now);
-    void LookAtProps(Engine::World& world, const Engine::Camera& camera, float now);
+    void LookAtProps(Engine::World& world, const Engine::Camera& camera, float range);
     void Listen(Engine::World& world, const Qor::Character::Character& me, float now, Engine::Random& random);
 
     BotSkill skill_;

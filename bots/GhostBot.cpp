@@ -77,15 +77,22 @@ bool GhostBot::CarriesKey(const BotSenses::Contact& c) {
     return held && held->propType == PropType::Key;
 }
 
+std::optional<Engine::Vector3> GhostBot::Watched(BotTurn& t) {
+    if (!Guarding(t)) return std::nullopt;
+    for (const BotSenses::KnownProp& known : t.senses.props())
+        if (known.kind == PropType::Key) return known.position;
+    return MainGateZone(t.world);
+}
+
 bool GhostBot::GuardTheGate(BotTurn& t) {
-    const auto gate = Guarding(t) ? MainGateZone(t.world) : std::nullopt;
+    const auto gate = Watched(t);
     if (!gate) return false;
     // Posts on the building's side of the gate, looking in, where the key has to come from.
     const FloorRect& bounds = t.map.layout().bounds;
     const Engine::Vector3 middle((bounds.min.x + bounds.max.x) * 0.5f, 0.0f, (bounds.min.z + bounds.max.z) * 0.5f);
     Engine::Vector3 inward = middle - *gate;
     inward = glm::length(inward) > 0.01f ? glm::normalize(inward) : Engine::Vector3(0.0f, 0.0f, 1.0f);
-    if (!post_ || t.pilot.gaveUp()) {
+    if (!post_ || t.pilot.gaveUp() || Flat(*post_, *gate) > GuardReach * 2.0f) {
         const Engine::Vector3 side(inward.z, 0.0f, -inward.x);
         const Engine::Vector3 wanted =
             *gate + inward * t.random.Range(0.5f, GuardReach) + side * t.random.Range(-GuardReach, GuardReach);
@@ -105,12 +112,12 @@ void GhostBot::Think(BotTurn& t) {
     if (KeepAwayFromCandle(t)) return;
     const Engine::Vector3 at = t.me.transform().position();
     explorer_.Visit(at, t.now);
-    const std::optional<Engine::Vector3> gate = Guarding(t) ? MainGateZone(t.world) : std::nullopt;
+    const std::optional<Engine::Vector3> gate = Watched(t);
     std::optional<BotSenses::Contact> victim;
     std::optional<BotSenses::Contact> threat;  // a camera that points at it
     float best = 1e9f;
     for (const BotSenses::Contact& c : t.senses.contacts()) {
-        // A guard goes no further from the gate than its leash.
+        // A guard goes no further from what it watches than its leash.
         if (c.ghost || c.time <= ignoreBefore_ || (gate && Flat(c.position, *gate) > GuardLeash)) continue;
         if (Armed(c)) {
             if (Flat(c.position, at) < CameraBerth && !threat) threat = c;

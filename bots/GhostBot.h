@@ -2,7 +2,8 @@
 // hunts the nearest human it sees or hears (footsteps, punches, the light of a candle), punches it
 // when in reach and facing it, keeps out of a lit candle's reach, and searches the rooms it has not
 // been in for a while when it knows of nobody. Once the key is out, some ghosts (drawn once each)
-// keep watch by the main gate instead, where the key has to go, and chase no one far from it; the
+// keep watch by the key where they saw it lying, or else by the main gate where it has to go, and
+// chase no one far from it; the
 // human seen with the key in hand is the one hunted first, and one seen with a camera is kept away
 // from (the building's jail has no way out). A capture sends it to the jail; it
 // hunts again as soon as the match lets it out.
@@ -37,6 +38,8 @@ private:
     bool KeepAwayFromCandle(BotTurn& turn);
     bool GuardTheGate(BotTurn& turn);
     bool Guarding(BotTurn& turn);
+    // What a guard keeps watch over: the key where it saw it lying, else the main gate.
+    std::optional<Engine::Vector3> Watched(BotTurn& turn);
     // The contact is in sight with the key in its hand.
     static bool CarriesKey(const BotSenses::Contact& contact);
     // The contact is in sight with a camera in its hand.

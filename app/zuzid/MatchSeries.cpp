@@ -9,7 +9,7 @@ namespace {
 
 std::string Ending(MatchEnd end, const SeriesMatch& m) {
     if (m.keys > 0) return "the key at the gate";
-    if (end == MatchEnd::RoundOver) return "no human left";
+    if (m.winner == "ghosts") return "no human left";
     return MatchEndName(end);
 }
 
@@ -20,11 +20,19 @@ SeriesMatch MatchSeries::Play(HeadlessMatchDesc desc) {
     m.seed = desc.seed;
     std::set<std::int64_t> players;
     std::set<std::int64_t> results;
+    std::set<std::int64_t> ghosts;
+    bool ghostWins = false, humanWins = false;
     desc.stepAfterEnd = true;
     HeadlessMatch match(desc, [&](const TimelineEvent& e) {
         if (e.second) m.seconds = *e.second;
         if (e.kind == "join") players.insert(e.values["actor"].get<std::int64_t>());
-        if (e.kind == "result") results.insert(e.values["actor"].get<std::int64_t>());
+        if (e.kind == "division")
+            for (const auto& id : e.values["ghosts"]) ghosts.insert(id.get<std::int64_t>());
+        if (e.kind == "result") {
+            const std::int64_t actor = e.values["actor"].get<std::int64_t>();
+            results.insert(actor);
+            if (e.values["win"].get<bool>()) (ghosts.count(actor) ? ghostWins : humanWins) = true;
+        }
         m.hits += e.kind == "hit";
         m.deaths += e.kind == "death";
         m.captures += e.kind == "capture";
@@ -36,7 +44,7 @@ SeriesMatch MatchSeries::Play(HeadlessMatchDesc desc) {
     for (int f = 0; f < extra && !match.EveryPlayerHasAResult(); ++f) match.Step();
     m.players = static_cast<int>(players.size());
     m.results = static_cast<int>(results.size());
-    m.winner = m.keys > 0 ? "humans" : end == MatchEnd::RoundOver ? "ghosts" : "none";
+    m.winner = humanWins ? "humans" : ghostWins ? "ghosts" : "none";
     m.ending = Ending(end, m);
     return m;
 }
