@@ -2,8 +2,8 @@
 // it. It plays through the same controls a person has (the movement stick, the look axis and the
 // named buttons of the world's virtual input) and knows only what its own client shows and plays
 // (BotSenses). Every `reaction` seconds of its level (more often while someone it saw is close) it
-// looks at the world and makes up its mind
-// (HumanBot, GhostBot); every frame its pilot steers toward what it decided. Its generator is its
+// looks at the world and makes up its mind (HumanBot, GhostBot); every frame its pilot steers toward
+// what it decided. Its generator is its
 // own, seeded from the world's seed, so the world's random streams draw the same with or without it.
 //
 // Its owner calls Drive before each step of the world, as a person's input arrives in between frames:
