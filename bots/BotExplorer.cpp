@@ -3,15 +3,16 @@
 #include <cmath>
 
 #include "bots/BotMap.h"
+#include "bots/FloorGeometry.h"
 #include "platform/core/Random.h"
+
+using FloorGeometry::Flat;
 
 namespace {
 
 constexpr float kMetreWorth = 0.5f;  // seconds of staleness a metre of way is worth
 constexpr float kNever = -1000.0f;
 constexpr float kLeftAlone = 60.0f;  // seconds an unreachable room counts as just visited
-
-float Flat(const Engine::Vector3& a, const Engine::Vector3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
 }  // namespace
 

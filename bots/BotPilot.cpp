@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 
 #include "bots/BotMap.h"
+#include "bots/FloorGeometry.h"
 #include "characters/CameraStickInput.h"
 #include "characters/Character.h"
 #include "characters/JoystickInput.h"
@@ -16,6 +17,9 @@
 
 using Qor::Character::Character;
 
+using FloorGeometry::Flat;
+using FloorGeometry::YawToward;
+
 namespace {
 
 constexpr float kHeadway = 0.1f;      // metres closer that count as getting on
@@ -25,12 +29,6 @@ constexpr float kSameGoal = 1.0f;     // a new goal this close to the old one ke
 constexpr float kResync = 30.0f;      // degrees: the view was turned by something else
 
 float Wrap(float degrees) { return std::remainder(degrees, 360.0f); }
-
-float Flat(const Engine::Vector3& a, const Engine::Vector3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
-
-float YawToward(const Engine::Vector3& from, const Engine::Vector3& to) {
-    return glm::degrees(std::atan2(to.x - from.x, to.z - from.z));
-}
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "bots/FloorGeometry.h"
 #include "characters/Character.h"
 #include "characters/SkinTransparentControl.h"
 #include "platform/audio/AudioClip.h"
@@ -24,6 +25,8 @@
 
 using Qor::Character::Character;
 
+using FloorGeometry::Flat;
+
 namespace {
 
 constexpr float kSameSound = 3.0f;      // metres: a sound this close to a remembered one is the same someone
@@ -32,8 +35,6 @@ constexpr float kAtFeet = 2.0f;         // a prop this close is seen wherever th
 constexpr float kLoudSound = 1.5f;      // punches and cries carry this much further than steps
 constexpr float kCandleSight = 20.0f;
 constexpr int kMaxBodiesBetween = 16;
-
-float Flat(const Engine::Vector3& a, const Engine::Vector3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
 bool StartsWith(std::string_view text, std::string_view start) { return text.substr(0, start.size()) == start; }
 

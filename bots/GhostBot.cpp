@@ -9,6 +9,7 @@
 #include "bots/BotPilot.h"
 #include "bots/BotSenses.h"
 #include "bots/BotTurn.h"
+#include "bots/FloorGeometry.h"
 #include "bots/MainGate.h"
 #include "characters/Character.h"
 #include "match/ActionButtons.h"
@@ -18,18 +19,8 @@
 
 using Qor::Character::Character;
 
-namespace {
-
-float Flat(const Engine::Vector3& a, const Engine::Vector3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
-
-// The point turned about `at` by `degrees`.
-Engine::Vector3 Turned(const Engine::Vector3& at, const Engine::Vector3& point, float degrees) {
-    const float r = glm::radians(degrees);
-    const float x = point.x - at.x, z = point.z - at.z;
-    return {at.x + x * std::cos(r) + z * std::sin(r), point.y, at.z - x * std::sin(r) + z * std::cos(r)};
-}
-
-}  // namespace
+using FloorGeometry::Flat;
+using FloorGeometry::Turned;
 
 bool GhostBot::Armed(const BotSenses::Contact& c) {
     const Character* who = c.seen ? Character::Find(c.id) : nullptr;

@@ -9,6 +9,7 @@
 #include "bots/BotPilot.h"
 #include "bots/BotSenses.h"
 #include "bots/BotTurn.h"
+#include "bots/FloorGeometry.h"
 #include "bots/MainGate.h"
 #include "characters/Character.h"
 #include "match/ActionButtons.h"
@@ -21,14 +22,15 @@
 
 using Qor::Character::Character;
 
+using FloorGeometry::Flat;
+using FloorGeometry::Turned;
+
 namespace {
 
 constexpr float kPressWait = 0.5f;
 constexpr float kFlightTime = 2.0f;
 constexpr float kFlightWay = 10.0f;
 constexpr float kGateReach = 0.8f;
-
-float Flat(const Engine::Vector3& a, const Engine::Vector3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
 // How much nearer a prop of this kind counts, in metres.
 float Worth(PropType kind) {
@@ -38,12 +40,6 @@ float Worth(PropType kind) {
         case PropType::Cross: return 3.0f;
         default: return -1e9f;
     }
-}
-
-Engine::Vector3 Turned(const Engine::Vector3& at, const Engine::Vector3& point, float degrees) {
-    const float r = glm::radians(degrees);
-    const float x = point.x - at.x, z = point.z - at.z;
-    return {at.x + x * std::cos(r) + z * std::sin(r), point.y, at.z - x * std::sin(r) + z * std::cos(r)};
 }
 
 }  // namespace

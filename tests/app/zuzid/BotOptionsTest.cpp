@@ -7,20 +7,9 @@
 
 #include "AppOptions.h"
 #include "HeadlessMatch.h"
+#include "ParseQuietly.h"
 
 namespace {
-
-std::optional<int> ParseQuietly(std::vector<std::string> args, AppOptions& options) {
-    std::vector<char*> argv;
-    args.insert(args.begin(), "zuzid");
-    for (auto& a : args) argv.push_back(a.data());
-    testing::internal::CaptureStderr();
-    testing::internal::CaptureStdout();
-    const auto code = ParseAppOptions(static_cast<int>(argv.size()), argv.data(), options);
-    testing::internal::GetCapturedStderr();
-    testing::internal::GetCapturedStdout();
-    return code;
-}
 
 TEST(BotOptionsTest, TheSeatsBotsPlayFollowTheCommandLine) {
     const struct {
@@ -47,11 +36,13 @@ TEST(BotOptionsTest, TheSeatsBotsPlayFollowTheCommandLine) {
     };
     for (const auto& c : cases) {
         AppOptions options;
-        const auto code = ParseQuietly(c.args, options);
+        std::string said;
+        const auto code = ParseQuietly(c.args, options, said);
         const std::string named = ::testing::PrintToString(c.args);
         ASSERT_EQ(code.has_value(), c.refused) << named;
         if (c.refused) {
             EXPECT_NE(*code, 0) << named;
+            EXPECT_FALSE(said.empty()) << named;
             continue;
         }
         EXPECT_EQ(options.players, c.players) << named;
