@@ -62,11 +62,10 @@ void Bot::Meet(Character& me) {
     human_ = std::make_unique<HumanBot>(*desc_.map);
     ghost_ = std::make_unique<GhostBot>(*desc_.map);
     sinceLook_ = random_.Range(0.0f, skill_.reaction);
+    FindDoors();  // built with the scene, before its character
 }
 
 void Bot::FindDoors() {
-    if (world().componentsEpoch() == doorsEpoch_) return;
-    doorsEpoch_ = world().componentsEpoch();
     doors_.assign(desc_.map->layout().openings.size(), {});
     for (DoorLogic* door : world().FindObjectsOfType<DoorLogic>())
         for (std::size_t i = 0; i < doors_.size(); ++i)
@@ -94,7 +93,6 @@ void Bot::Drive(float dt) {
         return;
     }
     if (me_.Get() != me) Meet(*me);
-    FindDoors();
     sinceLook_ += dt;
     const bool playing = TeamDivision::Current().divided() && match->InGame() && !me->IsDead() && me->Soul;
     if (!playing) {

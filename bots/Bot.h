@@ -57,6 +57,7 @@ private:
     // A new character (a new match scene) starts a fresh mind.
     void Meet(Qor::Character::Character& me);
     void Think(Qor::Character::Character& me, float dt);
+    // The scene's doors by opening of the plan.
     void FindDoors();
 
     BotDesc desc_;
@@ -69,6 +70,5 @@ private:
     std::unique_ptr<GhostBot> ghost_;
     float sinceLook_ = 0.0f;
     std::vector<Engine::Ref<DoorLogic>> doors_;  // by opening of the plan
-    std::uint64_t doorsEpoch_ = ~0ull;
     BotPilot::Doors doorView_;
 };
