@@ -31,7 +31,7 @@ public:
     // In the dark building a human makes out what is this near; a ghost's night vision goes further.
     static constexpr float HumanSight = 12.0f;
     static constexpr float GhostSight = 25.0f;
-    static constexpr float HumanPropSight = 6.0f;  // props are small things on a dark floor
+    static constexpr float HumanPropSight = 5.0f;  // props are small things on a dark floor
     static constexpr float GhostPropSight = 20.0f;
     // A ghost's presence is a low sound: heard at this share of the level's hearing, its place
     // guessed to within PresenceBlur metres.

@@ -12,6 +12,7 @@
 #include "bots/FloorGeometry.h"
 #include "bots/MainGate.h"
 #include "characters/Character.h"
+#include "characters/GhostSoul.h"
 #include "match/ActionButtons.h"
 #include "match/ZuzidUrozManager.h"
 #include "platform/core/Random.h"
@@ -119,6 +120,13 @@ void GhostBot::Think(BotTurn& t) {
             victim = c;
             best = score;
         }
+    }
+    // Seen by everyone for a while after a blow: out of the cameras' way first.
+    const auto* soul = Qor::Character::GhostSoul::Of(&t.me);
+    if (soul && soul->isVisable && !threat) {
+        for (const BotSenses::Contact& c : t.senses.contacts())
+            if (!c.ghost && Flat(c.position, at) < CameraBerth && (!threat || Flat(c.position, at) < Flat(threat->position, at)))
+                threat = c;
     }
     if (threat && (!victim || Flat(victim->position, at) > PunchReach * 2.0f)) {
         StepAside(t, threat->position);

@@ -5,7 +5,7 @@
 // keep watch by the key where they saw it lying, or else by the main gate where it has to go, and
 // chase no one far from it; the
 // human seen with the key in hand is the one hunted first, and one seen with a camera is kept away
-// from (the building's jail has no way out). A capture sends it to the jail; it
+// from, as is everyone while a blow has made it visible (the building's jail has no way out). A capture sends it to the jail; it
 // hunts again as soon as the match lets it out.
 #pragma once
 

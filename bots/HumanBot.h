@@ -21,7 +21,7 @@ class PropLogic;
 class HumanBot {
 public:
     static constexpr float FleeReach = 7.0f;       // a ghost seen nearer than this is run from
-    static constexpr float HeardFleeReach = 3.0f;  // and one only heard
+    static constexpr float HeardFleeReach = 2.5f;  // and one only heard
     static constexpr float CandleReach = 7.5f;   // a candle blinds ghosts within 8
     static constexpr float CameraReach = 12.0f;      // a ghost in view
     static constexpr float HeardCameraReach = 0.0f;  // one only heard: no picture
