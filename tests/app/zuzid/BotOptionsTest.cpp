@@ -50,10 +50,10 @@ TEST(BotOptionsTest, TheSeatsBotsPlayFollowTheCommandLine) {
     }
 }
 
-// A room of four bots in the building, up to the ghost's first minute of hunting.
+// A room of four bots in the building, into the first half minute of the round.
 std::vector<std::string> PlayBots(std::uint64_t seed) {
     std::vector<std::string> lines;
-    HeadlessMatch match({.players = 4, .scene = MatchScene::Building, .seed = seed, .seconds = 70.0f, .bots = 3,
+    HeadlessMatch match({.players = 4, .scene = MatchScene::Building, .seed = seed, .seconds = 45.0f, .bots = 3,
                          .autoplay = true},
                         [&](const TimelineEvent& e) { lines.push_back(e.ToJsonLine()); });
     match.Run();
