@@ -96,6 +96,54 @@ bool GhostBot::GuardTheGate(BotTurn& t) {
     return true;
 }
 
+GhostBot::Sighting GhostBot::Choose(BotTurn& t) {
+    const Engine::Vector3 at = t.me.transform().position();
+    const std::optional<Engine::Vector3> watched = Watched(t);
+    Sighting out;
+    float best = 1e9f;
+    for (const BotSenses::Contact& c : t.senses.contacts()) {
+        // A guard goes no further from what it watches than its leash.
+        if (c.ghost || c.time <= ignoreBefore_ || (watched && Flat(c.position, *watched) > GuardLeash)) continue;
+        if (Armed(c)) {
+            if (Flat(c.position, at) < CameraBerth && !out.threat) out.threat = c;
+            continue;
+        }
+        const float score = Flat(c.position, at) - (CarriesKey(c) ? KeyWorth : 0.0f);
+        if (score < best) {
+            out.victim = c;
+            best = score;
+        }
+    }
+    // Seen by everyone for a while after a blow: out of the cameras' way first.
+    const auto* soul = Qor::Character::GhostSoul::Of(&t.me);
+    if (soul && soul->isVisable && !out.threat)
+        for (const BotSenses::Contact& c : t.senses.contacts())
+            if (!c.ghost && Flat(c.position, at) < CameraBerth &&
+                (!out.threat || Flat(c.position, at) < Flat(out.threat->position, at)))
+                out.threat = c;
+    return out;
+}
+
+void GhostBot::Hunt(BotTurn& t, const BotSenses::Contact& victim) {
+    const Engine::Vector3 at = t.me.transform().position();
+    if (victim.seen && Flat(victim.position, at) < PunchReach) {
+        const Engine::Vector3 aim = Turned(at, victim.position, aimOffset_);
+        t.pilot.LookAt(aim);
+        if (t.match.canAttack && std::fabs(BotPilot::FacingError(t.me, aim)) < PunchAim) {
+            t.pilot.Press(ActionButtons::Attack);
+            aimOffset_ = t.random.Range(-t.skill.aimError, t.skill.aimError);
+        }
+    } else {
+        t.pilot.LookAt(victim.seen ? std::optional(victim.position) : std::nullopt);
+    }
+    t.pilot.GoTo(victim.position, victim.seen ? 0.6f : 1.0f);
+    // Heard there and gone: it is looked for elsewhere.
+    if (!victim.seen && (t.pilot.arrived() || t.pilot.gaveUp())) {
+        ignoreBefore_ = t.now;
+        t.pilot.Stop();
+    }
+}
+
 void GhostBot::Think(BotTurn& t) {
     if (t.match.GhostState() < ZuzidUrozState::ReleaseGhost) {
         t.pilot.Stop();
@@ -104,52 +152,13 @@ void GhostBot::Think(BotTurn& t) {
     if (KeepAwayFromCandle(t)) return;
     const Engine::Vector3 at = t.me.transform().position();
     explorer_.Visit(at, t.now);
-    const std::optional<Engine::Vector3> gate = Watched(t);
-    std::optional<BotSenses::Contact> victim;
-    std::optional<BotSenses::Contact> threat;  // a camera that points at it
-    float best = 1e9f;
-    for (const BotSenses::Contact& c : t.senses.contacts()) {
-        // A guard goes no further from what it watches than its leash.
-        if (c.ghost || c.time <= ignoreBefore_ || (gate && Flat(c.position, *gate) > GuardLeash)) continue;
-        if (Armed(c)) {
-            if (Flat(c.position, at) < CameraBerth && !threat) threat = c;
-            continue;
-        }
-        const float score = Flat(c.position, at) - (CarriesKey(c) ? KeyWorth : 0.0f);
-        if (score < best) {
-            victim = c;
-            best = score;
-        }
-    }
-    // Seen by everyone for a while after a blow: out of the cameras' way first.
-    const auto* soul = Qor::Character::GhostSoul::Of(&t.me);
-    if (soul && soul->isVisable && !threat) {
-        for (const BotSenses::Contact& c : t.senses.contacts())
-            if (!c.ghost && Flat(c.position, at) < CameraBerth && (!threat || Flat(c.position, at) < Flat(threat->position, at)))
-                threat = c;
-    }
-    if (threat && (!victim || Flat(victim->position, at) > PunchReach * 2.0f)) {
-        StepAside(t, threat->position);
+    const Sighting sighting = Choose(t);
+    if (sighting.threat && (!sighting.victim || Flat(sighting.victim->position, at) > PunchReach * 2.0f)) {
+        StepAside(t, sighting.threat->position);
         return;
     }
-    if (victim) {
-        const float distance = Flat(victim->position, at);
-        if (victim->seen && distance < PunchReach) {
-            const Engine::Vector3 aim = Turned(at, victim->position, aimOffset_);
-            t.pilot.LookAt(aim);
-            if (t.match.canAttack && std::fabs(BotPilot::FacingError(t.me, aim)) < PunchAim) {
-                t.pilot.Press(ActionButtons::Attack);
-                aimOffset_ = t.random.Range(-t.skill.aimError, t.skill.aimError);
-            }
-        } else {
-            t.pilot.LookAt(victim->seen ? std::optional(victim->position) : std::nullopt);
-        }
-        t.pilot.GoTo(victim->position, victim->seen ? 0.6f : 1.0f);
-        // Heard there and gone: it is looked for elsewhere.
-        if (!victim->seen && (t.pilot.arrived() || t.pilot.gaveUp())) {
-            ignoreBefore_ = t.now;
-            t.pilot.Stop();
-        }
+    if (sighting.victim) {
+        Hunt(t, *sighting.victim);
         return;
     }
     if (GuardTheGate(t)) return;

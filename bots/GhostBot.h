@@ -35,6 +35,13 @@ public:
     void Think(BotTurn& turn);
 
 private:
+    // Whom to hunt and whom to keep away from, of what it knows now.
+    struct Sighting {
+        std::optional<BotSenses::Contact> victim;
+        std::optional<BotSenses::Contact> threat;  // a camera, or anyone while it is visible
+    };
+    Sighting Choose(BotTurn& turn);
+    void Hunt(BotTurn& turn, const BotSenses::Contact& victim);
     bool KeepAwayFromCandle(BotTurn& turn);
     bool GuardTheGate(BotTurn& turn);
     bool Guarding(BotTurn& turn);
