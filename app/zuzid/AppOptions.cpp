@@ -1,6 +1,7 @@
 #include "AppOptions.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <limits>
 #include <map>
 #include <string>
@@ -18,6 +19,25 @@ std::optional<std::pair<std::string, std::uint16_t>> ParseServerAddress(const st
     const int port = std::stoi(portText);
     if (port < 1 || port > 65535) return std::nullopt;
     return std::pair{text.substr(0, colon), static_cast<std::uint16_t>(port)};
+}
+
+int BotSeats(const AppOptions& options, int players) {
+    if (options.noBots || !options.script.empty()) return 0;
+    return options.bots >= 0 ? options.bots : std::max(players - 1, 0);
+}
+
+// The checks across options; an error message, or empty.
+static std::string CheckSeats(AppOptions& options) {
+    if (options.noBots && options.bots > 0) return "--no-bots and --bots ask for different rooms";
+    if (!options.script.empty() && (options.bots > 0 || options.autoplay))
+        return "--script already plays every seat: it goes with neither --bots nor --autoplay";
+    if (options.bots >= 0 && options.players == 0) options.players = options.bots + 1;
+    if (options.bots > options.players - 1)
+        return "--bots " + std::to_string(options.bots) + " leaves no seat for the player: at most " +
+               std::to_string(options.players - 1) + " with --players " + std::to_string(options.players);
+    if (options.matches > 0 && !options.server.empty()) return "--matches plays in memory only, not on a --server";
+    if (options.matches > 0 && options.players == 0) options.players = 15;
+    return {};
 }
 
 std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& options) {
@@ -75,9 +95,23 @@ std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& options) {
         {"warn", spdlog::level::warn},   {"error", spdlog::level::err},   {"off", spdlog::level::off}};
     cli.add_option("--log-level", options.logLevel, "Log level: trace, debug, info, warn, error, off")
         ->transform(CLI::CheckedTransformer(levels, CLI::ignore_case));
+    cli.add_option("--bots", options.bots,
+                   "Seats of the room that bots play, beside the player (default: every other seat; "
+                   "without --players the room is the player and these bots)")
+        ->check(Engine::WholeNumberIn(0, 14));
+    cli.add_flag("--no-bots", options.noBots, "No bots: the player waits for other people");
+    cli.add_flag("--autoplay", options.autoplay, "A bot plays the player's seat too (its profile kept in memory)");
+    cli.add_option("--bot-level", options.botLevel, "How well the bots play: easy, normal or hard")
+        ->check(CLI::IsMember({"easy", "normal", "hard"}))
+        ->capture_default_str();
+    cli.add_option("--matches", options.matches,
+                   "Plays this many headless matches in a row, seeds --seed, --seed + 1, ..., and prints "
+                   "a summary table (15 players unless --players says otherwise)")
+        ->check(Engine::WholeNumberIn(1, 10'000));
     AddWindowOptions(cli, options.window);
     try {
         cli.parse(argc, argv);
+        if (const std::string error = CheckSeats(options); !error.empty()) throw CLI::ValidationError(error);
     } catch (const CLI::ParseError& e) {
         return cli.exit(e);
     }

@@ -26,6 +26,14 @@ struct AppOptions {
     double seconds = 300.0;
     std::string events;
     std::string script;  // a built-in script every player of the match follows: "hunt" or "key"
+    // Seats after the player's that bots play; -1: every one (none with a script). Given without
+    // --players, the room is the player and that many bots.
+    int bots = -1;
+    bool noBots = false;
+    bool autoplay = false;  // a bot plays the player's seat too
+    std::string botLevel = "normal";
+    // Seeded matches played in a row (seeds seed, seed + 1, ...) with a summary table; 0: one match.
+    int matches = 0;
     // "HOST:PORT" of a room server to play on (zuzid-server); empty: the room service in memory.
     std::string server;
     int serverAttempts = 5;       // failed attempts in a row to reach it before the run stops
@@ -39,6 +47,9 @@ struct AppOptions {
 
 // Host and port of a "HOST:PORT" text; nothing when it is not one (port 1 to 65535).
 std::optional<std::pair<std::string, std::uint16_t>> ParseServerAddress(const std::string& text);
+
+// The bots of a match of `players` seats, as the options ask.
+int BotSeats(const AppOptions& options, int players);
 
 // Parses argv. Returns the exit code when the program must stop now (--help, --version, a bad
 // argument); the message has then been printed.

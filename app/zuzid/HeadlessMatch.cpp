@@ -9,6 +9,12 @@
 #include <spdlog/spdlog.h>
 
 #include "RoomSceneLoader.h"
+#include "bots/Bot.h"
+#include "bots/BotMap.h"
+#include "content/AssetPaths.h"
+#include "content/BuildingLayoutReader.h"
+#include "navigation/BareSceneLayout.h"
+#include "navigation/NavigationCache.h"
 #include "content/CharacterTemplates.h"
 #include "content/LampFlicker.h"
 #include "content/MainScene.h"
@@ -57,6 +63,7 @@ HeadlessMatch::HeadlessMatch(HeadlessMatchDesc desc, MatchTimeline::Sink sink)
         service_ = std::make_unique<Server::LoopbackService>(Server::LoopbackDesc{
             .seed = desc_.seed, .conditions = desc_.conditions, .logger = std::move(quiet)});
     }
+    if (desc_.bots > 0 || desc_.autoplay) botMap_ = LoadBotMap();
     for (int i = 0; i < desc_.players; ++i) {
         const std::string name = i == 0 ? "player" : "bot" + std::to_string(i);
         worlds_.push_back(std::make_unique<Engine::World>(
@@ -70,9 +77,26 @@ HeadlessMatch::~HeadlessMatch() {
     worlds_.clear();
 }
 
+bool HeadlessMatch::PlayedByBot(int index) const {
+    return index == 0 ? desc_.autoplay : index <= desc_.bots;
+}
+
+std::shared_ptr<const BotMap> HeadlessMatch::LoadBotMap() const {
+    NavigationCache* cache = desc_.navigation.get();
+    if (desc_.scene == MatchScene::Bare) return std::make_shared<const BotMap>(BareSceneLayout(), cache);
+    BuildingLayoutResult read = LoadBuildingLayout(BuildingDataFile());
+    if (!read.ok()) {
+        spdlog::error("the bots have no plan of the building, they stand idle: {}", read.message);
+        return nullptr;
+    }
+    return std::make_shared<const BotMap>(std::move(*read.layout), cache);
+}
+
 void HeadlessMatch::SetUpWorld(Engine::World& world, int index) {
     Engine::World::Scope scope(world);
-    if (index == 0 && desc_.dataDir) world.Local<Engine::PlayerPrefs>().OpenFileStore(*desc_.dataDir);
+    const std::uint64_t seed = desc_.seed + static_cast<std::uint64_t>(index);
+    const bool bot = PlayedByBot(index);
+    if (index == 0 && desc_.dataDir && !bot) world.Local<Engine::PlayerPrefs>().OpenFileStore(*desc_.dataDir);
     RegisterScene(world);
     MatchJournal::Current().SetEnabled(true);
     // The menu's lobby loads the match scene itself.
@@ -81,6 +105,11 @@ void HeadlessMatch::SetUpWorld(Engine::World& world, int index) {
         auto& script = world.CreateObject("HeadlessScript").AddComponent<HeadlessScript>();
         script.script = desc_.script;
         scripts_.emplace_back(script);
+    }
+    if (bot && botMap_) {
+        bots_.emplace_back(world.CreateObject("Bot").AddComponent<Bot>(
+            BotDesc{.map = botMap_, .level = desc_.botLevel, .seed = seed}));
+        ZLUserDataController::SetNickName(Bot::NicknameFor(seed));
     }
     Net::NetworkClient& client = world.Local<Net::NetworkClient>();
     client.settings().appVersion = GameUtil::GameVersion;
@@ -97,7 +126,7 @@ void HeadlessMatch::SetUpWorld(Engine::World& world, int index) {
     client.SetNickName(ZLUserDataController::GetNickName());
     // A profile read for the first time draws its nickname from the world's cosmetic stream; both
     // streams start from the seed all the same, so a run depends on its arguments alone.
-    world.SeedRandom(desc_.seed + static_cast<std::uint64_t>(index));
+    world.SeedRandom(seed);
 }
 
 // The doors (each with its scene view), the surveillance cameras, consoles and watched areas, and
@@ -181,6 +210,13 @@ MatchEnd HeadlessMatch::Advance(float dt, double elapsed) {
     if (service_) service_->AdvanceTo(Server::Time(std::llround(elapsed_ * 1e6)));
     for (auto& script : scripts_)
         if (script) script->Drive(dt);
+    for (auto& bot : bots_) {
+        if (!bot) continue;
+        if (botDriver_)
+            botDriver_(*bot, dt);
+        else
+            bot->Drive(dt);
+    }
     for (int i = 0; i < size(); ++i) {
         if (stepper_)
             stepper_(i, world(i), dt);
@@ -211,17 +247,20 @@ MatchEnd HeadlessMatch::Run() {
     return end_;
 }
 
+bool HeadlessMatch::EveryPlayerHasAResult() {
+    Engine::World::Scope scope(player());
+    const auto& players = player().Local<Net::NetworkClient>().PlayerList();
+    const ZuzidUrozManager* controller = ZuzidUrozManager::Instance();
+    return controller && !players.empty() &&
+           std::all_of(players.begin(), players.end(),
+                       [&](const Net::Player* p) { return controller->results().count(p->actorNumber()) > 0; });
+}
+
 MatchEnd HeadlessMatch::CheckEnd() {
     Engine::World::Scope scope(player());
-    const Net::NetworkClient& client = player().Local<Net::NetworkClient>();
     if (serverWatch_ && serverWatch_->gaveUp()) return MatchEnd::ServerUnreachable;
     if (Qor::Game::ZuzidUrozMode::ModeState() == GameState::RoundOver) return MatchEnd::RoundOver;
-    const ZuzidUrozManager* controller = ZuzidUrozManager::Instance();
-    const auto& players = client.PlayerList();
-    if (controller && !players.empty() &&
-        std::all_of(players.begin(), players.end(),
-                    [&](const Net::Player* p) { return controller->results().count(p->actorNumber()) > 0; }))
-        return MatchEnd::EveryPlayerHasAResult;
+    if (EveryPlayerHasAResult()) return MatchEnd::EveryPlayerHasAResult;
     // Within half a frame, so that fixed frames stop at the frame nearest to the limit.
     if (elapsed_ >= static_cast<double>(desc_.seconds) - 0.5 * kFrameTime) return MatchEnd::TimeLimit;
     return MatchEnd::Running;

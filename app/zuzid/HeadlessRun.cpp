@@ -6,6 +6,7 @@
 #include <spdlog/spdlog.h>
 
 #include "HeadlessMatch.h"
+#include "MatchSeries.h"
 #include "MenuPathRun.h"
 #include "platform/core/World.h"
 #include "platform/os/DeviceLanguage.h"
@@ -15,9 +16,6 @@
 #include "profile/ZLUserDataController.h"
 
 namespace {
-
-// What every player of the path's match does, so that the match comes to its end.
-constexpr MatchScript kMenuPathScript = MatchScript::Hunt;
 
 // The player's profile folder; empty when there is none (the profile is then kept in memory).
 std::filesystem::path PlayerDataDir(const AppOptions& options) {
@@ -69,12 +67,21 @@ bool OpenEvents(const AppOptions& options, std::ofstream& events) {
     return false;
 }
 
-HeadlessMatchDesc MatchDesc(const AppOptions& options, int players, MatchScript script) {
-    HeadlessMatchDesc desc{.players = players,
-                           .scene = options.bareScene ? MatchScene::Bare : MatchScene::Building,
-                           .seed = options.seed,
-                           .seconds = static_cast<float>(options.seconds),
-                           .script = MatchScriptFromName(options.script).value_or(script)};
+// The match the options ask for, played in memory.
+HeadlessMatchDesc MatchDesc(const AppOptions& options, int players) {
+    return {.players = players,
+            .scene = options.bareScene ? MatchScene::Bare : MatchScene::Building,
+            .seed = options.seed,
+            .seconds = static_cast<float>(options.seconds),
+            .script = MatchScriptFromName(options.script).value_or(MatchScript::None),
+            .bots = BotSeats(options, players),
+            .autoplay = options.autoplay,
+            .botLevel = BotLevelFromName(options.botLevel).value_or(BotLevel::Normal)};
+}
+
+// The same with the player's profile folder and the room server the options name.
+HeadlessMatchDesc PlayerMatchDesc(const AppOptions& options, int players) {
+    HeadlessMatchDesc desc = MatchDesc(options, players);
     if (const auto dataDir = PlayerDataDir(options); !dataDir.empty()) desc.dataDir = dataDir;
     if (const auto address = ParseServerAddress(options.server)) {
         desc.server = Net::EnetClientDesc{.host = address->first, .port = address->second};
@@ -87,7 +94,11 @@ HeadlessMatchDesc MatchDesc(const AppOptions& options, int players, MatchScript 
 int RunMatch(const AppOptions& options) {
     std::ofstream events;
     if (!OpenEvents(options, events)) return 1;
-    HeadlessMatch match(MatchDesc(options, options.players, MatchScript::None), Printing(events));
+    if (options.matches > 0) {
+        MatchSeries::Run(MatchDesc(options, options.players), options.matches, std::cout);
+        return 0;
+    }
+    HeadlessMatch match(PlayerMatchDesc(options, options.players), Printing(events));
     {
         Engine::World::Scope scope(match.player());
         match.player().app().systemLanguage = Engine::SystemLanguageFromEnvironment();
@@ -101,7 +112,7 @@ int RunMatch(const AppOptions& options) {
 int RunMenuPath(const AppOptions& options) {
     std::ofstream events;
     if (!OpenEvents(options, events)) return 1;
-    MenuPathRun path({.match = MatchDesc(options, kDefaultMatchPlayers, kMenuPathScript),
+    MenuPathRun path({.match = PlayerMatchDesc(options, kDefaultMatchPlayers),
                       .systemLanguage = Engine::SystemLanguageFromEnvironment(),
                       .language = RunLanguage(options)},
                      Printing(events));

@@ -23,11 +23,15 @@ constexpr float kLongestStep = 0.1f;  // a longer stall (a dragged window) is st
 constexpr float kNoTimeLimit = 1e9f;  // a windowed match runs until the window is closed
 
 HeadlessMatchDesc MatchDesc(const AppOptions& options) {
-    HeadlessMatchDesc desc{.players = options.players > 0 ? options.players : kDefaultMatchPlayers,
+    const int players = options.players > 0 ? options.players : kDefaultMatchPlayers;
+    HeadlessMatchDesc desc{.players = players,
                            .scene = options.bareScene ? MatchScene::Bare : MatchScene::Building,
                            .seed = options.seed,
                            .seconds = kNoTimeLimit,
                            .script = MatchScriptFromName(options.script).value_or(MatchScript::None),
+                           .bots = BotSeats(options, players),
+                           .autoplay = options.autoplay,
+                           .botLevel = BotLevelFromName(options.botLevel).value_or(BotLevel::Normal),
                            .stepAfterEnd = true,
                            .playerUsesMenu = options.players == 0};
     const std::filesystem::path dataDir = options.dataDir.empty() ? Engine::DataDirectoryFromEnvironment()

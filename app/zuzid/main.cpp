@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
     if (auto exitCode = ParseAppOptions(argc, argv, options)) return *exitCode;
     spdlog::set_default_logger(spdlog::stderr_color_mt("zuzid"));
     spdlog::set_level(options.logLevel);
-    if (!options.headless) {
+    if (!options.headless && options.matches == 0) {
         if (const auto exitCode = RunWindowed(options)) return *exitCode;
         if (!options.window.screenshot.empty()) {
             std::cerr << "no screenshot without a window\n";

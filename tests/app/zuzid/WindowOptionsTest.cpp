@@ -7,19 +7,9 @@
 
 #include "AppOptions.h"
 #include "HeadlessMatch.h"
+#include "ParseQuietly.h"
 
 namespace {
-
-std::optional<int> ParseQuietly(std::vector<std::string> args, AppOptions& options, std::string& said) {
-    std::vector<char*> argv;
-    args.insert(args.begin(), "zuzid");
-    for (auto& a : args) argv.push_back(a.data());
-    testing::internal::CaptureStderr();
-    testing::internal::CaptureStdout();
-    const auto code = ParseAppOptions(static_cast<int>(argv.size()), argv.data(), options);
-    said = testing::internal::GetCapturedStderr() + testing::internal::GetCapturedStdout();
-    return code;
-}
 
 TEST(WindowOptionsTest, AWindowSizeIsWidthByHeightWithinLimits) {
     const struct {
