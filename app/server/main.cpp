@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstdint>
 #include <string>
 
 namespace {
@@ -50,7 +51,8 @@ int main(int argc, char** argv) {
     for (const Server::SettingInfo& info : Server::ServiceSettingsTable::Table()) {
         app.add_option(std::string("--") + info.name, desc.settings.*info.field, info.help)
             ->capture_default_str()
-            ->check(CLI::Range(info.min, info.max));
+            ->check(Engine::WholeNumberIn(static_cast<std::uint64_t>(info.min),
+                                          static_cast<std::uint64_t>(info.max)));
     }
     CLI11_PARSE(app, argc, argv);
 

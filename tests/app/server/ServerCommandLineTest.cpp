@@ -20,6 +20,8 @@ TEST(ServerCommandLineTest, LooseValuesAreRefusedWithAMessage) {
         {"--port", "''"},           {"--port", "-1"},           {"--port", "65536"},
         {"--port", "5x"},           {"--port", "99999999999"},  {"--bind", "''"},
         {"--peer-timeout-ms", "''"}, {"--peer-timeout-ms", "-5"}, {"--peer-timeout-ms", "0"},
+        {"--tick-rate", "0x10"},     {"--tick-rate", "+20"},     {"--tick-rate", "' 20'"},
+        {"--max-peers", "''"},       {"--max-peers", "1e3"},
     };
     for (const auto& [option, value] : cases) {
         const Outcome outcome = RunServer(std::string(option) + " " + value);
