@@ -5,6 +5,7 @@
 #include "network/GameManager.h"
 #include "platform/core/InstanceSlot.h"
 #include "platform/core/World.h"
+#include "platform/kits/touch/VirtualInput.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ContentSizeFitter.h"
 #include "platform/ui/Image.h"
@@ -101,6 +102,11 @@ void ChatUIController::Awake() {
     if (putMessageInput)
         putMessageInput->onSubmit.AddListener([this](const std::string&) { SubmitMessage(); });
     if (sendButton) sendButton->onClick.AddListener([this] { SubmitMessage(); });
+}
+
+void ChatUIController::Update() {
+    if (putMessageInput && world().Local<Engine::VirtualInput>().GetButtonDown(ChatButton))
+        putMessageInput->ActivateInputField();
 }
 
 void ChatUIController::OnDestroy() {

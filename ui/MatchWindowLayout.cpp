@@ -192,7 +192,7 @@ void BuildControls(Engine::World& world, RectTransform& game, GhostModeWindow& w
     changeOb.gameObject().SetActive(false);
     OnClick(changeOb, self, &GhostModeWindow::OnChangeObBtnClick);
 
-    // The leave confirmation: the back button opens it, its no answer closes it.
+    // The leave confirmation: the back button (or the leave key) opens it, its no answer closes it.
     Engine::Button& back = PlainButton(world, game, "BackHomeBtn", "Leave", {0.0f, 1.0f}, {20.0f, -20.0f});
     RectTransform& confirm = Node(world, game, "ConfirmBack", {0.5f, 0.5f}, {}, {520.0f, 260.0f});
     Picture(confirm, kPanel, true);
@@ -200,12 +200,12 @@ void BuildControls(Engine::World& world, RectTransform& game, GhostModeWindow& w
     Engine::Button& yes = PlainButton(world, confirm, "YesBackBtn", "Yes", {0.0f, 0.0f}, {30.0f, 30.0f});
     Engine::Button& no = PlainButton(world, confirm, "NoBackBtn", "No", {1.0f, 0.0f}, {-30.0f, 30.0f});
     confirm.gameObject().SetActive(false);
-    const Engine::Ref<Engine::GameObject> confirmRef(confirm.gameObject());
-    back.onClick.AddListener([confirmRef] {
-        if (confirmRef) confirmRef->SetActive(true);
+    w.leaveConfirmation = &confirm.gameObject();
+    back.onClick.AddListener([self] {
+        if (GhostModeWindow* win = self.Get()) win->ShowLeaveConfirmation(true);
     });
-    no.onClick.AddListener([confirmRef] {
-        if (confirmRef) confirmRef->SetActive(false);
+    no.onClick.AddListener([self] {
+        if (GhostModeWindow* win = self.Get()) win->ShowLeaveConfirmation(false);
     });
     OnClick(yes, self, &GhostModeWindow::OnBackHome);
 }
