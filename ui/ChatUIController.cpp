@@ -15,6 +15,7 @@
 #include "platform/ui/Text.h"
 #include "profile/ZLUserDataController.h"
 #include "ui/ChatMessageUIItem.h"
+#include "ui/InterfaceSound.h"
 
 using Qor::Game::ChatMessageArgs;
 using namespace Quorvel::Client::Game::Common;
@@ -86,6 +87,7 @@ ChatUIController& ChatUIController::Create(Engine::World& world, Engine::RectTra
         Box(world, "Send", panel, {kPanelWidth - kSendWidth, 0.0f}, {kSendWidth, kRowHeight});
     sendBox.gameObject().AddComponent<Engine::Image>().SetColor({0.25f, 0.25f, 0.25f, 0.9f});
     auto& send = sendBox.gameObject().AddComponent<Engine::Button>();
+    InterfaceSound::Clicks(send);
     Label(world, sendBox).SetText("Send");
 
     auto& controller = panel.gameObject().AddComponent<ChatUIController>();

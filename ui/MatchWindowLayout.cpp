@@ -16,6 +16,7 @@
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
 #include "ui/GhostModeWindow.h"
+#include "ui/InterfaceSound.h"
 #include "ui/MatchTexts.h"
 #include "ui/TeamInfoUIItem.h"
 
@@ -64,13 +65,15 @@ Engine::Image& Picture(RectTransform& rt, Color color, bool hit) {
     return image;
 }
 
-// A plain button with a caption.
+// A plain button with a caption, which clicks.
 Engine::Button& PlainButton(Engine::World& world, RectTransform& parent, std::string name, std::string_view caption,
                             Vector2 anchor, Vector2 offset) {
     RectTransform& rt = Node(world, parent, std::move(name), anchor, offset, {220.0f, 64.0f});
     Picture(rt, kButtonColor, true);
     Label(FullScreen(world, rt, "Caption"), caption, 24);
-    return rt.gameObject().AddComponent<Engine::Button>();
+    Engine::Button& button = rt.gameObject().AddComponent<Engine::Button>();
+    InterfaceSound::Clicks(button);
+    return button;
 }
 
 // An on-screen control with a caption: a touch button standing for the virtual button of that name.

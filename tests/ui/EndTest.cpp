@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "foundation/EventCenter.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/kits/touch/TouchJoystick.h"
 #include "platform/kits/touch/VirtualInput.h"
 #include "platform/net/NetworkClient.h"
 #include "platform/ui/CanvasGroup.h"
 #include "profile/ZLUserDataController.h"
 #include "tests/ui/WindowRoom.h"
+#include "ui/InterfaceSound.h"
 
 using Quorvel::Client::Game::Common::EGameEvent;
 using Quorvel::Client::Game::Common::EventCenter;
@@ -136,6 +138,22 @@ TEST_F(WindowEndTest, LeavingBeforeAScheduledResultCancelsIt) {
     EXPECT_EQ(FinishCount(), 0);
     EXPECT_TRUE(room.LastNotice(0, "result").empty());
     EXPECT_TRUE(TheOtherSeesThePlayerLeave());
+}
+
+// A button of the window clicks, as a sound of the screen; an action button makes no click.
+TEST_F(WindowEndTest, TheWindowsButtonsClickAndItsActionButtonsDoNot) {
+    const auto clicks = [&] {
+        return room.world(0).Local<Engine::AudioSystem>().log().Of(InterfaceSound::ClickSound);
+    };
+    EXPECT_TRUE(room.ui(0).Press("AttackBtn"));
+    room.Step();
+    EXPECT_TRUE(clicks().empty());
+    EXPECT_TRUE(Press("BackHomeBtn"));
+    EXPECT_TRUE(Press("NoBackBtn"));
+    room.Step();
+    const auto heard = clicks();
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_FALSE(heard[0].spatial);
 }
 
 TEST_F(WindowEndTest, TheLeaveKeyOpensAndClosesTheConfirmationWhileNoEndWindowIsUp) {
