@@ -15,6 +15,7 @@
 #include "content/GameLayers.h"
 #include "content/RoomScene.h"
 #include "content/SoundClips.h"
+#include "match/MapMarks.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/audio/AudioClip.h"
@@ -37,6 +38,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/SkinnedMeshRenderer.h"
+#include "platform/ui/Sprite.h"
 #include "world/HandProp.h"
 #include "world/IronFist.h"
 #include "world/IsInView.h"
@@ -223,9 +225,13 @@ void SetUpAudio(World& w, CharacterAudio& audio) {
                           Sound(w, "Sounds/BeAttack_Girl")};
 }
 
-Engine::MiniMapItem& AddMapItem(World& w, GameObject& parent, const char* name, const Color& color) {
+// A mark beyond the map's edge stays on the edge, pointing the way to a teammate or a ghost.
+Engine::MiniMapItem& AddMapItem(World& w, GameObject& parent, const char* name, const char* picture,
+                                const Color& color) {
     auto& item = Child(w, parent, name).AddComponent<Engine::MiniMapItem>();
+    item.SetIcon(std::make_shared<Engine::Sprite>(picture));
     item.SetIconColor(color);
+    item.SetClampToBorder(true);
     item.SetEnabled(false);
     return item;
 }
@@ -256,8 +262,10 @@ void BuildModelRoot(World& w, GameObject& root, Character& character,
     character.ModelRoot = &modelRoot;
     character.ModelReplace = &modelReplace;
     character.SkinRoot = &Child(w, modelRoot, "SkinRoot");
-    character.humanMapItem = &AddMapItem(w, modelRoot, "HumanMapItem", {0.2f, 0.8f, 0.3f, 1.0f});
-    auto& ghostItem = AddMapItem(w, modelRoot, "GhostMapItem", {0.9f, 0.1f, 0.1f, 1.0f});
+    auto& humanItem = AddMapItem(w, modelRoot, "HumanMapItem", MapMarks::Human, {0.2f, 0.8f, 0.3f, 1.0f});
+    humanItem.SetDeathIcon(std::make_shared<Engine::Sprite>(MapMarks::Dead));
+    character.humanMapItem = &humanItem;
+    auto& ghostItem = AddMapItem(w, modelRoot, "GhostMapItem", MapMarks::Ghost, {0.9f, 0.1f, 0.1f, 1.0f});
     ghostItem.SetAreaRadius(3.0f);
     ghostItem.ShowAreaCircle();
     character.ghostMapItem = &ghostItem;

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "foundation/PropType.h"
+#include "match/MapMarks.h"
 #include "platform/core/World.h"
+#include "platform/kits/minimap/MiniMap.h"
 #include "platform/kits/touch/TouchButton.h"
 #include "platform/kits/touch/TouchJoystick.h"
 #include "platform/ui/Button.h"
@@ -30,6 +32,7 @@ constexpr Vector2 kReference{1280.0f, 720.0f};
 constexpr Vector2 kButton{120.0f, 120.0f};
 constexpr Color kPanel{0.05f, 0.05f, 0.08f, 0.85f};
 constexpr Color kButtonColor{0.25f, 0.25f, 0.3f, 0.9f};
+constexpr Color kMapColor{0.05f, 0.06f, 0.08f, 0.6f};
 constexpr Color kPictureTint{1.0f, 1.0f, 1.0f, 0.95f};  // a control's picture shows as painted
 constexpr const char* kHumanAttackPicture = "UITexture/Common/Logo_Attack";
 constexpr const char* kJumpPicture = "UITexture/Common/Logo_Jump";
@@ -227,6 +230,20 @@ void BuildControls(Engine::World& world, RectTransform& game, GhostModeWindow& w
     OnClick(yes, self, &GhostModeWindow::OnBackHome);
 }
 
+// The corner map (map 0): it turns with the player, who stands at its centre facing up, and shows
+// what the match puts on it (teammates, a ghost that shows itself or rings a wind chime, the key at
+// daybreak). Below the prop panel, clear of the buttons.
+void BuildMap(Engine::World& world, RectTransform& game) {
+    RectTransform& rt = Node(world, game, "MiniMap", {1.0f, 1.0f}, {-20.0f, -228.0f}, {170.0f, 170.0f});
+    auto& map = rt.gameObject().AddComponent<Engine::MiniMap>();
+    map.SetColor(kMapColor);
+    map.SetRaycastTarget(false);
+    map.worldRadius = MatchWindowLayout::MapWorldRadius;
+    map.rotateWithTarget = true;
+    Picture(Node(world, rt, "Self", {0.5f, 0.5f}, {}, {22.0f, 22.0f}), Color{}, false)
+        .SetSprite(std::make_shared<Engine::Sprite>(MapMarks::Self));
+}
+
 void BuildEffects(Engine::World& world, RectTransform& root, GhostModeWindow& w) {
     w.beAttackImage = &Picture(FullScreen(world, root, "BeAttack"), w.nomalColor, false);
     w.WhiteMask = &Picture(FullScreen(world, root, "WhiteMask"), Color{1.0f, 1.0f, 1.0f, 0.0f}, false);
@@ -287,6 +304,7 @@ GhostModeWindow& MatchWindowLayout::Create(Engine::World& world) {
     window.gameNode = &game.gameObject();
     BuildStatus(world, game, window);
     BuildControls(world, game, window);
+    BuildMap(world, game);
     BuildEffects(world, root, window);
     BuildEnd(world, root, window);
     return window;

@@ -46,12 +46,12 @@ Glyph Camera() {
     };
 }
 
-Glyph Key() {
+Glyph Key(IconColor color) {
     return {
-        {Ring({0.28f, 0.5f}, 0.08f, 0.18f), kGold},
-        {Box({0.44f, 0.455f}, {0.9f, 0.545f}), kGold},
-        {Box({0.7f, 0.54f}, {0.77f, 0.68f}), kGold},
-        {Box({0.82f, 0.54f}, {0.9f, 0.72f}), kGold},
+        {Ring({0.28f, 0.5f}, 0.08f, 0.18f), color},
+        {Box({0.44f, 0.455f}, {0.9f, 0.545f}), color},
+        {Box({0.7f, 0.54f}, {0.77f, 0.68f}), color},
+        {Box({0.82f, 0.54f}, {0.9f, 0.72f}), color},
     };
 }
 
@@ -111,22 +111,42 @@ Glyph Monitor() {
     };
 }
 
-IconCanvas Paint(const Glyph& glyph, float scale, IconPoint offset) {
-    IconCanvas canvas(UiIcons::Size);
+// The minimap's marks.
+Glyph Dot() { return {{Disc({0.5f, 0.5f}, 0.36f), kWhite}}; }
+
+Glyph Ghost() {
+    return {{Disc({0.5f, 0.4f}, 0.3f), kWhite},
+            {Polygon({{0.2f, 0.4f}, {0.8f, 0.4f}, {0.8f, 0.88f}, {0.65f, 0.76f}, {0.5f, 0.88f}, {0.35f, 0.76f},
+                      {0.2f, 0.88f}}),
+             kWhite}};
+}
+
+Glyph Dead() {
+    return {{Segment({0.2f, 0.2f}, {0.8f, 0.8f}, 0.1f), kWhite}, {Segment({0.8f, 0.2f}, {0.2f, 0.8f}, 0.1f), kWhite}};
+}
+
+// The player at the map's centre, facing up.
+Glyph Self() {
+    return {{Polygon({{0.5f, 0.08f}, {0.86f, 0.88f}, {0.5f, 0.68f}, {0.14f, 0.88f}}), {0.55f, 0.9f, 1.0f, 1.0f}}};
+}
+
+IconCanvas Paint(const Glyph& glyph, int size, float scale, IconPoint offset) {
+    IconCanvas canvas(size);
     for (const Layer& layer : glyph) canvas.Fill(Placed(layer.shape, scale, offset), layer.color);
-    canvas.Outline(kRim, UiIcons::Size / 32);
+    canvas.Outline(kRim, std::max(1, size / 32));
     return canvas;
 }
 
 // The prop panel's picture: the glyph as large as it goes.
-IconCanvas Item(const Glyph& glyph) { return Paint(glyph, 1.0f, {}); }
+IconCanvas Item(const Glyph& glyph) { return Paint(glyph, UiIcons::Size, 1.0f, {}); }
+IconCanvas MapMark(const Glyph& glyph) { return Paint(glyph, UiIcons::MapSize, 0.9f, {}); }
 
 // A button's picture: a dark plate with a lighter edge, the glyph in its upper part.
 IconCanvas Button(const Glyph& glyph) {
     IconCanvas canvas(UiIcons::Size);
     canvas.Fill(Box({0.02f, 0.02f}, {0.98f, 0.98f}, 0.16f), {0.55f, 0.55f, 0.62f, 0.9f});
     canvas.Fill(Box({0.05f, 0.05f}, {0.95f, 0.95f}, 0.13f), {0.14f, 0.14f, 0.18f, 0.88f});
-    canvas.Lay(Paint(glyph, 0.6f, {0.0f, -0.1f}));
+    canvas.Lay(Paint(glyph, UiIcons::Size, 0.6f, {0.0f, -0.1f}));
     return canvas;
 }
 
@@ -134,7 +154,7 @@ IconCanvas Button(const Glyph& glyph) {
 
 std::vector<UiIcon> UiIcons::All() {
     const std::pair<const char*, Glyph> props[] = {
-        {"Cross", Cross()}, {"Candle", Candle()}, {"Camera", Camera()}, {"Key", Key()}};
+        {"Cross", Cross()}, {"Candle", Candle()}, {"Camera", Camera()}, {"Key", Key(kGold)}};
     std::vector<UiIcon> icons;
     for (const auto& [name, glyph] : props) {
         icons.push_back({std::string("ui/item_") + name + ".png", Item(glyph)});
@@ -146,5 +166,8 @@ std::vector<UiIcon> UiIcons::All() {
         {"monitor", Monitor()},
     };
     for (const auto& [name, glyph] : buttons) icons.push_back({std::string("ui/logo_") + name + ".png", Button(glyph)});
+    const std::pair<const char*, Glyph> marks[] = {
+        {"human", Dot()}, {"ghost", Ghost()}, {"dead", Dead()}, {"key", Key(kWhite)}, {"self", Self()}};
+    for (const auto& [name, glyph] : marks) icons.push_back({std::string("ui/map_") + name + ".png", MapMark(glyph)});
     return icons;
 }

@@ -1,4 +1,4 @@
-// The interface's pictures under assets/ui/: each one the game names is there and loads, and each
+// The interface's pictures under assets/ui/: each one the game names is painted and committed, and each
 // committed file is what zuzid-art paints today (run it again after changing a picture).
 #include <gtest/gtest.h>
 
@@ -10,25 +10,27 @@
 
 #include "UiIcons.h"
 #include "content/AssetPaths.h"
+#include "match/MapMarks.h"
 #include "platform/core/World.h"
 #include "platform/ui/Sprite.h"
 #include "ui/MatchWindowLayout.h"
 
 namespace {
 
-TEST(UiIconsTest, EveryPictureTheMatchWindowNamesIsPaintedAndCommitted) {
+TEST(UiIconsTest, EveryPictureTheGameNamesIsPaintedAndCommitted) {
     std::set<std::string> painted;
     for (const UiIcon& icon : UiIcons::All()) painted.insert(icon.file);
     Engine::World world;
     Engine::World::Scope scope(world);
     MatchWindowLayout::RegisterSprites(world);
-    const std::vector<std::string> paths = world.resources().PathsUnder("UITexture/");
-    ASSERT_FALSE(paths.empty());
-    for (const std::string& path : paths) {
-        SCOPED_TRACE(path);
-        const std::string file = world.resources().Load<Engine::Sprite>(path)->file();
-        EXPECT_TRUE(painted.count(file)) << file << " is not painted by zuzid-art";
-        EXPECT_TRUE(std::filesystem::is_regular_file(AssetsDirectory() / file)) << file << " is not committed";
+    std::vector<std::string> files(std::begin(MapMarks::All), std::end(MapMarks::All));
+    for (const std::string& path : world.resources().PathsUnder("UITexture/"))
+        files.push_back(world.resources().Load<Engine::Sprite>(path)->file());
+    ASSERT_GT(files.size(), std::size(MapMarks::All));
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        EXPECT_TRUE(painted.count(file)) << "not painted by zuzid-art";
+        EXPECT_TRUE(std::filesystem::is_regular_file(AssetsDirectory() / file)) << "not committed";
     }
 }
 
@@ -40,8 +42,8 @@ TEST(UiIconsTest, TheCommittedFilesAreWhatIsPaintedNow) {
         ASSERT_NE(pixels, nullptr) << "does not load; run zuzid-art";
         const std::vector<std::uint8_t> committed(pixels, pixels + static_cast<std::size_t>(w) * h * 4);
         stbi_image_free(pixels);
-        EXPECT_EQ(w, UiIcons::Size);
-        EXPECT_EQ(h, UiIcons::Size);
+        EXPECT_EQ(w, icon.picture.size());
+        EXPECT_EQ(h, icon.picture.size());
         EXPECT_TRUE(committed == icon.picture.Bytes()) << "differs from what zuzid-art paints; run it again";
     }
 }
@@ -57,7 +59,7 @@ TEST(UiIconsTest, EachPictureHasAShapeOnAClearGround) {
             opaque += bytes[i] > 200;
         }
         EXPECT_GT(clear, 0);
-        EXPECT_GT(opaque, UiIcons::Size * UiIcons::Size / 10);
+        EXPECT_GT(opaque, icon.picture.size() * icon.picture.size() / 10);
     }
 }
 
