@@ -2,9 +2,14 @@
 
 #include <cmath>
 #include <cstdint>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
+#include "content/AssetPaths.h"
+#include "content/WavFile.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/World.h"
 
@@ -48,6 +53,12 @@ float Tone(const SoundClips::Desc& desc, float t, int strike) {
     return sum;
 }
 
+// "Footstep1" for "Sounds/Footstep1".
+std::string Name(const SoundClips::Desc& desc) {
+    const std::string path(desc.path);
+    return path.substr(path.find('/') + 1);
+}
+
 }  // namespace
 
 std::span<const SoundClips::Desc> SoundClips::All() { return kSounds; }
@@ -67,15 +78,37 @@ std::shared_ptr<Engine::AudioClip> SoundClips::Make(const Desc& desc) {
         samples[static_cast<std::size_t>(i)] =
             0.5f * envelope * (desc.noise * noise + (1.0f - desc.noise) * Tone(desc, t, strike));
     }
-    const std::string path(desc.path);
-    return std::make_shared<Engine::AudioClip>(path.substr(path.find('/') + 1), SampleRate, 1, std::move(samples));
+    return std::make_shared<Engine::AudioClip>(Name(desc), SampleRate, 1, std::move(samples));
+}
+
+std::string SoundClips::FileName(const Desc& desc) { return Name(desc) + ".wav"; }
+
+std::vector<std::shared_ptr<Engine::AudioClip>> SoundClips::Load(const std::filesystem::path& folder,
+                                                                 std::vector<std::string>& problems) {
+    std::vector<std::shared_ptr<Engine::AudioClip>> clips;
+    for (const Desc& desc : kSounds) {
+        const std::filesystem::path file = folder / FileName(desc);
+        std::error_code ec;
+        if (std::filesystem::exists(file, ec)) {
+            std::string whyNot;
+            if (std::optional<WavSound> sound = WavFile::Read(file, whyNot)) {
+                clips.push_back(std::make_shared<Engine::AudioClip>(Name(desc), sound->frequency, sound->channels,
+                                                                    std::move(sound->samples)));
+                continue;
+            }
+            problems.push_back("the sound " + file.string() + " does not read (" + whyNot + "); it is made instead");
+        }
+        clips.push_back(Make(desc));
+    }
+    return clips;
 }
 
 void SoundClips::Register(Engine::World& world) {
-    static const std::vector<std::shared_ptr<Engine::AudioClip>> made = [] {
-        std::vector<std::shared_ptr<Engine::AudioClip>> clips;
-        for (const Desc& desc : kSounds) clips.push_back(Make(desc));
-        return clips;
-    }();
-    for (std::size_t i = 0; i < made.size(); ++i) world.resources().Add(kSounds[i].path, made[i]);
+    static std::vector<std::string> problems;
+    static const std::vector<std::shared_ptr<Engine::AudioClip>> clips = Load(AssetsDirectory() / Folder, problems);
+    static std::once_flag told;
+    std::call_once(told, [&world] {
+        for (const std::string& problem : problems) world.log().Warning(problem);
+    });
+    for (std::size_t i = 0; i < clips.size(); ++i) world.resources().Add(kSounds[i].path, clips[i]);
 }
