@@ -1,7 +1,5 @@
 #include "content/CharacterTemplates.h"
 
-#include <cmath>
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +14,8 @@
 #include "characters/StatusProcessor.h"
 #include "content/GameLayers.h"
 #include "content/RoomScene.h"
+#include "content/SoundClips.h"
+#include "match/MapMarks.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/audio/AudioClip.h"
@@ -38,6 +38,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/SkinnedMeshRenderer.h"
+#include "platform/ui/Sprite.h"
 #include "world/HandProp.h"
 #include "world/IronFist.h"
 #include "world/IsInView.h"
@@ -59,57 +60,10 @@ constexpr Vector3 kFollowOffset{0.0f, kEyeHeight, 0.0f};
 
 // ---- sounds ---------------------------------------------------------------------------------------
 
-struct SoundDesc {
-    const char* path;
-    float seconds;
-    float pitch;  // Hz of the tone under the noise
-    float noise;  // 0..1 share of noise
-};
-
-constexpr SoundDesc kSounds[] = {
-    {"Sounds/Footstep1", 0.12f, 90.0f, 0.8f},           {"Sounds/Footstep2", 0.12f, 110.0f, 0.8f},
-    {"Sounds/Footstep3", 0.12f, 70.0f, 0.8f},           {"Sounds/Punch", 0.15f, 160.0f, 0.6f},
-    {"Sounds/GhostPunch", 0.3f, 60.0f, 0.5f},           {"Sounds/CameraShoot", 0.2f, 1800.0f, 0.7f},
-    {"Sounds/BeAttack_Man", 0.35f, 180.0f, 0.2f},       {"Sounds/BeAttack_Fat", 0.35f, 130.0f, 0.2f},
-    {"Sounds/BeAttack_Girl", 0.35f, 320.0f, 0.2f},      {"Sounds/GhostPresence", 2.0f, 55.0f, 0.3f},
-    {"Sounds/GhostMonitorTrigger", 1.0f, 240.0f, 0.5f}, {"Sounds/GhostWhisper", 3.0f, 45.0f, 0.6f},
-    {"Sounds/UseDoor", 0.6f, 85.0f, 0.45f},
-};
-
-// A short made-up sound: a decaying tone with some noise from a fixed generator.
-std::shared_ptr<Engine::AudioClip> MakeSound(const SoundDesc& desc) {
-    constexpr int kRate = 22050;
-    const int count = static_cast<int>(desc.seconds * kRate);
-    std::vector<float> samples(static_cast<std::size_t>(count));
-    std::uint32_t state = 0x9E3779B9u;
-    for (int i = 0; i < count; ++i) {
-        state = state * 1664525u + 1013904223u;
-        const float noise = static_cast<float>(state >> 8) / 8388608.0f - 1.0f;
-        const float t = static_cast<float>(i) / kRate;
-        const float tone = std::sin(2.0f * 3.14159265f * desc.pitch * t);
-        const float envelope = std::exp(-4.0f * t / desc.seconds);
-        samples[static_cast<std::size_t>(i)] =
-            0.5f * envelope * (desc.noise * noise + (1.0f - desc.noise) * tone);
-    }
-    std::string name(desc.path);
-    return std::make_shared<Engine::AudioClip>(name.substr(name.find('/') + 1), kRate, 1, std::move(samples));
-}
-
 CharacterAudio::Clip Sound(World& w, const char* path) { return w.resources().Load<Engine::AudioClip>(path); }
 
-// Made once for the process: every world plays the same samples and none changes them, so a room of
-// fifteen clients keeps one copy instead of fifteen.
-const std::vector<std::shared_ptr<Engine::AudioClip>>& Sounds() {
-    static const std::vector<std::shared_ptr<Engine::AudioClip>> sounds = [] {
-        std::vector<std::shared_ptr<Engine::AudioClip>> made;
-        for (const SoundDesc& desc : kSounds) made.push_back(MakeSound(desc));
-        return made;
-    }();
-    return sounds;
-}
-
 void RegisterSounds(World& w) {
-    for (std::size_t i = 0; i < std::size(kSounds); ++i) w.resources().Add(kSounds[i].path, Sounds()[i]);
+    SoundClips::Register(w);
     auto mixer = Engine::AudioMixer::Create("InGameMixer");
     mixer->AddGroup("GhostSound");
     w.resources().Add(CharacterTemplates::kMixer, mixer);
@@ -271,9 +225,13 @@ void SetUpAudio(World& w, CharacterAudio& audio) {
                           Sound(w, "Sounds/BeAttack_Girl")};
 }
 
-Engine::MiniMapItem& AddMapItem(World& w, GameObject& parent, const char* name, const Color& color) {
+// A mark beyond the map's edge stays on the edge, pointing the way to a teammate or a ghost.
+Engine::MiniMapItem& AddMapItem(World& w, GameObject& parent, const char* name, const char* picture,
+                                const Color& color) {
     auto& item = Child(w, parent, name).AddComponent<Engine::MiniMapItem>();
+    item.SetIcon(std::make_shared<Engine::Sprite>(picture));
     item.SetIconColor(color);
+    item.SetClampToBorder(true);
     item.SetEnabled(false);
     return item;
 }
@@ -304,8 +262,10 @@ void BuildModelRoot(World& w, GameObject& root, Character& character,
     character.ModelRoot = &modelRoot;
     character.ModelReplace = &modelReplace;
     character.SkinRoot = &Child(w, modelRoot, "SkinRoot");
-    character.humanMapItem = &AddMapItem(w, modelRoot, "HumanMapItem", {0.2f, 0.8f, 0.3f, 1.0f});
-    auto& ghostItem = AddMapItem(w, modelRoot, "GhostMapItem", {0.9f, 0.1f, 0.1f, 1.0f});
+    auto& humanItem = AddMapItem(w, modelRoot, "HumanMapItem", MapMarks::Human, {0.2f, 0.8f, 0.3f, 1.0f});
+    humanItem.SetDeathIcon(std::make_shared<Engine::Sprite>(MapMarks::Dead));
+    character.humanMapItem = &humanItem;
+    auto& ghostItem = AddMapItem(w, modelRoot, "GhostMapItem", MapMarks::Ghost, {0.9f, 0.1f, 0.1f, 1.0f});
     ghostItem.SetAreaRadius(3.0f);
     ghostItem.ShowAreaCircle();
     character.ghostMapItem = &ghostItem;

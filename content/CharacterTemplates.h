@@ -1,7 +1,7 @@
 // The character and everything it loads by path: "Prefabs/Character", the human models
 // ("Prefabs/User_Man", "User_Fat", "User_Girl" and the fallback "User_Name"), the ghost model
 // "Prefabs/Ghost_Model" and the death-scene ghost "Prefabs/Ghost_Fake(_4)", the name plate
-// "Prefabs/StatusBar", the character sounds and the mixer "Sounds/InGameMixer" with its group
+// "Prefabs/StatusBar", the game's sounds (SoundClips) and the mixer "Sounds/InGameMixer" with its group
 // "GhostSound". Models are simple shapes.
 //
 // The character object: layer "Player", a network view with a transform follower, a rigid body

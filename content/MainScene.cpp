@@ -3,6 +3,7 @@
 #include "content/CharacterTemplates.h"
 #include "content/GameLayers.h"
 #include "content/LanguageFiles.h"
+#include "content/SoundClips.h"
 #include "network/LobbyManager.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/Resources.h"
@@ -24,6 +25,7 @@ void MainScene::Build(Engine::World& world) const {
 void RegisterMainScene(Engine::World& world) {
     GameLayers::ApplyGameLayers(world);
     RegisterLanguageFiles(world);
+    SoundClips::Register(world);  // the interface's click
     const MainScene& scene = world.Local<MainScene>();
     world.RegisterScene("Main", [&scene](Engine::World& w) { scene.Build(w); });
 }

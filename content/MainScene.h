@@ -22,6 +22,6 @@ private:
     std::vector<Hook> hooks_;
 };
 
-// Names the game's layers, registers the language files, and registers "Main" with the world's
-// MainScene as its builder.
+// Names the game's layers, registers the language files and the sounds (SoundClips), and registers
+// "Main" with the world's MainScene as its builder.
 void RegisterMainScene(Engine::World& world);

@@ -164,14 +164,17 @@ void DeviceInput::Handle(const SDL_Event& e) {
 void DeviceInput::Key(const SDL_Event& e, bool down) {
     const auto key = KeyOf(e.key.keysym.scancode);
     if (!key) return;
-    if (down && *key == KeyCode::Escape && window_->pointerCaptured()) {
-        Capture(false);
-        return;
-    }
+    // Escape gives the pointer back and goes on to its binding (the leave confirmation, which the
+    // freed pointer then answers).
+    if (down && *key == KeyCode::Escape) Capture(false);
     if (down)
         router_.KeyDown(*key);
     else
         router_.KeyUp(*key);
+}
+
+void DeviceInput::GivePointerToTyping() {
+    if (window_->pointerCaptured() && world_->Local<Engine::EventSystem>().focused()) Capture(false);
 }
 
 void DeviceInput::Touch(const SDL_Event& e) {

@@ -1,8 +1,9 @@
 // Feeds the keyboard, the mouse, touch screens and SDL game controllers (plugged in or out at any
 // time) into the touch kit's InputRouter of one world, so game code reads one set of virtual axes
 // and buttons. A click on the picture where the interface has nothing captures the pointer for mouse look;
-// while captured the mouse buttons press their bound buttons (the left one attacks); Escape or
-// leaving the window gives the pointer back.
+// while captured the mouse buttons press their bound buttons (the left one attacks); Escape (which
+// also presses its bound button, "Leave"), leaving the window, or a text field taking the typing
+// gives the pointer back.
 #pragma once
 
 #include <cstdint>
@@ -31,6 +32,9 @@ public:
     DeviceInput& operator=(const DeviceInput&) = delete;
 
     void Handle(const SDL_Event& event);
+    // Before each frame's events: a text field that took the focus (the chat key) gets the keys
+    // and the pointer.
+    void GivePointerToTyping();
 
 private:
     void Key(const SDL_Event& event, bool down);

@@ -57,6 +57,7 @@ void GameWindow::UpdateScreenSize() {
 bool GameWindow::PollEvents() {
     Engine::World::Scope scope(*world_);
     bool open = true;
+    input_->GivePointerToTyping();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) open = false;

@@ -48,13 +48,16 @@ Settings Settings::Defaults() {
                                {KeyCode::F, "PickUp"},
                                {KeyCode::G, "Drop"},
                                {KeyCode::T, "Chat"},
-                               {KeyCode::Return, "Chat"}})
+                               {KeyCode::Return, "Chat"},
+                               {KeyCode::KeypadEnter, "Chat"},
+                               {KeyCode::Escape, "Leave"}})
         s.bindings.keyButtons.push_back({key, button});
     for (auto [pad, button] : {std::pair{GamepadButton::RightShoulder, "Attack"},
                                {GamepadButton::West, "Use"},
                                {GamepadButton::North, "PickUp"},
                                {GamepadButton::East, "Drop"},
-                               {GamepadButton::Start, "Chat"}})
+                               {GamepadButton::Start, "Chat"},
+                               {GamepadButton::Back, "Leave"}})
         s.bindings.gamepadButtons.push_back({pad, button});
     s.mouseButtons = {{Engine::MouseButton::Left, "Attack"}};
     return s;

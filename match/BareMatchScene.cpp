@@ -1,10 +1,12 @@
 #include "match/BareMatchScene.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "characters/Character.h"
 #include "characters/StatusProcessor.h"
+#include "match/MapMarks.h"
 #include "match/MatchObjects.h"
 #include "match/ZuzidUrozManager.h"
 #include "platform/kits/minimap/MiniMapItem.h"
@@ -72,7 +74,9 @@ Engine::Template::Build PropBuilder(std::string name, PropType kind, int durable
         model.AddComponent<Engine::MeshRenderer>(Engine::Mesh::Box(Engine::Vector3(0.3f)));
         if (kind == PropType::Key) {
             auto& icon = root.AddComponent<Engine::MiniMapItem>();
+            icon.SetIcon(std::make_shared<Engine::Sprite>(MapMarks::Key));
             icon.SetIconColor(Engine::Color{1.0f, 0.85f, 0.2f, 1.0f});
+            icon.SetClampToBorder(true);
             icon.SetEnabled(false);
         }
         auto& prop = root.AddComponent<PropLogic>();

@@ -5,6 +5,7 @@
 #include "network/GameManager.h"
 #include "platform/core/InstanceSlot.h"
 #include "platform/core/World.h"
+#include "platform/kits/touch/VirtualInput.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ContentSizeFitter.h"
 #include "platform/ui/Image.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/Text.h"
 #include "profile/ZLUserDataController.h"
 #include "ui/ChatMessageUIItem.h"
+#include "ui/InterfaceSound.h"
 
 using Qor::Game::ChatMessageArgs;
 using namespace Quorvel::Client::Game::Common;
@@ -85,6 +87,7 @@ ChatUIController& ChatUIController::Create(Engine::World& world, Engine::RectTra
         Box(world, "Send", panel, {kPanelWidth - kSendWidth, 0.0f}, {kSendWidth, kRowHeight});
     sendBox.gameObject().AddComponent<Engine::Image>().SetColor({0.25f, 0.25f, 0.25f, 0.9f});
     auto& send = sendBox.gameObject().AddComponent<Engine::Button>();
+    InterfaceSound::Clicks(send);
     Label(world, sendBox).SetText("Send");
 
     auto& controller = panel.gameObject().AddComponent<ChatUIController>();
@@ -101,6 +104,11 @@ void ChatUIController::Awake() {
     if (putMessageInput)
         putMessageInput->onSubmit.AddListener([this](const std::string&) { SubmitMessage(); });
     if (sendButton) sendButton->onClick.AddListener([this] { SubmitMessage(); });
+}
+
+void ChatUIController::Update() {
+    if (putMessageInput && world().Local<Engine::VirtualInput>().GetButtonDown(ChatButton))
+        putMessageInput->ActivateInputField();
 }
 
 void ChatUIController::OnDestroy() {

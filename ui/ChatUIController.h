@@ -6,7 +6,8 @@
 // back through eGameEvent_ReceiveNewChatMsg, so sending never appends directly. An empty line sends
 // nothing; the input takes at most InputCharacterLimit characters, well under what the service
 // carries in one message (lines received are shown whatever their length). The last
-// messageMaxCount lines are kept, oldest first.
+// messageMaxCount lines are kept, oldest first. The virtual button "Chat" (T or Enter) puts the
+// typing into the input.
 #pragma once
 
 #include <deque>
@@ -26,6 +27,7 @@ class ChatUIController final : public Engine::Component {
 public:
     static constexpr int messageMaxCount = 20;
     static constexpr int InputCharacterLimit = 120;
+    static constexpr const char* ChatButton = "Chat";
 
     explicit ChatUIController(Engine::GameObject& owner) : Component(owner) {}
 
@@ -50,6 +52,7 @@ public:
     Engine::Ref<Engine::ScrollList> scrollRect;
 
     void Awake() override;
+    void Update() override;
     void OnDestroy() override;
 
 private:

@@ -16,6 +16,7 @@
 #include "platform/core/World.h"
 #include "platform/kits/touch/TouchButton.h"
 #include "platform/kits/touch/TouchJoystick.h"
+#include "platform/kits/touch/VirtualInput.h"
 #include "platform/net/NetworkClient.h"
 #include "platform/render/Camera.h"
 #include "platform/tween/TweenManager.h"
@@ -114,6 +115,7 @@ void GhostModeWindow::Note(const char* kind, std::string text) { world().Local<W
 // ---- status ------------------------------------------------------------------------------------------
 
 void GhostModeWindow::Update() {
+    ReadLeaveKey();
     RedrawStatus();
     RedrawTeam();
     UpdatePropDurable();
@@ -451,6 +453,15 @@ void GhostModeWindow::LeaveGuarded(const char* what, const std::function<void()>
         world().log().Error(std::string("leaving the match: ") + what + " failed; leaving anyway");
     }
 }
+
+void GhostModeWindow::ReadLeaveKey() {
+    if (!world().Local<Engine::VirtualInput>().GetButtonDown(LeaveButton) || !leaveConfirmation) return;
+    const bool endWindow = diedWindowIsShow_ || (resultNodeAnimator && resultNodeAnimator->interactable()) ||
+                           (disconnectWindow && disconnectWindow->isOpen());
+    if (!endWindow) ShowLeaveConfirmation(!leaveConfirmation->activeSelf());
+}
+
+void GhostModeWindow::ShowLeaveConfirmation(bool shown) { SetShown(leaveConfirmation, shown); }
 
 void GhostModeWindow::OnBackHome() {
     CancelInvoke();

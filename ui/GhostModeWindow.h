@@ -7,7 +7,8 @@
 //   prop panel  the held prop's picture, description and uses or seconds left, and the action
 //               buttons (pick-up, use, drop, door, monitor, jump, attack), shown when they apply
 //   the end     the death window with its spectate offer, the result panel, the connection-lost
-//               notice, the leave confirmation and the way back to "Main"
+//               notice, the leave confirmation and the way back to "Main"; the virtual button
+//               "Leave" (Escape) opens and closes the confirmation while no end window covers it
 // Its widgets are built by MatchWindowLayout, which fills the fields below. What it shows is also
 // written to the world's WindowNoticeLog, which the headless timeline reads.
 //
@@ -49,6 +50,7 @@ public:
     static constexpr const char* WaitDiedOperation = "OnWaitDied";
     static constexpr const char* ShowResultOperation = "ShowResult";
     static constexpr const char* MenuScene = "Main";
+    static constexpr const char* LeaveButton = "Leave";
     static constexpr const char* GhostAttackPicture = "UITexture/Common/Logo_GhostAttack";
     static constexpr const char* ItemPicturePrefix = "UITexture/Common/Item_";
     static constexpr const char* UsePicturePrefix = "UITexture/Common/Logo_";
@@ -91,6 +93,7 @@ public:
     void OnObserveBtnClick();
     // Spectating: the view moves on to the next living teammate.
     void OnChangeObBtnClick();
+    void ShowLeaveConfirmation(bool shown);
     void OnBackHome();
     bool diedWindowIsShow() const { return diedWindowIsShow_; }
 
@@ -146,12 +149,16 @@ public:
     Engine::Ref<Engine::GameObject> failNode;
     Engine::Ref<Engine::GameObject> observeBtn;
     Engine::Ref<Engine::ModalWindow> disconnectWindow;
+    Engine::Ref<Engine::GameObject> leaveConfirmation;
 
 private:
     void Subscribe(bool add);
     void RedrawStatus();
     void RedrawTeam();
     void ShowClock(int elapsed);
+    // The leave key: the confirmation opens or closes unless the death window, the result panel or
+    // the lost-connection notice (each with its own back button) is up.
+    void ReadLeaveKey();
     void Note(const char* kind, std::string text);
     void FadeImage(Engine::Image& image, float alpha, float duration, std::function<void()> then = {});
     // Ends a watch: control (unless a result came) and the character's own camera come back.

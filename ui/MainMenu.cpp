@@ -11,6 +11,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "profile/LabelLocal.h"
+#include "ui/InterfaceSound.h"
 #include "ui/MainUIController.h"
 #include "ui/VolumeSlider.h"
 
@@ -66,6 +67,7 @@ Engine::Button& AddButton(Engine::World& world, const char* name, RectTransform&
     Engine::Image& image = AddImage(rect, kButton);
     Engine::Button& button = rect.gameObject().AddComponent<Engine::Button>();
     button.SetTargetGraphic(&image);
+    InterfaceSound::Clicks(button);
     Engine::Text& caption = AddCaption(world, "Label", rect, key, {0, 0}, size - Vector2(24, 8), 30);
     caption.SetRaycastTarget(false);
     return button;

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "foundation/PropType.h"
+#include "match/MapMarks.h"
 #include "platform/core/World.h"
+#include "platform/kits/minimap/MiniMap.h"
 #include "platform/kits/touch/TouchButton.h"
 #include "platform/kits/touch/TouchJoystick.h"
 #include "platform/ui/Button.h"
@@ -16,6 +18,7 @@
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
 #include "ui/GhostModeWindow.h"
+#include "ui/InterfaceSound.h"
 #include "ui/MatchTexts.h"
 #include "ui/TeamInfoUIItem.h"
 
@@ -29,7 +32,14 @@ constexpr Vector2 kReference{1280.0f, 720.0f};
 constexpr Vector2 kButton{120.0f, 120.0f};
 constexpr Color kPanel{0.05f, 0.05f, 0.08f, 0.85f};
 constexpr Color kButtonColor{0.25f, 0.25f, 0.3f, 0.9f};
+constexpr Color kMapColor{0.05f, 0.06f, 0.08f, 0.6f};
+constexpr Color kPictureTint{1.0f, 1.0f, 1.0f, 0.95f};  // a control's picture shows as painted
 constexpr const char* kHumanAttackPicture = "UITexture/Common/Logo_Attack";
+constexpr const char* kJumpPicture = "UITexture/Common/Logo_Jump";
+constexpr const char* kPickUpPicture = "UITexture/Common/Logo_PickUp";
+constexpr const char* kDropPicture = "UITexture/Common/Logo_Drop";
+constexpr const char* kDoorPicture = "UITexture/Common/Logo_Door";
+constexpr const char* kMonitorPicture = "UITexture/Common/Logo_Monitor";
 
 // A rectangle of `size` whose pivot sits at `anchor` of the parent (0..1 each way), moved by `offset`.
 RectTransform& Node(Engine::World& world, RectTransform& parent, std::string name, Vector2 anchor, Vector2 offset,
@@ -64,23 +74,28 @@ Engine::Image& Picture(RectTransform& rt, Color color, bool hit) {
     return image;
 }
 
-// A plain button with a caption.
+// A plain button with a caption, which clicks.
 Engine::Button& PlainButton(Engine::World& world, RectTransform& parent, std::string name, std::string_view caption,
                             Vector2 anchor, Vector2 offset) {
     RectTransform& rt = Node(world, parent, std::move(name), anchor, offset, {220.0f, 64.0f});
     Picture(rt, kButtonColor, true);
     Label(FullScreen(world, rt, "Caption"), caption, 24);
-    return rt.gameObject().AddComponent<Engine::Button>();
+    Engine::Button& button = rt.gameObject().AddComponent<Engine::Button>();
+    InterfaceSound::Clicks(button);
+    return button;
 }
 
-// An on-screen control with a caption: a touch button standing for the virtual button of that name.
+// An on-screen control: a touch button standing for the virtual button of that name, its picture
+// (by path; none for the use button, which shows the held prop's) with the caption along its foot.
 Engine::TouchButton& Control(Engine::World& world, RectTransform& parent, std::string name, std::string button,
-                             std::string_view caption, Vector2 anchor, Vector2 offset, bool shown) {
+                             std::string_view caption, const char* picture, Vector2 anchor, Vector2 offset,
+                             bool shown) {
     RectTransform& rt = Node(world, parent, std::move(name), anchor, offset, kButton);
-    Picture(rt, kButtonColor, true);
-    Label(FullScreen(world, rt, "Caption"), caption, 22);
+    Picture(rt, kPictureTint, true);
+    Label(Node(world, rt, "Caption", {0.5f, 0.0f}, {0.0f, 6.0f}, {kButton.x, 28.0f}), caption, 20);
     auto& control = rt.gameObject().AddComponent<Engine::TouchButton>();
     control.buttonName = std::move(button);
+    if (picture) control.SetNormalSprite(world.resources().Load<Engine::Sprite>(picture));
     rt.gameObject().SetActive(shown);
     return control;
 }
@@ -166,25 +181,30 @@ void BuildControls(Engine::World& world, RectTransform& game, GhostModeWindow& w
     RectTransform& knob = Node(world, stick, "Handle", {0.5f, 0.5f}, {}, {90.0f, 90.0f});
     Picture(knob, Color{1.0f, 1.0f, 1.0f, 0.4f}, false);
     w.tCJoystick->SetHandle(&knob);
-    Engine::TouchButton& jump = Control(world, hud, "JumpBtn", "Jump", "Jump", {1.0f, 0.0f}, {-40.0f, 40.0f}, true);
+    Engine::TouchButton& jump =
+        Control(world, hud, "JumpBtn", "Jump", "Jump", kJumpPicture, {1.0f, 0.0f}, {-40.0f, 40.0f}, true);
     jump.onUp.AddListener([self] {
         if (GhostModeWindow* win = self.Get()) win->OnJumpUp();
     });
-    w.usePropBtn = &Control(world, hud, "UsePropBtn", "Use", "Use", {1.0f, 0.0f}, {-180.0f, 200.0f}, false);
+    w.usePropBtn = &Control(world, hud, "UsePropBtn", "Use", "Use", nullptr, {1.0f, 0.0f}, {-180.0f, 200.0f}, false);
     w.usePropBtnImage = w.usePropBtn->GetComponent<Engine::Image>();
     OnDown(*w.usePropBtn, self, &GhostModeWindow::OnUseProp);
-    w.dropPropBtn = &Control(world, hud, "DropPropBtn", "Drop", "Drop", {1.0f, 0.0f}, {-320.0f, 200.0f}, false);
+    w.dropPropBtn =
+        &Control(world, hud, "DropPropBtn", "Drop", "Drop", kDropPicture, {1.0f, 0.0f}, {-320.0f, 200.0f}, false);
     OnDown(*w.dropPropBtn, self, &GhostModeWindow::OnDropProp);
-    w.pickUpBtn = &Control(world, hud, "PickUpBtn", "PickUp", "Pick up", {1.0f, 0.0f}, {-320.0f, 40.0f}, false);
+    w.pickUpBtn =
+        &Control(world, hud, "PickUpBtn", "PickUp", "Pick up", kPickUpPicture, {1.0f, 0.0f}, {-320.0f, 40.0f}, false);
     OnDown(*w.pickUpBtn, self, &GhostModeWindow::OnPickUpProp);
-    w.doorBtn = &Control(world, hud, "DoorBtn", "Door", "Door", {1.0f, 0.0f}, {-460.0f, 40.0f}, false);
+    w.doorBtn =
+        &Control(world, hud, "DoorBtn", "Door", "Door", kDoorPicture, {1.0f, 0.0f}, {-460.0f, 40.0f}, false);
     OnDown(*w.doorBtn, self, &GhostModeWindow::OnUseDoor);
 
     // Outside the hud: both stay while a surveillance camera is watched.
-    w.attackBtn = &Control(world, game, "AttackBtn", "Attack", "Attack", {1.0f, 0.0f}, {-180.0f, 40.0f}, true);
-    w.attackBtn->SetNormalSprite(world.resources().Load<Engine::Sprite>(kHumanAttackPicture));
+    w.attackBtn = &Control(world, game, "AttackBtn", "Attack", "Attack", kHumanAttackPicture, {1.0f, 0.0f},
+                           {-180.0f, 40.0f}, true);
     OnDown(*w.attackBtn, self, &GhostModeWindow::OnAttackPressed);
-    w.monitorBtn = &Control(world, game, "MonitorBtn", "Monitor", "Watch", {1.0f, 0.0f}, {-460.0f, 200.0f}, false);
+    w.monitorBtn = &Control(world, game, "MonitorBtn", "Monitor", "Watch", kMonitorPicture, {1.0f, 0.0f},
+                            {-460.0f, 200.0f}, false);
     OnDown(*w.monitorBtn, self, &GhostModeWindow::OnUseMonitor);
 
     Engine::Button& changeOb = PlainButton(world, game, "ChangeObBtn", "Next", {0.5f, 0.0f}, {0.0f, 40.0f});
@@ -192,7 +212,7 @@ void BuildControls(Engine::World& world, RectTransform& game, GhostModeWindow& w
     changeOb.gameObject().SetActive(false);
     OnClick(changeOb, self, &GhostModeWindow::OnChangeObBtnClick);
 
-    // The leave confirmation: the back button opens it, its no answer closes it.
+    // The leave confirmation: the back button (or the leave key) opens it, its no answer closes it.
     Engine::Button& back = PlainButton(world, game, "BackHomeBtn", "Leave", {0.0f, 1.0f}, {20.0f, -20.0f});
     RectTransform& confirm = Node(world, game, "ConfirmBack", {0.5f, 0.5f}, {}, {520.0f, 260.0f});
     Picture(confirm, kPanel, true);
@@ -200,14 +220,28 @@ void BuildControls(Engine::World& world, RectTransform& game, GhostModeWindow& w
     Engine::Button& yes = PlainButton(world, confirm, "YesBackBtn", "Yes", {0.0f, 0.0f}, {30.0f, 30.0f});
     Engine::Button& no = PlainButton(world, confirm, "NoBackBtn", "No", {1.0f, 0.0f}, {-30.0f, 30.0f});
     confirm.gameObject().SetActive(false);
-    const Engine::Ref<Engine::GameObject> confirmRef(confirm.gameObject());
-    back.onClick.AddListener([confirmRef] {
-        if (confirmRef) confirmRef->SetActive(true);
+    w.leaveConfirmation = &confirm.gameObject();
+    back.onClick.AddListener([self] {
+        if (GhostModeWindow* win = self.Get()) win->ShowLeaveConfirmation(true);
     });
-    no.onClick.AddListener([confirmRef] {
-        if (confirmRef) confirmRef->SetActive(false);
+    no.onClick.AddListener([self] {
+        if (GhostModeWindow* win = self.Get()) win->ShowLeaveConfirmation(false);
     });
     OnClick(yes, self, &GhostModeWindow::OnBackHome);
+}
+
+// The corner map (map 0): it turns with the player, who stands at its centre facing up, and shows
+// what the match puts on it (teammates, a ghost that shows itself or rings a wind chime, the key at
+// daybreak). Below the prop panel, clear of the buttons.
+void BuildMap(Engine::World& world, RectTransform& game) {
+    RectTransform& rt = Node(world, game, "MiniMap", {1.0f, 1.0f}, {-20.0f, -228.0f}, {170.0f, 170.0f});
+    auto& map = rt.gameObject().AddComponent<Engine::MiniMap>();
+    map.SetColor(kMapColor);
+    map.SetRaycastTarget(false);
+    map.worldRadius = MatchWindowLayout::MapWorldRadius;
+    map.rotateWithTarget = true;
+    Picture(Node(world, rt, "Self", {0.5f, 0.5f}, {}, {22.0f, 22.0f}), Color{}, false)
+        .SetSprite(std::make_shared<Engine::Sprite>(MapMarks::Self));
 }
 
 void BuildEffects(Engine::World& world, RectTransform& root, GhostModeWindow& w) {
@@ -270,6 +304,7 @@ GhostModeWindow& MatchWindowLayout::Create(Engine::World& world) {
     window.gameNode = &game.gameObject();
     BuildStatus(world, game, window);
     BuildControls(world, game, window);
+    BuildMap(world, game);
     BuildEffects(world, root, window);
     BuildEnd(world, root, window);
     return window;
@@ -286,4 +321,9 @@ void MatchWindowLayout::RegisterSprites(Engine::World& world) {
     }
     add(GhostModeWindow::GhostAttackPicture, "ui/logo_ghost_attack.png");
     add(kHumanAttackPicture, "ui/logo_attack.png");
+    add(kJumpPicture, "ui/logo_jump.png");
+    add(kPickUpPicture, "ui/logo_pickup.png");
+    add(kDropPicture, "ui/logo_drop.png");
+    add(kDoorPicture, "ui/logo_door.png");
+    add(kMonitorPicture, "ui/logo_monitor.png");
 }

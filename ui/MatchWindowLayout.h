@@ -9,6 +9,7 @@
 //       PropPanel (HaveProp, PropDurable, PropDetail)
 //       Hud (Joystick, JumpBtn, UsePropBtn, DropPropBtn, PickUpBtn, DoorBtn)
 //       AttackBtn MonitorBtn ChangeObBtn BackHomeBtn ConfirmBack (YesBackBtn, NoBackBtn)
+//       MiniMap (Self)                 the corner map, map 0
 //     BeAttack WhiteMask GhostAttack1 GhostAttack2          full-screen effects, never hit
 //     DiedWindow (DiedBackBtn, ObserveNode/ObserveBtn)
 //     ResultNode (WinNode, FailNode, ResultQuitBtn)
@@ -25,6 +26,7 @@ class MatchWindowLayout {
 public:
     static constexpr int TeamSlots = 4;
     static constexpr int SortingOrder = 10;  // above the other canvases of the match
+    static constexpr float MapWorldRadius = 20.0f;  // metres from the corner map's centre to its edge
 
     static GhostModeWindow& Create(Engine::World& world);
     // The pictures of the props and the buttons, for those paths the world does not hold yet.

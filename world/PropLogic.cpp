@@ -11,6 +11,8 @@
 #include "foundation/MatchJournal.h"
 #include "network/ChatMessageArgs.h"
 #include "network/GameManager.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/World.h"
 #include "platform/kits/minimap/MiniMapItem.h"
 #include "platform/net/NetworkClient.h"
@@ -34,6 +36,12 @@ bool IsLocalActor(std::int32_t actor) { return actor != 0 && actor == Client().L
 
 Character* CharacterOf(Engine::Collider& collider) {
     return collider.gameObject().GetComponentInParent<Character>();
+}
+
+// A world without the sound (a bare test scene) plays nothing.
+void PlaySound(const char* path, const Engine::Vector3& at) {
+    const Engine::Resources& resources = Engine::World::Current().resources();
+    if (resources.Contains(path)) Engine::AudioSource::PlayClipAtPoint(resources.Load<Engine::AudioClip>(path), at);
 }
 
 }  // namespace
@@ -93,6 +101,7 @@ void PropLogic::OnTriggerEnter(Engine::Collider& other) {
     if (!c) return;
     inside_.emplace_back(*c);
     if (propType == PropType::WindChime && !c->IsHuman()) {
+        PlaySound(ChimeSound, transform().position());
         const Character* local = Character::Local();
         if (local && local->IsHuman()) c->ShowGhostMapItem(true);
         if (c->IsMine()) MatchJournal::Write("chime", {{"ghost", c->ID()}});
@@ -259,6 +268,7 @@ void PropLogic::StopBurn() {
 void PropLogic::RPC_CandleLight(std::int32_t viewId) {
     Character* holder = Character::Find(viewId);
     if (!holder) return;
+    PlaySound(CandleSound, holder->transform().position());
     auto* hand = dynamic_cast<HandProp*>(holder->Hand.component());
     if (hand && hand->Effect) {
         const Engine::Ref<Engine::GameObject> flame = hand->Effect;

@@ -14,7 +14,8 @@
 // burn at a time, each pulse blinding the ghosts closer than 8 units on their own clients; the key
 // at the main gate tells every player its result. A prop whose holder left the room is dropped by
 // the master at the holder's last known place. The wind chime is never picked up: a ghost that
-// walks into it shows on every human's minimap for a moment.
+// walks into it rings it ("Sounds/WindChime", heard on every client) and shows on every human's
+// minimap for a moment. Each pulse of a candle plays "Sounds/CandleLight" at its holder.
 //
 // Sections of the source: set-up and frame; reach; pick-up; use; candle; drop and removal; key and
 // daybreak; sender checks. Props take no part in the serialization pass.
@@ -47,6 +48,8 @@ public:
     static constexpr float CandleFlameTime = 1.2f;
     static constexpr float GateReach = 0.1f;  // half size of the box that looks for the main gate
     static constexpr std::int32_t UseNoticeColor = 1;
+    static constexpr const char* CandleSound = "Sounds/CandleLight";
+    static constexpr const char* ChimeSound = "Sounds/WindChime";
 
     explicit PropLogic(Engine::GameObject& owner);
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "platform/render/RenderTexture.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiDrawList.h"
@@ -218,7 +220,7 @@ TEST_F(GameWindowTest, KeysAndTheMouseReachTheGameAsVirtualAxesAndButtons) {
     EXPECT_FALSE(Input().GetButton("Use"));
 
     // A click on the picture, away from the interface, takes the pointer for mouse look; the next
-    // click attacks; Escape gives the pointer back.
+    // click attacks; Escape gives the pointer back and presses "Leave".
     Push(ClickEvent(kWidth / 2, kHeight / 2, true));
     Push(ClickEvent(kWidth / 2, kHeight / 2, false));
     Frames(1);
@@ -231,6 +233,34 @@ TEST_F(GameWindowTest, KeysAndTheMouseReachTheGameAsVirtualAxesAndButtons) {
     Frames(1);
     EXPECT_FALSE(window_->window().pointerCaptured());
     EXPECT_FALSE(Input().GetButton("Attack")) << "giving the pointer back lets go of its buttons";
+    EXPECT_TRUE(Input().GetButton("Leave"));
+    Push(KeyEvent(SDL_SCANCODE_ESCAPE, false));
+
+    // T presses "Chat"; the text field it opens takes the pointer back from mouse look, so the
+    // typed letters reach it.
+    Push(ClickEvent(kWidth / 2, kHeight / 2, true));
+    Push(ClickEvent(kWidth / 2, kHeight / 2, false));
+    Push(KeyEvent(SDL_SCANCODE_T, true));
+    Frames(1);
+    ASSERT_TRUE(window_->window().pointerCaptured());
+    EXPECT_TRUE(Input().GetButton("Chat"));
+    Engine::InputField* field = nullptr;
+    {
+        Engine::World::Scope scope(world_);
+        Engine::RectTransform& box = Engine::RectTransform::Create(
+            world_, "Input", &world_.FindObjectOfType<Engine::Canvas>()->rectTransform());
+        box.gameObject().AddComponent<Engine::Image>();
+        field = &box.gameObject().AddComponent<Engine::InputField>();
+        field->SetTextComponent(&Engine::RectTransform::Create(world_, "Text", &box).gameObject().AddComponent<Engine::Text>());
+        field->ActivateInputField();
+    }
+    SDL_Event typed{};
+    typed.type = SDL_TEXTINPUT;
+    std::snprintf(typed.text.text, sizeof typed.text.text, "hi");
+    Push(typed);
+    Frames(1);
+    EXPECT_FALSE(window_->window().pointerCaptured());
+    EXPECT_EQ(field->text(), "hi");
 }
 
 TEST_F(GameWindowTest, AHiddenWindowPausesTheGameUntilItIsShownAgain) {

@@ -1,5 +1,5 @@
 // The chat panel on the loopback room: typed lines sent through the room game manager and back,
-// the last twenty kept with their colours, and peer text shown as it came.
+// the last twenty kept with their colours, peer text shown as it came, and the chat key.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,6 +9,7 @@
 #include "network/ChatMessageArgs.h"
 #include "network/GameManager.h"
 #include "network/NetworkObjectSerialize.h"
+#include "platform/kits/touch/InputRouter.h"
 #include "platform/net/wire/Framing.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
@@ -125,6 +126,35 @@ TEST_F(ChatPanelTest, TheSendButtonSubmitsAndAnEmptyLineSendsNothing) {
     });
     room.Relay();
     EXPECT_EQ(Lines(1), std::vector<std::string>{"Ann: by button"});
+}
+
+// Enter presses "Chat", which puts the typing into the input; the Enter that sends the line ends
+// the edit and does not open it again, and Escape leaves it without sending.
+TEST_F(ChatPanelTest, TheChatKeyOpensTheTypingAndTheEnterThatSendsDoesNotReopenIt) {
+    Engine::World& w = room.world(0);
+    Engine::InputRouter router(w);
+    router.bindings().keyButtons.push_back({Engine::KeyCode::Return, ChatUIController::ChatButton});
+    const auto typing = [&] { return room.In(0, [&] { return panel(0).putMessageInput->isFocused(); }); };
+    const auto tap = [&](Engine::KeyCode key) {
+        router.KeyDown(key);
+        router.KeyUp(key);
+        room.Step();
+    };
+    ASSERT_FALSE(typing());
+    tap(Engine::KeyCode::Return);
+    ASSERT_TRUE(typing());
+    router.TextInput("hey");
+    tap(Engine::KeyCode::Return);
+    EXPECT_FALSE(typing()) << "the Enter that sent the line opened the typing again";
+    room.Relay();
+    EXPECT_EQ(Lines(1), std::vector<std::string>{"Ann: hey"});
+
+    tap(Engine::KeyCode::Return);
+    router.TextInput("not sent");
+    tap(Engine::KeyCode::Escape);
+    EXPECT_FALSE(typing());
+    room.Relay();
+    EXPECT_EQ(Lines(1), std::vector<std::string>{"Ann: hey"});
 }
 
 TEST_F(ChatPanelTest, TheInputStopsAtItsLimit) {

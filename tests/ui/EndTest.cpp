@@ -3,14 +3,20 @@
 // back to "Main", which the room server sees as the player leaving.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "foundation/EventCenter.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/kits/touch/TouchJoystick.h"
+#include "platform/kits/touch/VirtualInput.h"
 #include "platform/net/NetworkClient.h"
 #include "platform/ui/CanvasGroup.h"
 #include "profile/ZLUserDataController.h"
 #include "tests/ui/WindowRoom.h"
+#include "ui/InterfaceSound.h"
 
 using Quorvel::Client::Game::Common::EGameEvent;
 using Quorvel::Client::Game::Common::EventCenter;
@@ -18,6 +24,15 @@ using Quorvel::Client::Game::Common::EventCenter;
 namespace {
 
 constexpr int kSecond = WindowRoom::kSecond;
+
+// One press of the leave key ("Leave", Escape in the window) on client 0.
+void LeaveKey(WindowRoom& room) {
+    auto& input = room.world(0).Local<Engine::VirtualInput>();
+    input.PressButton(GhostModeWindow::LeaveButton, "test");
+    room.Step();
+    input.ReleaseButton(GhostModeWindow::LeaveButton, "test");
+    room.Step();
+}
 
 class WindowEndTest : public ::testing::Test {
 protected:
@@ -123,6 +138,49 @@ TEST_F(WindowEndTest, LeavingBeforeAScheduledResultCancelsIt) {
     EXPECT_EQ(FinishCount(), 0);
     EXPECT_TRUE(room.LastNotice(0, "result").empty());
     EXPECT_TRUE(TheOtherSeesThePlayerLeave());
+}
+
+// A button of the window clicks, as a sound of the screen; an action button makes no click.
+TEST_F(WindowEndTest, TheWindowsButtonsClickAndItsActionButtonsDoNot) {
+    const auto clicks = [&] {
+        return room.world(0).Local<Engine::AudioSystem>().log().Of(InterfaceSound::ClickSound);
+    };
+    EXPECT_TRUE(room.ui(0).Press("AttackBtn"));
+    room.Step();
+    EXPECT_TRUE(clicks().empty());
+    EXPECT_TRUE(Press("BackHomeBtn"));
+    EXPECT_TRUE(Press("NoBackBtn"));
+    room.Step();
+    const auto heard = clicks();
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_FALSE(heard[0].spatial);
+}
+
+TEST_F(WindowEndTest, TheLeaveKeyOpensAndClosesTheConfirmationWhileNoEndWindowIsUp) {
+    LeaveKey(room);
+    EXPECT_TRUE(room.Shown(0, "ConfirmBack"));
+    LeaveKey(room);
+    EXPECT_FALSE(room.Shown(0, "ConfirmBack"));
+    LeaveKey(room);
+    EXPECT_TRUE(Press("YesBackBtn"));
+    EXPECT_TRUE(InMenu());
+}
+
+TEST_F(WindowEndTest, TheLeaveKeyLeavesTheEndWindowsToTheirOwnBackButtons) {
+    const std::vector<std::pair<const char*, std::function<void(GhostModeWindow&)>>> cases{
+        {"death window", [](GhostModeWindow& w) { w.OnWaitDied(); }},
+        {"result panel", [](GhostModeWindow& w) { w.ShowResult(); }},
+        {"lost connection", [](GhostModeWindow& w) { w.OnShowUIDisconnect(); }},
+    };
+    for (const auto& [name, open] : cases) {
+        SCOPED_TRACE(name);
+        WindowRoom fresh{1};
+        ASSERT_TRUE(fresh.JoinAll());
+        fresh.In(0, [&] { open(*GhostModeWindow::mInstance()); });
+        fresh.Step(kSecond);
+        LeaveKey(fresh);
+        EXPECT_FALSE(fresh.Shown(0, "ConfirmBack"));
+    }
 }
 
 TEST_F(WindowEndTest, AFailingAdvertisementIsLoggedAndThePlayerLeavesAllTheSame) {

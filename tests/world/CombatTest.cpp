@@ -12,6 +12,7 @@
 #include "characters/StatusProcessor.h"
 #include "foundation/MatchJournal.h"
 #include "match/ZuzidUrozManager.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/physics/BoxCollider.h"
 #include "tests/world/PropRoom.h"
 #include "world/HandProp.h"
@@ -83,6 +84,9 @@ TEST_P(CandleDistanceTest, TenPulsesASecondApartBlindAGhostCloserThanEight) {
     for (std::size_t i = 1; i < pulseFrames.size(); ++i)
         EXPECT_NEAR(pulseFrames[i] - pulseFrames[i - 1], 60, 1) << i;
     EXPECT_EQ(Count(kGhost, "blind"), GetParam().blindings);
+    for (int w = 0; w < room.size(); ++w)
+        EXPECT_EQ(room.world(w).Local<Engine::AudioSystem>().log().Of(PropLogic::CandleSound).size(), 10u)
+            << "every pulse is heard on " << w;
     EXPECT_FALSE(room.prop(0, candle)->burning());
     for (int w = 0; w < room.size(); ++w)
         EXPECT_EQ(room.prop(w, candle)->durable, BareMatchScene::CandleDurable - 1);

@@ -11,6 +11,7 @@
 #include "foundation/GameUtil.h"
 #include "match/MatchCalls.h"
 #include "match/ZuzidUrozManager.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/kits/minimap/MiniMapItem.h"
 #include "platform/net/NetworkView.h"
 #include "platform/physics/SphereCollider.h"
@@ -368,7 +369,7 @@ TEST_F(PropTest, AResultFromAnyoneButTheKeysHolderIsRefused) {
 
 // ---- wind chime --------------------------------------------------------------------------------
 
-TEST_F(PropTest, AGhostInAWindChimeShowsOnEveryHumansMap) {
+TEST_F(PropTest, AGhostInAWindChimeRingsItAndShowsOnEveryHumansMap) {
     const char* kChime = "Prefabs/Test/WindChime";
     room.worlds().AddTemplate(kChime, [](Engine::World& w) -> Engine::GameObject& {
         Engine::GameObject& root = w.CreateObject("WindChime");
@@ -381,13 +382,22 @@ TEST_F(PropTest, AGhostInAWindChimeShowsOnEveryHumansMap) {
         return root;
     });
     ASSERT_NE(room.Lay(kChime, kCameraAt), 0);
+    const auto rings = [&](int w) {
+        return room.world(w).Local<Engine::AudioSystem>().log().Of(PropLogic::ChimeSound);
+    };
     ASSERT_TRUE(room.Place(1, kCameraAt));
     room.Relay();
     EXPECT_FALSE(room.local(1)->pickProp);
     for (int w : {0, 1}) EXPECT_FALSE(room.copy(w, kGhost)->ghostMapItem->visible()) << w;
+    for (int w = 0; w < room.size(); ++w) EXPECT_TRUE(rings(w).empty()) << "a human rang the chime on " << w;
     ASSERT_TRUE(room.Place(kGhost, kCameraAt));
     room.Relay();
     for (int w : {0, 1}) EXPECT_TRUE(room.copy(w, kGhost)->ghostMapItem->visible()) << w;
+    for (int w = 0; w < room.size(); ++w) {
+        const auto heard = rings(w);
+        ASSERT_EQ(heard.size(), 1u) << w;
+        EXPECT_EQ(heard[0].position, kCameraAt) << "the chime rings where it hangs, on " << w;
+    }
     room.StepSeconds(3.5f);
     for (int w : {0, 1}) EXPECT_FALSE(room.copy(w, kGhost)->ghostMapItem->visible()) << w;
 }

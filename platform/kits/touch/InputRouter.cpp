@@ -22,8 +22,8 @@ InputRouter::InputRouter(World& world)
 
 void InputRouter::KeyDown(KeyCode key) {
     World::Scope scope(*world_);
-    events_->KeyDown(key);
-    if (events_->focused()) return;         // typing: the letters are text, not controls
+    // Typing: the letters are text, not controls; nor is the key that ended the edit (Enter, Escape).
+    if (events_->KeyDown(key) || events_->focused()) return;
     if (!held_.insert(key).second) return;  // key repeat
     for (const auto& b : bindings_.keyButtons)
         if (b.key == key) input_->PressButton(b.button, KeySource(key));

@@ -1,6 +1,6 @@
 // Where the window pushes the player's input for one world. Presses, touches, the wheel and typed
-// text go to the interface first (EventSystem); keys go to the focused text field if there is one,
-// and otherwise, like the gamepad and the mouse's movement, to the virtual axes and buttons through
+// text go to the interface first (EventSystem); keys go to the focused text field if there is one
+// (the key that ends its edit included), and otherwise, like the gamepad and the mouse's movement, to the virtual axes and buttons through
 // the bindings. Positions are screen points (y up); the left mouse button is the mouse pointer.
 // The mouse turns the view while mouse look is on (the window captured the pointer) or while the
 // right button is held.
