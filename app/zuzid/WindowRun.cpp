@@ -9,6 +9,7 @@
 
 #include "HeadlessMatch.h"
 #include "content/AssetPaths.h"
+#include "platform/ads/SimulatedAds.h"
 #include "platform/core/World.h"
 #include "frontend/GameWindow.h"
 #include "platform/os/DeviceLanguage.h"
@@ -74,6 +75,9 @@ std::optional<int> RunWindowed(const AppOptions& options) {
         const float dt = std::min(std::chrono::duration<float>(now - last).count(), kLongestStep);
         last = now;
         match.Step(screenshot ? HeadlessMatch::kFrameTime : dt);
+        // The window draws no advertisement yet: one that opens is closed at once, as by a viewer
+        // who skips it, so that the game's sound comes back.
+        if (Ads::SimulatedAds& ads = match.player().Local<Ads::SimulatedAds>(); ads.shown() != 0) ads.CloseShown(false);
         window->Draw();
         if (screenshot && frame >= options.frames) {
             if (!window->Picture().WritePng(w.screenshot)) {
