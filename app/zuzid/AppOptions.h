@@ -27,7 +27,7 @@ struct AppOptions {
     std::string events;
     std::string script;  // a built-in script every player of the match follows: "hunt" or "key"
     // Seats after the player's that bots play; -1: every one (none with a script). Given without
-    // --players, the room is the player and that many bots.
+    // --players, the room the menu's path finds is the player and that many bots.
     int bots = -1;
     bool noBots = false;
     bool autoplay = false;  // a bot plays the player's seat too
@@ -47,6 +47,10 @@ struct AppOptions {
 
 // Host and port of a "HOST:PORT" text; nothing when it is not one (port 1 to 65535).
 std::optional<std::pair<std::string, std::uint16_t>> ParseServerAddress(const std::string& text);
+
+// The seats of the run's room: --players; without it (the menu's path) the player and the --bots,
+// or the default match.
+int RoomPlayers(const AppOptions& options);
 
 // The bots of a match of `players` seats, as the options ask.
 int BotSeats(const AppOptions& options, int players);

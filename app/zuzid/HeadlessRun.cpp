@@ -112,7 +112,7 @@ int RunMatch(const AppOptions& options) {
 int RunMenuPath(const AppOptions& options) {
     std::ofstream events;
     if (!OpenEvents(options, events)) return 1;
-    MenuPathRun path({.match = PlayerMatchDesc(options, kDefaultMatchPlayers),
+    MenuPathRun path({.match = PlayerMatchDesc(options, RoomPlayers(options)),
                       .systemLanguage = Engine::SystemLanguageFromEnvironment(),
                       .language = RunLanguage(options)},
                      Printing(events));

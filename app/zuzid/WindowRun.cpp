@@ -24,7 +24,7 @@ constexpr float kLongestStep = 0.1f;  // a longer stall (a dragged window) is st
 constexpr float kNoTimeLimit = 1e9f;  // a windowed match runs until the window is closed
 
 HeadlessMatchDesc MatchDesc(const AppOptions& options) {
-    const int players = options.players > 0 ? options.players : kDefaultMatchPlayers;
+    const int players = RoomPlayers(options);
     HeadlessMatchDesc desc{.players = players,
                            .scene = options.bareScene ? MatchScene::Bare : MatchScene::Building,
                            .seed = options.seed,

@@ -49,6 +49,18 @@ TEST(ProgramPathTest, APlainHeadlessRunWalksThePathAndExitsZero) {
     EXPECT_TRUE(std::filesystem::exists(home.path() / "zuzid" / "profile.db"));
 }
 
+// --bots without --players: the menu's path, its room the player and those bots.
+TEST(ProgramPathTest, BotsWithoutPlayersFillTheRoomThePathFinds) {
+    TestSupport::TempDir home;
+    const TestSupport::ProgramRun run = RunZuzid(home, "--headless --bare-scene --bots 2 --seconds 12");
+    EXPECT_EQ(run.status, 0) << run.output;
+    const std::string& out = run.output;
+    EXPECT_NE(out.find("  press  control MatchButton  text Match"), std::string::npos) << out;
+    EXPECT_NE(out.find("  join  actor 3"), std::string::npos) << out;
+    EXPECT_EQ(out.find("  join  actor 4"), std::string::npos) << out;
+    EXPECT_NE(out.find("  path  walked true"), std::string::npos) << out;
+}
+
 TEST(ProgramPathTest, TheSameArgumentsWriteTheSameEventsFile) {
     TestSupport::TempDir home;
     const std::string arguments = "--headless --bare-scene --seed 5 --seconds 12 --events ";
