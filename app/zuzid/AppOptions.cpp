@@ -31,6 +31,12 @@ int BotSeats(const AppOptions& options, int players) {
     return options.bots >= 0 ? options.bots : std::max(players - 1, 0);
 }
 
+std::optional<Localize> RunLanguage(const AppOptions& options) {
+    for (int value = 0; IsLocalize(value); ++value)
+        if (LocalizeName(static_cast<Localize>(value)) == options.language) return static_cast<Localize>(value);
+    return std::nullopt;
+}
+
 // The checks across options; an error message, or empty.
 static std::string CheckSeats(AppOptions& options) {
     if (options.noBots && options.bots > 0) return "--no-bots and --bots ask for different rooms";

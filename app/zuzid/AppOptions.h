@@ -9,6 +9,7 @@
 #include <spdlog/common.h>
 
 #include "WindowOptions.h"
+#include "profile/Localize.h"
 
 // Players of the match a plain `zuzid` plays: the player and seven bots.
 inline constexpr int kDefaultMatchPlayers = 8;
@@ -54,6 +55,9 @@ int RoomPlayers(const AppOptions& options);
 
 // The bots of a match of `players` seats, as the options ask.
 int BotSeats(const AppOptions& options, int players);
+
+// The language a --language name gives; nothing without one (the parser accepts only the eleven).
+std::optional<Localize> RunLanguage(const AppOptions& options);
 
 // Parses argv. Returns the exit code when the program must stop now (--help, --version, a bad
 // argument); the message has then been printed.

@@ -43,13 +43,6 @@ void PrintProfile() {
     }
 }
 
-// The language a --language name gives; nothing without one (the parser accepts only the eleven).
-std::optional<Localize> RunLanguage(const AppOptions& options) {
-    for (int value = 0; IsLocalize(value); ++value)
-        if (LocalizeName(static_cast<Localize>(value)) == options.language) return static_cast<Localize>(value);
-    return std::nullopt;
-}
-
 // The timeline as lines of text, and as JSON lines into the events file when there is one.
 MatchTimeline::Sink Printing(std::ofstream& events) {
     return [&events](const TimelineEvent& event) {

@@ -14,6 +14,7 @@
 #include "frontend/GameWindow.h"
 #include "platform/os/DeviceLanguage.h"
 #include "platform/store/DataDirectory.h"
+#include "profile/LanguageSetting.h"
 
 namespace {
 
@@ -45,15 +46,18 @@ HeadlessMatchDesc MatchDesc(const AppOptions& options) {
 
 }  // namespace
 
+void StartPlayerWorld(Engine::World& player, const AppOptions& options) {
+    Engine::World::Scope scope(player);
+    player.app().systemLanguage = Engine::SystemLanguageFromEnvironment();
+    // Without --players the window opens on the main menu; its match button starts the match.
+    if (options.players == 0) player.LoadScene("Main");
+    if (const auto language = RunLanguage(options)) LanguageSetting::SetLanguageAndRefresh(*language);
+}
+
 std::optional<int> RunWindowed(const AppOptions& options) {
     HeadlessMatch match(MatchDesc(options),
                         [](const TimelineEvent& event) { std::cout << event.ToText() << "\n"; });
-    match.player().app().systemLanguage = Engine::SystemLanguageFromEnvironment();
-    if (options.players == 0) {
-        // Without --players the window opens on the main menu; its match button starts the match.
-        Engine::World::Scope scope(match.player());
-        match.player().LoadScene("Main");
-    }
+    StartPlayerWorld(match.player(), options);
     const WindowOptions& w = options.window;
     Frontend::GameWindowDesc desc;
     desc.window.width = w.width;
