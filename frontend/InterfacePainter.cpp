@@ -16,6 +16,7 @@
 #include "frontend/Gl.h"
 #include "frontend/Window.h"
 #include "platform/core/World.h"
+#include "platform/kits/debug/DebugGui.h"
 #include "platform/text/Utf8.h"
 
 namespace Frontend {
@@ -227,6 +228,19 @@ void InterfacePainter::DrawText(ImDrawList& list, const Engine::UiDrawItem& item
     }
 }
 
+void InterfacePainter::DrawDebugButtons(Engine::World& world, float screenHeight) {
+    Engine::DebugGui& gui = world.Local<Engine::DebugGui>();
+    constexpr ImGuiWindowFlags kBare = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground |
+                                       ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_AlwaysAutoResize;
+    for (const Engine::DebugButton& button : gui.buttons()) {
+        const Engine::UiRect& r = button.rect;
+        ImGui::SetNextWindowPos(ImVec2(r.x, screenHeight - (r.y + r.height)));
+        ImGui::Begin(("##debug " + button.label).c_str(), nullptr, kBare);
+        if (ImGui::Button(button.label.c_str(), ImVec2(r.width, r.height))) gui.Click(button.label);
+        ImGui::End();
+    }
+}
+
 void InterfacePainter::Draw(Engine::World& world) {
     std::vector<Engine::UiDrawItem> items;
     {
@@ -256,6 +270,7 @@ void InterfacePainter::Draw(Engine::World& world) {
         }
         if (item.clip) list.PopClipRect();
     }
+    DrawDebugButtons(world, h);
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }

@@ -5,6 +5,7 @@
 
 #include "foundation/PropType.h"
 #include "platform/core/World.h"
+#include "platform/kits/minimap/MiniMap.h"
 #include "platform/kits/touch/TouchButton.h"
 #include "platform/kits/touch/TouchJoystick.h"
 #include "platform/ui/Button.h"
@@ -16,8 +17,11 @@
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
 #include "ui/GhostModeWindow.h"
+#include "ui/IphoneXUIAdapt.h"
 #include "ui/MatchTexts.h"
+#include "ui/MiniMapUiInit.h"
 #include "ui/TeamInfoUIItem.h"
+#include "ui/UITester.h"
 
 using Engine::Color;
 using Engine::RectTransform;
@@ -257,6 +261,21 @@ void BuildEnd(Engine::World& world, RectTransform& root, GhostModeWindow& w) {
     OnClick(*disconnectBack, self, &GhostModeWindow::OnBackHome);
 }
 
+// The minimap the local character has follow it (map 0), kept clear of a notch; the screen flag;
+// the result button, drawn only while the debug buttons are on.
+void BuildScreenAids(Engine::World& world, RectTransform& root, RectTransform& game) {
+    root.gameObject().AddComponent<IphoneXUIAdapt>().isNeedAdapt = true;
+    RectTransform& mapRoot = Node(world, game, "MiniMapRoot", {0.0f, 1.0f}, {300.0f, -20.0f}, {140.0f, 140.0f});
+    auto& map = mapRoot.gameObject().AddComponent<Engine::MiniMap>();
+    map.SetRaycastTarget(false);
+    world.BeginConstruction();  // the placement runs once both fields are set
+    auto& init = mapRoot.gameObject().AddComponent<MiniMapUiInit>();
+    init.miniMapRoot = &mapRoot;
+    init.miniMap = &map;
+    world.EndConstruction();
+    root.gameObject().AddComponent<UITester>();
+}
+
 }  // namespace
 
 GhostModeWindow& MatchWindowLayout::Create(Engine::World& world) {
@@ -272,6 +291,7 @@ GhostModeWindow& MatchWindowLayout::Create(Engine::World& world) {
     BuildControls(world, game, window);
     BuildEffects(world, root, window);
     BuildEnd(world, root, window);
+    BuildScreenAids(world, root, game);
     return window;
 }
 

@@ -9,10 +9,12 @@
 //       PropPanel (HaveProp, PropDurable, PropDetail)
 //       Hud (Joystick, JumpBtn, UsePropBtn, DropPropBtn, PickUpBtn, DoorBtn)
 //       AttackBtn MonitorBtn ChangeObBtn BackHomeBtn ConfirmBack (YesBackBtn, NoBackBtn)
+//       MiniMapRoot                  the minimap (map 0), moved clear of a notch (MiniMapUiInit)
 //     BeAttack WhiteMask GhostAttack1 GhostAttack2          full-screen effects, never hit
 //     DiedWindow (DiedBackBtn, ObserveNode/ObserveBtn)
 //     ResultNode (WinNode, FailNode, ResultQuitBtn)
 //     DisconnectWindow (DisconnectBackBtn)
+// The canvas also holds the screen flag (IphoneXUIAdapt) and the debug result button (UITester).
 #pragma once
 
 namespace Engine {

@@ -118,6 +118,8 @@ std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& options) {
                    "Plays this many headless matches in a row, seeds --seed, --seed + 1, ..., and prints "
                    "a summary table (15 players unless --players says otherwise)")
         ->check(Engine::WholeNumberIn(1, 10'000));
+    cli.add_flag("--debug", options.debug,
+                 "Debug aids on the player's screen: a button that shows the result panel of a won match");
     AddWindowOptions(cli, options.window);
     try {
         cli.parse(argc, argv);

@@ -39,6 +39,8 @@ struct AppOptions {
     std::string server;
     int serverAttempts = 5;       // failed attempts in a row to reach it before the run stops
     int serverTimeoutMs = 5000;   // how long one attempt waits for its answer
+    // The debug aids on the player's screen: the button that forces a won result.
+    bool debug = false;
     // The interface language of this run, one of the eleven names ("German"); empty: the profile's.
     std::string language;
 

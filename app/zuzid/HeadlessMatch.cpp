@@ -27,6 +27,7 @@
 #include "match/ZuzidUrozMode.h"
 #include "network/GameRoomOptions.h"
 #include "network/RoomPropertyType.h"
+#include "platform/kits/debug/DebugGui.h"
 #include "platform/net/NetworkClient.h"
 #include "platform/store/PlayerPrefs.h"
 #include "profile/ZLUserDataController.h"
@@ -99,6 +100,7 @@ void HeadlessMatch::SetUpWorld(Engine::World& world, int index) {
     if (index == 0 && desc_.dataDir && !bot) world.Local<Engine::PlayerPrefs>().OpenFileStore(*desc_.dataDir);
     RegisterScene(world);
     MatchJournal::Current().SetEnabled(true);
+    if (index == 0) world.Local<Engine::DebugGui>().SetEnabled(desc_.debug);
     // The menu's lobby loads the match scene itself.
     if (index > 0 || !desc_.playerUsesMenu) world.CreateObject().AddComponent<RoomSceneLoader>();
     if (desc_.script != MatchScript::None) {

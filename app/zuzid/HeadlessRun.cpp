@@ -69,7 +69,8 @@ HeadlessMatchDesc MatchDesc(const AppOptions& options, int players) {
             .script = MatchScriptFromName(options.script).value_or(MatchScript::None),
             .bots = BotSeats(options, players),
             .autoplay = options.autoplay,
-            .botLevel = BotLevelFromName(options.botLevel).value_or(BotLevel::Normal)};
+            .botLevel = BotLevelFromName(options.botLevel).value_or(BotLevel::Normal),
+            .debug = options.debug};
 }
 
 // The same with the player's profile folder and the room server the options name.

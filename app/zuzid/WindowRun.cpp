@@ -35,7 +35,8 @@ HeadlessMatchDesc MatchDesc(const AppOptions& options) {
                            .autoplay = options.autoplay,
                            .botLevel = BotLevelFromName(options.botLevel).value_or(BotLevel::Normal),
                            .stepAfterEnd = true,
-                           .playerUsesMenu = options.players == 0};
+                           .playerUsesMenu = options.players == 0,
+                           .debug = options.debug};
     const std::filesystem::path dataDir = options.dataDir.empty() ? Engine::DataDirectoryFromEnvironment()
                                                                   : std::filesystem::path(options.dataDir);
     if (!dataDir.empty()) desc.dataDir = dataDir;
