@@ -101,6 +101,9 @@ void HeadlessMatch::SetUpWorld(Engine::World& world, int index) {
     RegisterScene(world);
     MatchJournal::Current().SetEnabled(true);
     if (index == 0) world.Local<Engine::DebugGui>().SetEnabled(desc_.debug);
+    // In play the menu's lobby silences the player's developer log; the other seats' worlds are as
+    // quiet (the chat call's error-level marker line among what they would print).
+    if (index > 0 && desc_.playerUsesMenu) world.log().SetEnabled(false);
     // The menu's lobby loads the match scene itself.
     if (index > 0 || !desc_.playerUsesMenu) world.CreateObject().AddComponent<RoomSceneLoader>();
     if (desc_.script != MatchScript::None) {
