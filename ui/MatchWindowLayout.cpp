@@ -16,6 +16,8 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
+#include "profile/LabelLocal.h"
+#include "profile/LanguageSetting.h"
 #include "ui/GhostModeWindow.h"
 #include "ui/IphoneXUIAdapt.h"
 #include "ui/MatchTexts.h"
@@ -52,6 +54,13 @@ RectTransform& FullScreen(Engine::World& world, RectTransform& parent, std::stri
     return rt;
 }
 
+// A button's caption: its whole rectangle but a margin at each side.
+RectTransform& Inset(Engine::World& world, RectTransform& button) {
+    RectTransform& rt = FullScreen(world, button, "Caption");
+    rt.SetSizeDelta({-12.0f, 0.0f});
+    return rt;
+}
+
 Engine::Text& Label(RectTransform& rt, std::string_view text, int size) {
     auto& label = rt.gameObject().AddComponent<Engine::Text>();
     label.SetText(text);
@@ -61,6 +70,16 @@ Engine::Text& Label(RectTransform& rt, std::string_view text, int size) {
     return label;
 }
 
+// A fixed text in the current language (`key` of the language files), fitted to its place.
+Engine::Text& Caption(RectTransform& rt, const char* key, int size) {
+    Engine::Text& text = Label(rt, LanguageSetting::GetString(key), size);
+    text.SetWrap(false);
+    LabelLocal& local = rt.gameObject().AddComponent<LabelLocal>();
+    local.key = key;
+    local.sortLabel = true;
+    return text;
+}
+
 Engine::Image& Picture(RectTransform& rt, Color color, bool hit) {
     auto& image = rt.gameObject().AddComponent<Engine::Image>();
     image.SetColor(color);
@@ -68,21 +87,22 @@ Engine::Image& Picture(RectTransform& rt, Color color, bool hit) {
     return image;
 }
 
-// A plain button with a caption.
-Engine::Button& PlainButton(Engine::World& world, RectTransform& parent, std::string name, std::string_view caption,
+// A plain button with the caption of a key.
+Engine::Button& PlainButton(Engine::World& world, RectTransform& parent, std::string name, const char* caption,
                             Vector2 anchor, Vector2 offset) {
     RectTransform& rt = Node(world, parent, std::move(name), anchor, offset, {220.0f, 64.0f});
     Picture(rt, kButtonColor, true);
-    Label(FullScreen(world, rt, "Caption"), caption, 24);
+    Caption(Inset(world, rt), caption, 24);
     return rt.gameObject().AddComponent<Engine::Button>();
 }
 
-// An on-screen control with a caption: a touch button standing for the virtual button of that name.
+// An on-screen control with the caption of a key: a touch button standing for the virtual button of
+// that name.
 Engine::TouchButton& Control(Engine::World& world, RectTransform& parent, std::string name, std::string button,
-                             std::string_view caption, Vector2 anchor, Vector2 offset, bool shown) {
+                             const char* caption, Vector2 anchor, Vector2 offset, bool shown) {
     RectTransform& rt = Node(world, parent, std::move(name), anchor, offset, kButton);
     Picture(rt, kButtonColor, true);
-    Label(FullScreen(world, rt, "Caption"), caption, 22);
+    Caption(Inset(world, rt), caption, 22);
     auto& control = rt.gameObject().AddComponent<Engine::TouchButton>();
     control.buttonName = std::move(button);
     rt.gameObject().SetActive(shown);
@@ -90,14 +110,14 @@ Engine::TouchButton& Control(Engine::World& world, RectTransform& parent, std::s
 }
 
 // A modal window placed closed, on a dark panel, with a message and a back button.
-Engine::ModalWindow& Modal(Engine::World& world, RectTransform& parent, std::string name, std::string_view message,
+Engine::ModalWindow& Modal(Engine::World& world, RectTransform& parent, std::string name, const char* message,
                            std::string backName, Engine::Button*& back) {
     RectTransform& rt = Node(world, parent, std::move(name), {0.5f, 0.5f}, {}, {560.0f, 320.0f});
     rt.gameObject().SetActive(false);
     Picture(rt, kPanel, true);
     auto& window = rt.gameObject().AddComponent<Engine::ModalWindow>();
-    Label(Node(world, rt, "Message", {0.5f, 1.0f}, {0.0f, -30.0f}, {520.0f, 80.0f}), message, 34);
-    back = &PlainButton(world, rt, std::move(backName), "Back", {0.5f, 0.0f}, {0.0f, 30.0f});
+    Caption(Node(world, rt, "Message", {0.5f, 1.0f}, {0.0f, -30.0f}, {520.0f, 80.0f}), message, 34);
+    back = &PlainButton(world, rt, std::move(backName), "Match_Back", {0.5f, 0.0f}, {0.0f, 30.0f});
     return window;
 }
 
@@ -117,11 +137,11 @@ void OnDown(Engine::TouchButton& button, const Engine::Ref<GhostModeWindow>& win
 
 void BuildStatus(Engine::World& world, RectTransform& game, GhostModeWindow& w) {
     RectTransform& wait = Node(world, game, "WaitRoomTips", {0.5f, 1.0f}, {0.0f, -40.0f}, {700.0f, 50.0f});
-    Label(wait, "Waiting for more players...", 30);
+    Caption(wait, "Match_Waiting", 30);
     w.waitRoomTips = &wait.gameObject();
     w.countDownTime = &Label(Node(world, game, "CountDownTime", {0.5f, 0.5f}, {0.0f, 120.0f}, {200.0f, 120.0f}), "", 96);
     w.survivorNum = &Label(Node(world, game, "SurvivorNum", {1.0f, 1.0f}, {-20.0f, -20.0f}, {240.0f, 40.0f}), "", 28);
-    RectTransform& clock = Node(world, game, "LeftTimeNode", {0.5f, 1.0f}, {0.0f, -20.0f}, {240.0f, 60.0f});
+    RectTransform& clock = Node(world, game, "LeftTimeNode", {0.5f, 1.0f}, {0.0f, -20.0f}, {360.0f, 60.0f});
     w.leftTimeNode = &clock.gameObject();
     w.leftTime = &Label(FullScreen(world, clock, "LeftTime"), "", 44);
     clock.gameObject().SetActive(false);
@@ -170,39 +190,39 @@ void BuildControls(Engine::World& world, RectTransform& game, GhostModeWindow& w
     RectTransform& knob = Node(world, stick, "Handle", {0.5f, 0.5f}, {}, {90.0f, 90.0f});
     Picture(knob, Color{1.0f, 1.0f, 1.0f, 0.4f}, false);
     w.tCJoystick->SetHandle(&knob);
-    Engine::TouchButton& jump = Control(world, hud, "JumpBtn", "Jump", "Jump", {1.0f, 0.0f}, {-40.0f, 40.0f}, true);
+    Engine::TouchButton& jump = Control(world, hud, "JumpBtn", "Jump", "Match_Jump", {1.0f, 0.0f}, {-40.0f, 40.0f}, true);
     jump.onUp.AddListener([self] {
         if (GhostModeWindow* win = self.Get()) win->OnJumpUp();
     });
-    w.usePropBtn = &Control(world, hud, "UsePropBtn", "Use", "Use", {1.0f, 0.0f}, {-180.0f, 200.0f}, false);
+    w.usePropBtn = &Control(world, hud, "UsePropBtn", "Use", "Match_Use", {1.0f, 0.0f}, {-180.0f, 200.0f}, false);
     w.usePropBtnImage = w.usePropBtn->GetComponent<Engine::Image>();
     OnDown(*w.usePropBtn, self, &GhostModeWindow::OnUseProp);
-    w.dropPropBtn = &Control(world, hud, "DropPropBtn", "Drop", "Drop", {1.0f, 0.0f}, {-320.0f, 200.0f}, false);
+    w.dropPropBtn = &Control(world, hud, "DropPropBtn", "Drop", "Match_Drop", {1.0f, 0.0f}, {-320.0f, 200.0f}, false);
     OnDown(*w.dropPropBtn, self, &GhostModeWindow::OnDropProp);
-    w.pickUpBtn = &Control(world, hud, "PickUpBtn", "PickUp", "Pick up", {1.0f, 0.0f}, {-320.0f, 40.0f}, false);
+    w.pickUpBtn = &Control(world, hud, "PickUpBtn", "PickUp", "Match_PickUp", {1.0f, 0.0f}, {-320.0f, 40.0f}, false);
     OnDown(*w.pickUpBtn, self, &GhostModeWindow::OnPickUpProp);
-    w.doorBtn = &Control(world, hud, "DoorBtn", "Door", "Door", {1.0f, 0.0f}, {-460.0f, 40.0f}, false);
+    w.doorBtn = &Control(world, hud, "DoorBtn", "Door", "Match_Door", {1.0f, 0.0f}, {-460.0f, 40.0f}, false);
     OnDown(*w.doorBtn, self, &GhostModeWindow::OnUseDoor);
 
     // Outside the hud: both stay while a surveillance camera is watched.
-    w.attackBtn = &Control(world, game, "AttackBtn", "Attack", "Attack", {1.0f, 0.0f}, {-180.0f, 40.0f}, true);
+    w.attackBtn = &Control(world, game, "AttackBtn", "Attack", "Match_Attack", {1.0f, 0.0f}, {-180.0f, 40.0f}, true);
     w.attackBtn->SetNormalSprite(world.resources().Load<Engine::Sprite>(kHumanAttackPicture));
     OnDown(*w.attackBtn, self, &GhostModeWindow::OnAttackPressed);
-    w.monitorBtn = &Control(world, game, "MonitorBtn", "Monitor", "Watch", {1.0f, 0.0f}, {-460.0f, 200.0f}, false);
+    w.monitorBtn = &Control(world, game, "MonitorBtn", "Monitor", "Match_Monitor", {1.0f, 0.0f}, {-460.0f, 200.0f}, false);
     OnDown(*w.monitorBtn, self, &GhostModeWindow::OnUseMonitor);
 
-    Engine::Button& changeOb = PlainButton(world, game, "ChangeObBtn", "Next", {0.5f, 0.0f}, {0.0f, 40.0f});
+    Engine::Button& changeOb = PlainButton(world, game, "ChangeObBtn", "Match_Next", {0.5f, 0.0f}, {0.0f, 40.0f});
     w.changeObBtn = &changeOb.gameObject();
     changeOb.gameObject().SetActive(false);
     OnClick(changeOb, self, &GhostModeWindow::OnChangeObBtnClick);
 
     // The leave confirmation: the back button opens it, its no answer closes it.
-    Engine::Button& back = PlainButton(world, game, "BackHomeBtn", "Leave", {0.0f, 1.0f}, {20.0f, -20.0f});
+    Engine::Button& back = PlainButton(world, game, "BackHomeBtn", "Match_Leave", {0.0f, 1.0f}, {20.0f, -20.0f});
     RectTransform& confirm = Node(world, game, "ConfirmBack", {0.5f, 0.5f}, {}, {520.0f, 260.0f});
     Picture(confirm, kPanel, true);
-    Label(Node(world, confirm, "Question", {0.5f, 1.0f}, {0.0f, -30.0f}, {480.0f, 60.0f}), "Leave the match?", 32);
-    Engine::Button& yes = PlainButton(world, confirm, "YesBackBtn", "Yes", {0.0f, 0.0f}, {30.0f, 30.0f});
-    Engine::Button& no = PlainButton(world, confirm, "NoBackBtn", "No", {1.0f, 0.0f}, {-30.0f, 30.0f});
+    Caption(Node(world, confirm, "Question", {0.5f, 1.0f}, {0.0f, -30.0f}, {480.0f, 60.0f}), "Match_LeaveQuestion", 32);
+    Engine::Button& yes = PlainButton(world, confirm, "YesBackBtn", "Match_Yes", {0.0f, 0.0f}, {30.0f, 30.0f});
+    Engine::Button& no = PlainButton(world, confirm, "NoBackBtn", "Match_No", {1.0f, 0.0f}, {-30.0f, 30.0f});
     confirm.gameObject().SetActive(false);
     const Engine::Ref<Engine::GameObject> confirmRef(confirm.gameObject());
     back.onClick.AddListener([confirmRef] {
@@ -229,12 +249,12 @@ void BuildEffects(Engine::World& world, RectTransform& root, GhostModeWindow& w)
 void BuildEnd(Engine::World& world, RectTransform& root, GhostModeWindow& w) {
     const Engine::Ref<GhostModeWindow> self(w);
     Engine::Button* diedBack = nullptr;
-    w.diedWindow = &Modal(world, root, "DiedWindow", "You died", "DiedBackBtn", diedBack);
+    w.diedWindow = &Modal(world, root, "DiedWindow", "Match_Died", "DiedBackBtn", diedBack);
     OnClick(*diedBack, self, &GhostModeWindow::OnBackHome);
     RectTransform& offer = Node(world, RectTransform::Of(w.diedWindow->gameObject()), "ObserveNode", {0.5f, 0.5f},
                                 {}, {240.0f, 70.0f});
     w.observeNode = &offer.gameObject();
-    Engine::Button& observe = PlainButton(world, offer, "ObserveBtn", "Watch", {0.5f, 0.5f}, {});
+    Engine::Button& observe = PlainButton(world, offer, "ObserveBtn", "Match_Spectate", {0.5f, 0.5f}, {});
     OnClick(observe, self, &GhostModeWindow::OnObserveBtnClick);
     w.observeBtn = &observe.gameObject();
 
@@ -247,17 +267,17 @@ void BuildEnd(Engine::World& world, RectTransform& root, GhostModeWindow& w) {
     w.resultNodeAnimator->SetInteractable(false);
     w.resultNodeAnimator->SetBlocksRaycasts(false);
     RectTransform& win = Node(world, result, "WinNode", {0.5f, 0.5f}, {0.0f, 80.0f}, {600.0f, 120.0f});
-    Label(win, "Victory", 72);
+    Caption(win, "Match_Victory", 72);
     w.winNode = &win.gameObject();
     RectTransform& fail = Node(world, result, "FailNode", {0.5f, 0.5f}, {0.0f, 80.0f}, {600.0f, 120.0f});
-    Label(fail, "Defeat", 72);
+    Caption(fail, "Match_Defeat", 72);
     w.failNode = &fail.gameObject();
-    Engine::Button& quit = PlainButton(world, result, "ResultQuitBtn", "Back", {0.5f, 0.5f}, {0.0f, -100.0f});
+    Engine::Button& quit = PlainButton(world, result, "ResultQuitBtn", "Match_Back", {0.5f, 0.5f}, {0.0f, -100.0f});
     OnClick(quit, self, &GhostModeWindow::OnBackHome);
 
     Engine::Button* disconnectBack = nullptr;
     w.disconnectWindow =
-        &Modal(world, root, "DisconnectWindow", "Connection lost", "DisconnectBackBtn", disconnectBack);
+        &Modal(world, root, "DisconnectWindow", "Match_ConnectionLost", "DisconnectBackBtn", disconnectBack);
     OnClick(*disconnectBack, self, &GhostModeWindow::OnBackHome);
 }
 
