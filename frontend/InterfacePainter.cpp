@@ -228,16 +228,19 @@ void InterfacePainter::DrawText(ImDrawList& list, const Engine::UiDrawItem& item
     }
 }
 
-void InterfacePainter::DrawDebugButtons(Engine::World& world, float screenHeight) {
-    Engine::DebugGui& gui = world.Local<Engine::DebugGui>();
-    constexpr ImGuiWindowFlags kBare = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground |
-                                       ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_AlwaysAutoResize;
-    for (const Engine::DebugButton& button : gui.buttons()) {
+void InterfacePainter::DrawDebugButtons(ImDrawList& list, Engine::World& world, float screenHeight) {
+    const ImU32 face = ImGui::GetColorU32(ImGuiCol_Button);
+    const ImU32 writing = ImGui::GetColorU32(ImGuiCol_Text);
+    for (const Engine::DebugButton& button : world.Local<Engine::DebugGui>().buttons()) {
         const Engine::UiRect& r = button.rect;
-        ImGui::SetNextWindowPos(ImVec2(r.x, screenHeight - (r.y + r.height)));
-        ImGui::Begin(("##debug " + button.label).c_str(), nullptr, kBare);
-        if (ImGui::Button(button.label.c_str(), ImVec2(r.width, r.height))) gui.Click(button.label);
-        ImGui::End();
+        const ImVec2 topLeft(r.x, screenHeight - (r.y + r.height));
+        const ImVec2 bottomRight(r.x + r.width, screenHeight - r.y);
+        list.AddRectFilled(topLeft, bottomRight, face, 4.0f);
+        list.PushClipRect(topLeft, bottomRight, true);
+        const ImVec2 size = ImGui::CalcTextSize(button.label.c_str());
+        list.AddText(ImVec2(topLeft.x + 0.5f * (r.width - size.x), topLeft.y + 0.5f * (r.height - size.y)), writing,
+                     button.label.c_str());
+        list.PopClipRect();
     }
 }
 
@@ -270,7 +273,7 @@ void InterfacePainter::Draw(Engine::World& world) {
         }
         if (item.clip) list.PopClipRect();
     }
-    DrawDebugButtons(world, h);
+    DrawDebugButtons(list, world, h);
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
