@@ -10,6 +10,7 @@
 #include "frontend/SceneRenderer.h"
 #include "frontend/SoundPlayer.h"
 #include "platform/core/World.h"
+#include "platform/kits/debug/DebugGui.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/UiScreen.h"
 
@@ -62,12 +63,27 @@ bool GameWindow::PollEvents() {
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) open = false;
         interface_->Handle(&e);
-        input_->Handle(e);
+        if (!DebugButtonTakes(e)) input_->Handle(e);
     }
     UpdateScreenSize();
     // Out of sight is the application's pause; back in sight, it goes on.
     world_->SetPaused(window_->concealed());
     return open;
+}
+
+bool GameWindow::DebugButtonTakes(const SDL_Event& e) {
+    if (e.type != SDL_MOUSEBUTTONDOWN && e.type != SDL_MOUSEBUTTONUP) return false;
+    if (e.button.button != SDL_BUTTON_LEFT) return false;
+    if (e.type == SDL_MOUSEBUTTONUP) {
+        const bool taken = debugPress_;  // the release of a press a debug button took
+        debugPress_ = false;
+        return taken;
+    }
+    // Screen points, y up, as the debug buttons are placed.
+    const Engine::Vector2 point{static_cast<float>(e.button.x),
+                                static_cast<float>(window_->height() - e.button.y)};
+    debugPress_ = world_->Local<Engine::DebugGui>().ClickAt(point);
+    return debugPress_;
 }
 
 void GameWindow::Draw() {

@@ -15,6 +15,8 @@ namespace Engine {
 class World;
 }
 
+union SDL_Event;
+
 namespace Frontend {
 
 class DeviceInput;
@@ -50,6 +52,8 @@ public:
 private:
     GameWindow(std::unique_ptr<Window> window, Engine::World& world);
     void UpdateScreenSize();
+    // A left press on a debug button (--debug) goes to it and, with its release, not to the game.
+    bool DebugButtonTakes(const SDL_Event& e);
 
     std::unique_ptr<Window> window_;
     Engine::World* world_;
@@ -57,6 +61,7 @@ private:
     std::unique_ptr<InterfacePainter> interface_;
     std::unique_ptr<DeviceInput> input_;
     std::unique_ptr<SoundPlayer> sound_;
+    bool debugPress_ = false;
 };
 
 }  // namespace Frontend

@@ -16,6 +16,7 @@
 #include "frontend/Gl.h"
 #include "frontend/Window.h"
 #include "platform/core/World.h"
+#include "platform/kits/debug/DebugGui.h"
 #include "platform/text/Utf8.h"
 
 namespace Frontend {
@@ -227,6 +228,22 @@ void InterfacePainter::DrawText(ImDrawList& list, const Engine::UiDrawItem& item
     }
 }
 
+void InterfacePainter::DrawDebugButtons(ImDrawList& list, Engine::World& world, float screenHeight) {
+    const ImU32 face = ImGui::GetColorU32(ImGuiCol_Button);
+    const ImU32 writing = ImGui::GetColorU32(ImGuiCol_Text);
+    for (const Engine::DebugButton& button : world.Local<Engine::DebugGui>().buttons()) {
+        const Engine::UiRect& r = button.rect;
+        const ImVec2 topLeft(r.x, screenHeight - (r.y + r.height));
+        const ImVec2 bottomRight(r.x + r.width, screenHeight - r.y);
+        list.AddRectFilled(topLeft, bottomRight, face, 4.0f);
+        list.PushClipRect(topLeft, bottomRight, true);
+        const ImVec2 size = ImGui::CalcTextSize(button.label.c_str());
+        list.AddText(ImVec2(topLeft.x + 0.5f * (r.width - size.x), topLeft.y + 0.5f * (r.height - size.y)), writing,
+                     button.label.c_str());
+        list.PopClipRect();
+    }
+}
+
 void InterfacePainter::Draw(Engine::World& world) {
     std::vector<Engine::UiDrawItem> items;
     {
@@ -256,6 +273,7 @@ void InterfacePainter::Draw(Engine::World& world) {
         }
         if (item.clip) list.PopClipRect();
     }
+    DrawDebugButtons(list, world, h);
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }

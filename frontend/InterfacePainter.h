@@ -47,6 +47,9 @@ private:
     void BuildAtlas();
     void DrawImage(ImDrawList& list, const Engine::UiDrawItem& item, float screenHeight);
     void DrawText(ImDrawList& list, const Engine::UiDrawItem& item, float screenHeight);
+    // The debug buttons the game declared in its last frame (--debug); the window hands their
+    // presses back (GameWindow).
+    void DrawDebugButtons(ImDrawList& list, Engine::World& world, float screenHeight);
     unsigned Texture(const std::string& file);
 
     Window* window_;

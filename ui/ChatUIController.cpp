@@ -13,6 +13,8 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollList.h"
 #include "platform/ui/Text.h"
+#include "profile/LabelLocal.h"
+#include "profile/LanguageSetting.h"
 #include "profile/ZLUserDataController.h"
 #include "ui/ChatMessageUIItem.h"
 #include "ui/InterfaceSound.h"
@@ -26,6 +28,7 @@ constexpr float kPanelWidth = 360.0f;
 constexpr float kListHeight = 220.0f;
 constexpr float kRowHeight = 32.0f;
 constexpr float kSendWidth = 72.0f;
+constexpr const char* kSendKey = "Chat_Send";
 constexpr int kFontSize = 16;
 
 Callback<ChatMessageArgs> Listener(ChatUIController& panel) {
@@ -88,7 +91,12 @@ ChatUIController& ChatUIController::Create(Engine::World& world, Engine::RectTra
     sendBox.gameObject().AddComponent<Engine::Image>().SetColor({0.25f, 0.25f, 0.25f, 0.9f});
     auto& send = sendBox.gameObject().AddComponent<Engine::Button>();
     InterfaceSound::Clicks(send);
-    Label(world, sendBox).SetText("Send");
+    Engine::Text& sendText = Label(world, sendBox);
+    sendText.SetText(LanguageSetting::GetString(kSendKey));
+    sendText.SetWrap(false);
+    LabelLocal& caption = sendText.gameObject().AddComponent<LabelLocal>();
+    caption.key = kSendKey;
+    caption.sortLabel = true;
 
     auto& controller = panel.gameObject().AddComponent<ChatUIController>();
     controller.putMessageInput = &input;

@@ -25,6 +25,7 @@
 #include "platform/ui/ModalWindow.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
+#include "profile/AdsController.h"
 #include "profile/ZLUserDataController.h"
 #include "ui/MatchTexts.h"
 #include "ui/TeamInfoUIItem.h"
@@ -89,7 +90,11 @@ GhostModeWindow* GhostModeWindow::mInstance() {
 
 // ---- life and events ---------------------------------------------------------------------------------
 
-void GhostModeWindow::Awake() { Subscribe(true); }
+void GhostModeWindow::Awake() {
+    Subscribe(true);
+    // The bottom banner belongs to the match's screen; leaving hides it again for the menu.
+    if (AdsController* ads = AdsController::mInstance()) ads->ShowBanner();
+}
 
 void GhostModeWindow::OnDestroy() {
     Subscribe(false);
@@ -463,9 +468,14 @@ void GhostModeWindow::ReadLeaveKey() {
 
 void GhostModeWindow::ShowLeaveConfirmation(bool shown) { SetShown(leaveConfirmation, shown); }
 
+void GhostModeWindow::ShowControllersInterstitial() {
+    if (AdsController* ads = AdsController::mInstance()) ads->ShowInterstitial();
+}
+
 void GhostModeWindow::OnBackHome() {
     CancelInvoke();
     LeaveGuarded("the advertisement", [this] {
+        if (AdsController* ads = AdsController::mInstance()) ads->HideBanner();
         if (showInterstitial) showInterstitial();
     });
     LeaveGuarded("the teardown", [this] {

@@ -97,9 +97,10 @@ public:
     void OnBackHome();
     bool diedWindowIsShow() const { return diedWindowIsShow_; }
 
-    // The full-screen advertisement shown on the way back to the menu; empty shows nothing. A
-    // failure in it is logged and the player leaves all the same.
-    std::function<void()> showInterstitial;
+    // The full-screen advertisement shown on the way back to the menu: the advertising
+    // controller's interstitial, when it has one loaded; empty shows nothing. A failure in it is
+    // logged and the player leaves all the same.
+    std::function<void()> showInterstitial = ShowControllersInterstitial;
 
     void Awake() override;
     void Update() override;
@@ -152,6 +153,7 @@ public:
     Engine::Ref<Engine::GameObject> leaveConfirmation;
 
 private:
+    static void ShowControllersInterstitial();
     void Subscribe(bool add);
     void RedrawStatus();
     void RedrawTeam();

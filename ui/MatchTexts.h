@@ -1,5 +1,6 @@
-// The fixed English texts of the match window: the counts, the night clock, the banner and the two
-// objectives of each night sub-phase, and the description of each prop.
+// The texts the match window writes at run time, in the current language (the language files'
+// "Match_" and "Prop_" keys): the counts, the night clock, the banner and the two objectives of each
+// night sub-phase, and the description of each prop. Numbers go into the "{0}", "{1}" of a text.
 #pragma once
 
 #include <optional>

@@ -17,10 +17,14 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
+#include "profile/LabelLocal.h"
+#include "profile/LanguageSetting.h"
 #include "ui/GhostModeWindow.h"
 #include "ui/InterfaceSound.h"
+#include "ui/IphoneXUIAdapt.h"
 #include "ui/MatchTexts.h"
 #include "ui/TeamInfoUIItem.h"
+#include "ui/UITester.h"
 
 using Engine::Color;
 using Engine::RectTransform;
@@ -58,6 +62,13 @@ RectTransform& FullScreen(Engine::World& world, RectTransform& parent, std::stri
     return rt;
 }
 
+// A button's caption: its whole rectangle but a margin at each side.
+RectTransform& Inset(Engine::World& world, RectTransform& button) {
+    RectTransform& rt = FullScreen(world, button, "Caption");
+    rt.SetSizeDelta({-12.0f, 0.0f});
+    return rt;
+}
+
 Engine::Text& Label(RectTransform& rt, std::string_view text, int size) {
     auto& label = rt.gameObject().AddComponent<Engine::Text>();
     label.SetText(text);
@@ -67,6 +78,16 @@ Engine::Text& Label(RectTransform& rt, std::string_view text, int size) {
     return label;
 }
 
+// A fixed text in the current language (`key` of the language files), fitted to its place.
+Engine::Text& Caption(RectTransform& rt, const char* key, int size) {
+    Engine::Text& text = Label(rt, LanguageSetting::GetString(key), size);
+    text.SetWrap(false);
+    LabelLocal& local = rt.gameObject().AddComponent<LabelLocal>();
+    local.key = key;
+    local.sortLabel = true;
+    return text;
+}
+
 Engine::Image& Picture(RectTransform& rt, Color color, bool hit) {
     auto& image = rt.gameObject().AddComponent<Engine::Image>();
     image.SetColor(color);
@@ -74,25 +95,26 @@ Engine::Image& Picture(RectTransform& rt, Color color, bool hit) {
     return image;
 }
 
-// A plain button with a caption, which clicks.
-Engine::Button& PlainButton(Engine::World& world, RectTransform& parent, std::string name, std::string_view caption,
+// A plain button with the caption of a key, which clicks.
+Engine::Button& PlainButton(Engine::World& world, RectTransform& parent, std::string name, const char* caption,
                             Vector2 anchor, Vector2 offset) {
     RectTransform& rt = Node(world, parent, std::move(name), anchor, offset, {220.0f, 64.0f});
     Picture(rt, kButtonColor, true);
-    Label(FullScreen(world, rt, "Caption"), caption, 24);
+    Caption(Inset(world, rt), caption, 24);
     Engine::Button& button = rt.gameObject().AddComponent<Engine::Button>();
     InterfaceSound::Clicks(button);
     return button;
 }
 
 // An on-screen control: a touch button standing for the virtual button of that name, its picture
-// (by path; none for the use button, which shows the held prop's) with the caption along its foot.
+// (by path; none for the use button, which shows the held prop's) with the caption of a key along its
+// foot.
 Engine::TouchButton& Control(Engine::World& world, RectTransform& parent, std::string name, std::string button,
-                             std::string_view caption, const char* picture, Vector2 anchor, Vector2 offset,
+                             const char* caption, const char* picture, Vector2 anchor, Vector2 offset,
                              bool shown) {
     RectTransform& rt = Node(world, parent, std::move(name), anchor, offset, kButton);
     Picture(rt, kPictureTint, true);
-    Label(Node(world, rt, "Caption", {0.5f, 0.0f}, {0.0f, 6.0f}, {kButton.x, 28.0f}), caption, 20);
+    Caption(Node(world, rt, "Caption", {0.5f, 0.0f}, {0.0f, 6.0f}, {kButton.x - 12.0f, 28.0f}), caption, 20);
     auto& control = rt.gameObject().AddComponent<Engine::TouchButton>();
     control.buttonName = std::move(button);
     if (picture) control.SetNormalSprite(world.resources().Load<Engine::Sprite>(picture));
@@ -101,14 +123,14 @@ Engine::TouchButton& Control(Engine::World& world, RectTransform& parent, std::s
 }
 
 // A modal window placed closed, on a dark panel, with a message and a back button.
-Engine::ModalWindow& Modal(Engine::World& world, RectTransform& parent, std::string name, std::string_view message,
+Engine::ModalWindow& Modal(Engine::World& world, RectTransform& parent, std::string name, const char* message,
                            std::string backName, Engine::Button*& back) {
     RectTransform& rt = Node(world, parent, std::move(name), {0.5f, 0.5f}, {}, {560.0f, 320.0f});
     rt.gameObject().SetActive(false);
     Picture(rt, kPanel, true);
     auto& window = rt.gameObject().AddComponent<Engine::ModalWindow>();
-    Label(Node(world, rt, "Message", {0.5f, 1.0f}, {0.0f, -30.0f}, {520.0f, 80.0f}), message, 34);
-    back = &PlainButton(world, rt, std::move(backName), "Back", {0.5f, 0.0f}, {0.0f, 30.0f});
+    Caption(Node(world, rt, "Message", {0.5f, 1.0f}, {0.0f, -30.0f}, {520.0f, 80.0f}), message, 34);
+    back = &PlainButton(world, rt, std::move(backName), "Match_Back", {0.5f, 0.0f}, {0.0f, 30.0f});
     return window;
 }
 
@@ -128,11 +150,11 @@ void OnDown(Engine::TouchButton& button, const Engine::Ref<GhostModeWindow>& win
 
 void BuildStatus(Engine::World& world, RectTransform& game, GhostModeWindow& w) {
     RectTransform& wait = Node(world, game, "WaitRoomTips", {0.5f, 1.0f}, {0.0f, -40.0f}, {700.0f, 50.0f});
-    Label(wait, "Waiting for more players...", 30);
+    Caption(wait, "Match_Waiting", 30);
     w.waitRoomTips = &wait.gameObject();
     w.countDownTime = &Label(Node(world, game, "CountDownTime", {0.5f, 0.5f}, {0.0f, 120.0f}, {200.0f, 120.0f}), "", 96);
     w.survivorNum = &Label(Node(world, game, "SurvivorNum", {1.0f, 1.0f}, {-20.0f, -20.0f}, {240.0f, 40.0f}), "", 28);
-    RectTransform& clock = Node(world, game, "LeftTimeNode", {0.5f, 1.0f}, {0.0f, -20.0f}, {240.0f, 60.0f});
+    RectTransform& clock = Node(world, game, "LeftTimeNode", {0.5f, 1.0f}, {0.0f, -20.0f}, {360.0f, 60.0f});
     w.leftTimeNode = &clock.gameObject();
     w.leftTime = &Label(FullScreen(world, clock, "LeftTime"), "", 44);
     clock.gameObject().SetActive(false);
@@ -182,43 +204,43 @@ void BuildControls(Engine::World& world, RectTransform& game, GhostModeWindow& w
     Picture(knob, Color{1.0f, 1.0f, 1.0f, 0.4f}, false);
     w.tCJoystick->SetHandle(&knob);
     Engine::TouchButton& jump =
-        Control(world, hud, "JumpBtn", "Jump", "Jump", kJumpPicture, {1.0f, 0.0f}, {-40.0f, 40.0f}, true);
+        Control(world, hud, "JumpBtn", "Jump", "Match_Jump", kJumpPicture, {1.0f, 0.0f}, {-40.0f, 40.0f}, true);
     jump.onUp.AddListener([self] {
         if (GhostModeWindow* win = self.Get()) win->OnJumpUp();
     });
-    w.usePropBtn = &Control(world, hud, "UsePropBtn", "Use", "Use", nullptr, {1.0f, 0.0f}, {-180.0f, 200.0f}, false);
+    w.usePropBtn = &Control(world, hud, "UsePropBtn", "Use", "Match_Use", nullptr, {1.0f, 0.0f}, {-180.0f, 200.0f}, false);
     w.usePropBtnImage = w.usePropBtn->GetComponent<Engine::Image>();
     OnDown(*w.usePropBtn, self, &GhostModeWindow::OnUseProp);
     w.dropPropBtn =
-        &Control(world, hud, "DropPropBtn", "Drop", "Drop", kDropPicture, {1.0f, 0.0f}, {-320.0f, 200.0f}, false);
+        &Control(world, hud, "DropPropBtn", "Drop", "Match_Drop", kDropPicture, {1.0f, 0.0f}, {-320.0f, 200.0f}, false);
     OnDown(*w.dropPropBtn, self, &GhostModeWindow::OnDropProp);
     w.pickUpBtn =
-        &Control(world, hud, "PickUpBtn", "PickUp", "Pick up", kPickUpPicture, {1.0f, 0.0f}, {-320.0f, 40.0f}, false);
+        &Control(world, hud, "PickUpBtn", "PickUp", "Match_PickUp", kPickUpPicture, {1.0f, 0.0f}, {-320.0f, 40.0f}, false);
     OnDown(*w.pickUpBtn, self, &GhostModeWindow::OnPickUpProp);
     w.doorBtn =
-        &Control(world, hud, "DoorBtn", "Door", "Door", kDoorPicture, {1.0f, 0.0f}, {-460.0f, 40.0f}, false);
+        &Control(world, hud, "DoorBtn", "Door", "Match_Door", kDoorPicture, {1.0f, 0.0f}, {-460.0f, 40.0f}, false);
     OnDown(*w.doorBtn, self, &GhostModeWindow::OnUseDoor);
 
     // Outside the hud: both stay while a surveillance camera is watched.
-    w.attackBtn = &Control(world, game, "AttackBtn", "Attack", "Attack", kHumanAttackPicture, {1.0f, 0.0f},
+    w.attackBtn = &Control(world, game, "AttackBtn", "Attack", "Match_Attack", kHumanAttackPicture, {1.0f, 0.0f},
                            {-180.0f, 40.0f}, true);
     OnDown(*w.attackBtn, self, &GhostModeWindow::OnAttackPressed);
-    w.monitorBtn = &Control(world, game, "MonitorBtn", "Monitor", "Watch", kMonitorPicture, {1.0f, 0.0f},
+    w.monitorBtn = &Control(world, game, "MonitorBtn", "Monitor", "Match_Monitor", kMonitorPicture, {1.0f, 0.0f},
                             {-460.0f, 200.0f}, false);
     OnDown(*w.monitorBtn, self, &GhostModeWindow::OnUseMonitor);
 
-    Engine::Button& changeOb = PlainButton(world, game, "ChangeObBtn", "Next", {0.5f, 0.0f}, {0.0f, 40.0f});
+    Engine::Button& changeOb = PlainButton(world, game, "ChangeObBtn", "Match_Next", {0.5f, 0.0f}, {0.0f, 40.0f});
     w.changeObBtn = &changeOb.gameObject();
     changeOb.gameObject().SetActive(false);
     OnClick(changeOb, self, &GhostModeWindow::OnChangeObBtnClick);
 
     // The leave confirmation: the back button (or the leave key) opens it, its no answer closes it.
-    Engine::Button& back = PlainButton(world, game, "BackHomeBtn", "Leave", {0.0f, 1.0f}, {20.0f, -20.0f});
+    Engine::Button& back = PlainButton(world, game, "BackHomeBtn", "Match_Leave", {0.0f, 1.0f}, {20.0f, -20.0f});
     RectTransform& confirm = Node(world, game, "ConfirmBack", {0.5f, 0.5f}, {}, {520.0f, 260.0f});
     Picture(confirm, kPanel, true);
-    Label(Node(world, confirm, "Question", {0.5f, 1.0f}, {0.0f, -30.0f}, {480.0f, 60.0f}), "Leave the match?", 32);
-    Engine::Button& yes = PlainButton(world, confirm, "YesBackBtn", "Yes", {0.0f, 0.0f}, {30.0f, 30.0f});
-    Engine::Button& no = PlainButton(world, confirm, "NoBackBtn", "No", {1.0f, 0.0f}, {-30.0f, 30.0f});
+    Caption(Node(world, confirm, "Question", {0.5f, 1.0f}, {0.0f, -30.0f}, {480.0f, 60.0f}), "Match_LeaveQuestion", 32);
+    Engine::Button& yes = PlainButton(world, confirm, "YesBackBtn", "Match_Yes", {0.0f, 0.0f}, {30.0f, 30.0f});
+    Engine::Button& no = PlainButton(world, confirm, "NoBackBtn", "Match_No", {1.0f, 0.0f}, {-30.0f, 30.0f});
     confirm.gameObject().SetActive(false);
     w.leaveConfirmation = &confirm.gameObject();
     back.onClick.AddListener([self] {
@@ -259,12 +281,12 @@ void BuildEffects(Engine::World& world, RectTransform& root, GhostModeWindow& w)
 void BuildEnd(Engine::World& world, RectTransform& root, GhostModeWindow& w) {
     const Engine::Ref<GhostModeWindow> self(w);
     Engine::Button* diedBack = nullptr;
-    w.diedWindow = &Modal(world, root, "DiedWindow", "You died", "DiedBackBtn", diedBack);
+    w.diedWindow = &Modal(world, root, "DiedWindow", "Match_Died", "DiedBackBtn", diedBack);
     OnClick(*diedBack, self, &GhostModeWindow::OnBackHome);
     RectTransform& offer = Node(world, RectTransform::Of(w.diedWindow->gameObject()), "ObserveNode", {0.5f, 0.5f},
                                 {}, {240.0f, 70.0f});
     w.observeNode = &offer.gameObject();
-    Engine::Button& observe = PlainButton(world, offer, "ObserveBtn", "Watch", {0.5f, 0.5f}, {});
+    Engine::Button& observe = PlainButton(world, offer, "ObserveBtn", "Match_Spectate", {0.5f, 0.5f}, {});
     OnClick(observe, self, &GhostModeWindow::OnObserveBtnClick);
     w.observeBtn = &observe.gameObject();
 
@@ -277,18 +299,24 @@ void BuildEnd(Engine::World& world, RectTransform& root, GhostModeWindow& w) {
     w.resultNodeAnimator->SetInteractable(false);
     w.resultNodeAnimator->SetBlocksRaycasts(false);
     RectTransform& win = Node(world, result, "WinNode", {0.5f, 0.5f}, {0.0f, 80.0f}, {600.0f, 120.0f});
-    Label(win, "Victory", 72);
+    Caption(win, "Match_Victory", 72);
     w.winNode = &win.gameObject();
     RectTransform& fail = Node(world, result, "FailNode", {0.5f, 0.5f}, {0.0f, 80.0f}, {600.0f, 120.0f});
-    Label(fail, "Defeat", 72);
+    Caption(fail, "Match_Defeat", 72);
     w.failNode = &fail.gameObject();
-    Engine::Button& quit = PlainButton(world, result, "ResultQuitBtn", "Back", {0.5f, 0.5f}, {0.0f, -100.0f});
+    Engine::Button& quit = PlainButton(world, result, "ResultQuitBtn", "Match_Back", {0.5f, 0.5f}, {0.0f, -100.0f});
     OnClick(quit, self, &GhostModeWindow::OnBackHome);
 
     Engine::Button* disconnectBack = nullptr;
     w.disconnectWindow =
-        &Modal(world, root, "DisconnectWindow", "Connection lost", "DisconnectBackBtn", disconnectBack);
+        &Modal(world, root, "DisconnectWindow", "Match_ConnectionLost", "DisconnectBackBtn", disconnectBack);
     OnClick(*disconnectBack, self, &GhostModeWindow::OnBackHome);
+}
+
+// The screen flag and the result button, drawn only while the debug buttons are on.
+void BuildScreenAids(RectTransform& root) {
+    root.gameObject().AddComponent<IphoneXUIAdapt>().isNeedAdapt = true;
+    root.gameObject().AddComponent<UITester>();
 }
 
 }  // namespace
@@ -307,6 +335,7 @@ GhostModeWindow& MatchWindowLayout::Create(Engine::World& world) {
     BuildMap(world, game);
     BuildEffects(world, root, window);
     BuildEnd(world, root, window);
+    BuildScreenAids(root);
     return window;
 }
 

@@ -14,6 +14,7 @@
 //     DiedWindow (DiedBackBtn, ObserveNode/ObserveBtn)
 //     ResultNode (WinNode, FailNode, ResultQuitBtn)
 //     DisconnectWindow (DisconnectBackBtn)
+// The canvas also holds the screen flag (IphoneXUIAdapt) and the debug result button (UITester).
 #pragma once
 
 namespace Engine {

@@ -49,5 +49,6 @@ void MonitorManager::OnTriggerGhost(int monitorIndex, bool isEnter) {
     if (!isEnter || GhostCount(monitorIndex) <= 0) return;
     const Qor::Character::Character* local = Qor::Character::Character::Local();
     auto* console = local ? dynamic_cast<MonitorTrigger*>(local->monitorTrigger.Get()) : nullptr;
-    if (console && console->monitorIndex == monitorIndex) console->ShowGhost();
+    // Only a human watching this camera at the console sees the ghost walk in.
+    if (console && console->monitorIndex == monitorIndex && console->Watching()) console->ShowGhost();
 }

@@ -34,6 +34,8 @@ public:
     void ChangeCamera() override;
     void CloseCamera() override;
     void ShowGhost();
+    // The local player watches at this console.
+    bool Watching() const;
 
     int monitorIndex = 1;
     bool HasGhost = false;
@@ -52,8 +54,6 @@ private:
     static Qor::Character::Character* LocalCharacterOf(Engine::Collider& other);
     bool InSlotOf(const Qor::Character::Character& character) const;
     ConsoleWindow* Window() const;
-    // The local player watches at this console.
-    bool Watching() const;
     void EndScare(Engine::Ref<Engine::GameObject> fake);
 
     bool inert_ = true;  // until Start finds its camera

@@ -21,9 +21,20 @@ std::optional<std::pair<std::string, std::uint16_t>> ParseServerAddress(const st
     return std::pair{text.substr(0, colon), static_cast<std::uint16_t>(port)};
 }
 
+int RoomPlayers(const AppOptions& options) {
+    if (options.players > 0) return options.players;
+    return options.bots >= 0 && !options.noBots ? options.bots + 1 : kDefaultMatchPlayers;
+}
+
 int BotSeats(const AppOptions& options, int players) {
     if (options.noBots || !options.script.empty()) return 0;
     return options.bots >= 0 ? options.bots : std::max(players - 1, 0);
+}
+
+std::optional<Localize> RunLanguage(const AppOptions& options) {
+    for (int value = 0; IsLocalize(value); ++value)
+        if (LocalizeName(static_cast<Localize>(value)) == options.language) return static_cast<Localize>(value);
+    return std::nullopt;
 }
 
 // The checks across options; an error message, or empty.
@@ -31,12 +42,11 @@ static std::string CheckSeats(AppOptions& options) {
     if (options.noBots && options.bots > 0) return "--no-bots and --bots ask for different rooms";
     if (!options.script.empty() && (options.bots > 0 || options.autoplay))
         return "--script already plays every seat: it goes with neither --bots nor --autoplay";
-    if (options.bots >= 0 && options.players == 0) options.players = options.bots + 1;
-    if (options.bots > options.players - 1)
+    if (options.players > 0 && options.bots > options.players - 1)
         return "--bots " + std::to_string(options.bots) + " leaves no seat for the player: at most " +
                std::to_string(options.players - 1) + " with --players " + std::to_string(options.players);
     if (options.matches > 0 && !options.server.empty()) return "--matches plays in memory only, not on a --server";
-    if (options.matches > 0 && options.players == 0) options.players = 15;
+    if (options.matches > 0 && options.players == 0) options.players = options.bots >= 0 ? options.bots + 1 : 15;
     return {};
 }
 
@@ -108,6 +118,8 @@ std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& options) {
                    "Plays this many headless matches in a row, seeds --seed, --seed + 1, ..., and prints "
                    "a summary table (15 players unless --players says otherwise)")
         ->check(Engine::WholeNumberIn(1, 10'000));
+    cli.add_flag("--debug", options.debug,
+                 "Debug aids on the player's screen: a button that shows the result panel of a won match");
     AddWindowOptions(cli, options.window);
     try {
         cli.parse(argc, argv);

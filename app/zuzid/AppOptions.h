@@ -9,6 +9,7 @@
 #include <spdlog/common.h>
 
 #include "WindowOptions.h"
+#include "profile/Localize.h"
 
 // Players of the match a plain `zuzid` plays: the player and seven bots.
 inline constexpr int kDefaultMatchPlayers = 8;
@@ -27,7 +28,7 @@ struct AppOptions {
     std::string events;
     std::string script;  // a built-in script every player of the match follows: "hunt" or "key"
     // Seats after the player's that bots play; -1: every one (none with a script). Given without
-    // --players, the room is the player and that many bots.
+    // --players, the room the menu's path finds is the player and that many bots.
     int bots = -1;
     bool noBots = false;
     bool autoplay = false;  // a bot plays the player's seat too
@@ -38,6 +39,8 @@ struct AppOptions {
     std::string server;
     int serverAttempts = 5;       // failed attempts in a row to reach it before the run stops
     int serverTimeoutMs = 5000;   // how long one attempt waits for its answer
+    // The debug aids on the player's screen: the button that forces a won result.
+    bool debug = false;
     // The interface language of this run, one of the eleven names ("German"); empty: the profile's.
     std::string language;
 
@@ -48,8 +51,15 @@ struct AppOptions {
 // Host and port of a "HOST:PORT" text; nothing when it is not one (port 1 to 65535).
 std::optional<std::pair<std::string, std::uint16_t>> ParseServerAddress(const std::string& text);
 
+// The seats of the run's room: --players; without it (the menu's path) the player and the --bots,
+// or the default match.
+int RoomPlayers(const AppOptions& options);
+
 // The bots of a match of `players` seats, as the options ask.
 int BotSeats(const AppOptions& options, int players);
+
+// The language a --language name gives; nothing without one (the parser accepts only the eleven).
+std::optional<Localize> RunLanguage(const AppOptions& options);
 
 // Parses argv. Returns the exit code when the program must stop now (--help, --version, a bad
 // argument); the message has then been printed.

@@ -27,6 +27,7 @@
 #include "match/ZuzidUrozMode.h"
 #include "network/GameRoomOptions.h"
 #include "network/RoomPropertyType.h"
+#include "platform/kits/debug/DebugGui.h"
 #include "platform/net/NetworkClient.h"
 #include "platform/store/PlayerPrefs.h"
 #include "profile/ZLUserDataController.h"
@@ -99,6 +100,10 @@ void HeadlessMatch::SetUpWorld(Engine::World& world, int index) {
     if (index == 0 && desc_.dataDir && !bot) world.Local<Engine::PlayerPrefs>().OpenFileStore(*desc_.dataDir);
     RegisterScene(world);
     MatchJournal::Current().SetEnabled(true);
+    if (index == 0) world.Local<Engine::DebugGui>().SetEnabled(desc_.debug);
+    // In play the menu's lobby silences the player's developer log; the other seats' worlds are as
+    // quiet (the chat call's error-level marker line among what they would print).
+    if (index > 0 && desc_.playerUsesMenu) world.log().SetEnabled(false);
     // The menu's lobby loads the match scene itself.
     if (index > 0 || !desc_.playerUsesMenu) world.CreateObject().AddComponent<RoomSceneLoader>();
     if (desc_.script != MatchScript::None) {

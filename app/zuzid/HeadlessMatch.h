@@ -51,6 +51,8 @@ struct HeadlessMatchDesc {
     // The player joins through the main menu's match button (the caller loads "Main" in its world)
     // instead of creating the room at once; the bots connect once it is in the room it found or made.
     bool playerUsesMenu = false;
+    // The player's world draws its debug buttons (DebugGui).
+    bool debug = false;
 };
 
 enum class MatchEnd { Running, EveryPlayerHasAResult, RoundOver, TimeLimit, ServerUnreachable };

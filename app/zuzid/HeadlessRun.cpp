@@ -43,13 +43,6 @@ void PrintProfile() {
     }
 }
 
-// The language a --language name gives; nothing without one (the parser accepts only the eleven).
-std::optional<Localize> RunLanguage(const AppOptions& options) {
-    for (int value = 0; IsLocalize(value); ++value)
-        if (LocalizeName(static_cast<Localize>(value)) == options.language) return static_cast<Localize>(value);
-    return std::nullopt;
-}
-
 // The timeline as lines of text, and as JSON lines into the events file when there is one.
 MatchTimeline::Sink Printing(std::ofstream& events) {
     return [&events](const TimelineEvent& event) {
@@ -76,7 +69,8 @@ HeadlessMatchDesc MatchDesc(const AppOptions& options, int players) {
             .script = MatchScriptFromName(options.script).value_or(MatchScript::None),
             .bots = BotSeats(options, players),
             .autoplay = options.autoplay,
-            .botLevel = BotLevelFromName(options.botLevel).value_or(BotLevel::Normal)};
+            .botLevel = BotLevelFromName(options.botLevel).value_or(BotLevel::Normal),
+            .debug = options.debug};
 }
 
 // The same with the player's profile folder and the room server the options name.
@@ -112,7 +106,7 @@ int RunMatch(const AppOptions& options) {
 int RunMenuPath(const AppOptions& options) {
     std::ofstream events;
     if (!OpenEvents(options, events)) return 1;
-    MenuPathRun path({.match = PlayerMatchDesc(options, kDefaultMatchPlayers),
+    MenuPathRun path({.match = PlayerMatchDesc(options, RoomPlayers(options)),
                       .systemLanguage = Engine::SystemLanguageFromEnvironment(),
                       .language = RunLanguage(options)},
                      Printing(events));

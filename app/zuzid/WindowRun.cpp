@@ -9,10 +9,12 @@
 
 #include "HeadlessMatch.h"
 #include "content/AssetPaths.h"
+#include "platform/ads/SimulatedAds.h"
 #include "platform/core/World.h"
 #include "frontend/GameWindow.h"
 #include "platform/os/DeviceLanguage.h"
 #include "platform/store/DataDirectory.h"
+#include "profile/LanguageSetting.h"
 
 namespace {
 
@@ -23,7 +25,7 @@ constexpr float kLongestStep = 0.1f;  // a longer stall (a dragged window) is st
 constexpr float kNoTimeLimit = 1e9f;  // a windowed match runs until the window is closed
 
 HeadlessMatchDesc MatchDesc(const AppOptions& options) {
-    const int players = options.players > 0 ? options.players : kDefaultMatchPlayers;
+    const int players = RoomPlayers(options);
     HeadlessMatchDesc desc{.players = players,
                            .scene = options.bareScene ? MatchScene::Bare : MatchScene::Building,
                            .seed = options.seed,
@@ -33,7 +35,8 @@ HeadlessMatchDesc MatchDesc(const AppOptions& options) {
                            .autoplay = options.autoplay,
                            .botLevel = BotLevelFromName(options.botLevel).value_or(BotLevel::Normal),
                            .stepAfterEnd = true,
-                           .playerUsesMenu = options.players == 0};
+                           .playerUsesMenu = options.players == 0,
+                           .debug = options.debug};
     const std::filesystem::path dataDir = options.dataDir.empty() ? Engine::DataDirectoryFromEnvironment()
                                                                   : std::filesystem::path(options.dataDir);
     if (!dataDir.empty()) desc.dataDir = dataDir;
@@ -44,15 +47,18 @@ HeadlessMatchDesc MatchDesc(const AppOptions& options) {
 
 }  // namespace
 
+void StartPlayerWorld(Engine::World& player, const AppOptions& options) {
+    Engine::World::Scope scope(player);
+    player.app().systemLanguage = Engine::SystemLanguageFromEnvironment();
+    // Without --players the window opens on the main menu; its match button starts the match.
+    if (options.players == 0) player.LoadScene("Main");
+    if (const auto language = RunLanguage(options)) LanguageSetting::SetLanguageAndRefresh(*language);
+}
+
 std::optional<int> RunWindowed(const AppOptions& options) {
     HeadlessMatch match(MatchDesc(options),
                         [](const TimelineEvent& event) { std::cout << event.ToText() << "\n"; });
-    match.player().app().systemLanguage = Engine::SystemLanguageFromEnvironment();
-    if (options.players == 0) {
-        // Without --players the window opens on the main menu; its match button starts the match.
-        Engine::World::Scope scope(match.player());
-        match.player().LoadScene("Main");
-    }
+    StartPlayerWorld(match.player(), options);
     const WindowOptions& w = options.window;
     Frontend::GameWindowDesc desc;
     desc.window.width = w.width;
@@ -74,6 +80,9 @@ std::optional<int> RunWindowed(const AppOptions& options) {
         const float dt = std::min(std::chrono::duration<float>(now - last).count(), kLongestStep);
         last = now;
         match.Step(screenshot ? HeadlessMatch::kFrameTime : dt);
+        // The window draws no advertisement yet: one that opens is closed at once, as by a viewer
+        // who skips it, so that the game's sound comes back.
+        if (Ads::SimulatedAds& ads = match.player().Local<Ads::SimulatedAds>(); ads.shown() != 0) ads.CloseShown(false);
         window->Draw();
         if (screenshot && frame >= options.frames) {
             if (!window->Picture().WritePng(w.screenshot)) {

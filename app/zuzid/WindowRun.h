@@ -8,5 +8,13 @@
 
 #include "AppOptions.h"
 
+namespace Engine {
+class World;
+}
+
 // The exit code; nothing when no window could open (the reason has been printed in one line).
 std::optional<int> RunWindowed(const AppOptions& options);
+
+// The player's world as the window starts it: the device's language, the main menu when there is
+// no --players, and the interface in the --language of the run, as the headless path has it.
+void StartPlayerWorld(Engine::World& player, const AppOptions& options);

@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
             std::cerr << "no screenshot without a window\n";
             return 1;
         }
-        if (options.players == 0) options.players = kDefaultMatchPlayers;
+        if (options.players == 0) options.players = RoomPlayers(options);
     } else {
         spdlog::info("--headless: no window");
     }

@@ -1,5 +1,6 @@
 // The eleven language files the game ships: each is read, is one object of strings, and holds
-// exactly the keys of the English file, each with a text.
+// exactly the keys of the English file, each with a text that keeps the English text's "{0}", "{1}"
+// places for the numbers the game puts in.
 #include "content/LanguageFiles.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,15 @@
 #include "profile/Localize.h"
 
 namespace {
+
+// The "{n}" places of a text, in order of n.
+std::set<std::string> Places(const std::string& text) {
+    std::set<std::string> places;
+    for (std::size_t open = text.find('{'); open != std::string::npos; open = text.find('{', open + 1))
+        if (const std::size_t close = text.find('}', open); close != std::string::npos)
+            places.insert(text.substr(open, close - open + 1));
+    return places;
+}
 
 std::map<std::string, std::string> Pairs(Engine::World& world, Localize language) {
     const auto file = world.resources().Load<Engine::TextAsset>("Language/" + std::string(LocalizeName(language)));
@@ -39,6 +49,9 @@ TEST(LanguageFilesTest, EveryLanguageHasEveryKey) {
         for (const auto& [key, text] : pairs) {
             found.insert(key);
             EXPECT_FALSE(text.empty()) << key;
+            if (english.count(key)) {
+                EXPECT_EQ(Places(text), Places(english.at(key))) << key << ": " << text;
+            }
         }
         EXPECT_EQ(found, keys);
         if (language != Localize::English) {

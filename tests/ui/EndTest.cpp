@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "foundation/EventCenter.h"
+#include "platform/ads/SimulatedAds.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/kits/touch/TouchJoystick.h"
 #include "platform/kits/touch/VirtualInput.h"
 #include "platform/net/NetworkClient.h"
 #include "platform/ui/CanvasGroup.h"
+#include "profile/AdsController.h"
 #include "profile/ZLUserDataController.h"
 #include "tests/ui/WindowRoom.h"
 #include "ui/InterfaceSound.h"
@@ -221,6 +223,57 @@ TEST_F(WindowEndTest, ALostConnectionOpensItsNoticeWhoseBackButtonLeaves) {
     EXPECT_EQ(room.notices(0).back().kind, "disconnect");
     EXPECT_TRUE(Press("DisconnectBackBtn"));
     EXPECT_TRUE(InMenu());
+}
+
+// A player who came from the menu: its advertising controller outlives the scenes and was there
+// before the match window.
+class WindowAdsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        room.In(0, [&] {
+            sdk().SetLoadMilliseconds(0);
+            ads = &room.world(0).CreateObject("AdsController").AddComponent<AdsController>();
+        });
+        ASSERT_TRUE(room.JoinAll());
+    }
+    Ads::SimulatedAds& sdk() { return room.world(0).Local<Ads::SimulatedAds>(); }
+    // The SDK's thread finishes what it was given before each frame.
+    void Settle(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            sdk().WaitIdle();
+            room.Step();
+        }
+    }
+    float Volume() { return room.world(0).Local<Engine::AudioSystem>().masterVolume(); }
+
+    WindowRoom room{2};
+    AdsController* ads = nullptr;
+};
+
+TEST_F(WindowAdsTest, TheMatchShowsTheBannerAndLeavingShowsOneInterstitialAndHidesTheBanner) {
+    Settle(2 * kSecond + 5);  // the banner's 2 s, then its load
+    ASSERT_NE(ads->bannerView, 0u);
+    EXPECT_TRUE(sdk().bannerVisible(ads->bannerView));
+    ASSERT_NE(ads->interstitialAd, 0u);
+    ASSERT_TRUE(sdk().IsLoaded(ads->interstitialAd));
+    EXPECT_EQ(sdk().shown(), 0u);
+
+    EXPECT_TRUE(room.ui(0).Press("BackHomeBtn"));
+    EXPECT_TRUE(room.ui(0).Press("YesBackBtn"));
+    EXPECT_EQ(room.world(0).activeScene(), GhostModeWindow::MenuScene);
+    EXPECT_EQ(sdk().shown(), ads->interstitialAd);
+    EXPECT_FALSE(sdk().bannerVisible(ads->bannerView));
+    Settle(2);
+    EXPECT_EQ(Volume(), 0.0f);
+
+    // Closed, the next one loads and stays unshown; the banner stays hidden in the menu.
+    ASSERT_TRUE(sdk().CloseShown(false));
+    Settle(3 * kSecond);
+    EXPECT_EQ(Volume(), 1.0f);
+    EXPECT_EQ(sdk().shown(), 0u);
+    EXPECT_EQ(sdk().loadsRequested(Ads::AdKind::Interstitial), 2);
+    EXPECT_TRUE(sdk().IsLoaded(ads->interstitialAd));
+    EXPECT_FALSE(sdk().bannerVisible(ads->bannerView));
 }
 
 }  // namespace

@@ -189,8 +189,8 @@ TEST_F(MainMenuTest, EveryCaptionFitsInEveryLanguage) {
     std::set<std::string> fileKeys;
     for (const auto& [key, text] : LanguageSetting::Parse(
              w.resources().Load<Engine::TextAsset>("Language/English")->text))
-        fileKeys.insert(key);
-    EXPECT_EQ(keys, fileKeys);  // every key of the files has its caption
+        if (key.starts_with("Menu_") || key.starts_with("Settings_")) fileKeys.insert(key);
+    EXPECT_EQ(keys, fileKeys);  // every menu key of the files has its caption
     for (int value = 0; IsLocalize(value); ++value) {
         const auto language = static_cast<Localize>(value);
         SCOPED_TRACE(std::string(LocalizeName(language)));

@@ -1,14 +1,37 @@
 // The fixed texts of the match window and the plain form of a peer's text.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <set>
 #include <string>
+#include <vector>
 
+#include "content/LanguageFiles.h"
+#include "platform/core/World.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiQuery.h"
+#include "profile/LabelLocal.h"
+#include "profile/LanguageSetting.h"
+#include "ui/HudCanvas.h"
 #include "ui/MatchTexts.h"
+#include "ui/MatchWindowLayout.h"
 #include "ui/PeerText.h"
 
 namespace {
 
-TEST(MatchTextsTest, TheClockCountsDownToDaybreak) {
+// A world with the game's language files, English shown.
+class MatchTextsTest : public ::testing::Test {
+protected:
+    MatchTextsTest() : scope(world) {
+        world.log().SetEnabled(false);
+        RegisterLanguageFiles(world);
+    }
+    Engine::World world;
+    Engine::World::Scope scope;
+};
+
+TEST_F(MatchTextsTest, TheClockCountsDownToDaybreak) {
     const struct {
         int elapsed;
         const char* text;
@@ -17,7 +40,7 @@ TEST(MatchTextsTest, TheClockCountsDownToDaybreak) {
     for (const auto& c : cases) EXPECT_EQ(MatchTexts::Clock(c.elapsed), c.text) << c.elapsed;
 }
 
-TEST(MatchTextsTest, CountsAndNotices) {
+TEST_F(MatchTextsTest, CountsAndNotices) {
     EXPECT_EQ(MatchTexts::PlayerCount(3), "3/15");
     EXPECT_EQ(MatchTexts::Survivors(0), "Survival: 0");
     EXPECT_FALSE(MatchTexts::Notice(ZuzidUrozState::None));
@@ -28,6 +51,87 @@ TEST(MatchTextsTest, CountsAndNotices) {
     EXPECT_FALSE(MatchTexts::PropDescription(PropType::WindChime));
     EXPECT_EQ(MatchTexts::PropName(PropType::Camera), "Camera");
     EXPECT_EQ(MatchTexts::PropName(PropType::None), "");
+}
+
+// Another language puts its own words around the same numbers.
+TEST_F(MatchTextsTest, TheNumbersGoIntoTheTextsOfTheLanguage) {
+    LanguageSetting::SetLanguageAndRefresh(Localize::German);
+    EXPECT_EQ(MatchTexts::Survivors(3), "Überlebende: 3");
+    EXPECT_EQ(MatchTexts::PlayerCount(12), "12/15");
+    EXPECT_EQ(MatchTexts::Clock(210), "Tagesanbruch");
+    EXPECT_EQ(MatchTexts::Clock(209), "00:01");
+    EXPECT_EQ(MatchTexts::Notice(ZuzidUrozState::Gamestart)->ghost, "Warte auf die Dunkelheit");
+    LanguageSetting::SetLanguageAndRefresh(Localize::French);
+    EXPECT_EQ(MatchTexts::Survivors(10), "Survivants : 10");
+}
+
+// Every caption of the match screen (the window and the chat panel) is translated and fits its place
+// in every language; the texts written at run time fit their boxes, wrapped.
+TEST_F(MatchTextsTest, EveryTextOfTheMatchScreenFitsInEveryLanguage) {
+    // Every panel open, so that each caption starts; the window, which would hide some again, is off.
+    MatchWindowLayout::Create(world).SetEnabled(false);
+    HudCanvas::Create(world);
+    const std::vector<LabelLocal*> labels = world.FindObjectsOfType<LabelLocal>(true);
+    for (LabelLocal* label : labels)
+        for (Engine::Transform* t = &label->transform(); t; t = t->parent()) t->gameObject().SetActive(true);
+    world.Step(1.0f / 60.0f);
+    for (const LabelLocal* label : labels) ASSERT_NE(label->label.Get(), nullptr) << label->key;
+    std::set<std::string> keys;
+    for (const LabelLocal* label : labels) keys.insert(label->key);
+    for (const char* key : {"Match_Waiting", "Match_LeaveQuestion", "Match_Victory", "Match_Died", "Chat_Send"})
+        EXPECT_TRUE(keys.count(key)) << key;
+
+    using Texts = std::function<std::vector<std::string>()>;
+    const std::vector<std::pair<const char*, Texts>> written = {
+        {"GhostModeWindow/Game/SurvivorNum", [] { return std::vector{MatchTexts::Survivors(15)}; }},
+        {"GhostModeWindow/Game/LeftTimeNode/LeftTime", [] { return std::vector{MatchTexts::Clock(210)}; }},
+        {"GhostModeWindow/Game/DayTimeTips",
+         [] {
+             std::vector<std::string> out;
+             for (auto state : {ZuzidUrozState::Gamestart, ZuzidUrozState::ReleaseGhost, ZuzidUrozState::DayBreak})
+                 out.push_back(*MatchTexts::Notice(state)->banner);
+             return out;
+         }},
+        {"GhostModeWindow/Game/TimeTips",
+         [] {
+             std::vector<std::string> out;
+             for (auto state : {ZuzidUrozState::Gamestart, ZuzidUrozState::ReleaseGhost, ZuzidUrozState::ReleaseKey,
+                                ZuzidUrozState::DayBreak}) {
+                 out.push_back(MatchTexts::Notice(state)->human);
+                 out.push_back(MatchTexts::Notice(state)->ghost);
+             }
+             return out;
+         }},
+        {"GhostModeWindow/Game/PropPanel/PropDetail",
+         [] {
+             std::vector<std::string> out;
+             for (auto kind : {PropType::Cross, PropType::Candle, PropType::Camera, PropType::Key})
+                 out.push_back(*MatchTexts::PropDescription(kind));
+             return out;
+         }},
+    };
+    const Engine::UiQuery ui(world);
+    for (int value = 0; IsLocalize(value); ++value) {
+        const auto language = static_cast<Localize>(value);
+        SCOPED_TRACE(std::string(LocalizeName(language)));
+        LanguageSetting::SetLanguageAndRefresh(language);
+        for (LabelLocal* label : labels) {
+            const Engine::Text& text = *label->label.Get();
+            EXPECT_NE(text.text(), label->key) << "untranslated";
+            EXPECT_FALSE(label->IsGreaterThan()) << label->key << ": " << text.text();
+            EXPECT_GE(text.fontSize(), 14) << label->key << ": " << text.text();
+        }
+        for (const auto& [path, texts] : written) {
+            Engine::Text* widget = ui.Get<Engine::Text>(path);
+            ASSERT_NE(widget, nullptr) << path;
+            for (const std::string& shown : texts()) {
+                EXPECT_NE(shown.find_first_not_of("_"), std::string::npos);
+                EXPECT_EQ(shown.find("Match_"), std::string::npos) << "untranslated";
+                widget->SetText(shown);
+                EXPECT_LE(widget->preferredHeight(), widget->rectTransform().size().y) << path << ": " << shown;
+            }
+        }
+    }
 }
 
 TEST(PeerTextTest, ControlCharactersAndBrokenBytesBecomeReplacements) {

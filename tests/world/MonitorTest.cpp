@@ -184,6 +184,21 @@ TEST_F(MonitorTest, AGhostEnteringTheWatchedAreaScaresAtOnceAndAnotherAreaWaits)
     EXPECT_EQ(Scares(), 1);
 }
 
+TEST_F(MonitorTest, AGhostEnteringTheConsolesAreaScaresOnlyAWatchingHuman) {
+    room.MoveTo(kWatcher, kConsole);
+    room.Step(2);
+    ASSERT_EQ(room.local(kWatcher)->monitorTrigger.component(), &console());
+    GhostInto(2);
+    EXPECT_EQ(Scares(), 0);
+    EXPECT_FALSE(console().HasGhost);
+    room.MoveTo(kGhost, kAway);
+    ASSERT_TRUE(room.RunUntil([&] { return manager().GhostCount(2) == 0; }));
+    Watch();
+    EXPECT_EQ(Scares(), 0);
+    GhostInto(2);
+    EXPECT_EQ(Scares(), 1);
+}
+
 TEST_F(MonitorTest, AGhostThatLeavesTheRoomInsideAnAreaNoLongerCounts) {
     GhostInto(2);
     const std::int32_t ghost = room.actor(kGhost);

@@ -16,14 +16,16 @@ TEST(BotOptionsTest, TheSeatsBotsPlayFollowTheCommandLine) {
         std::vector<std::string> args;
         bool refused;
         int players;  // after parsing
-        int bots;     // BotSeats of a room of that many players (8 when none is given: the window's)
+        int bots;     // BotSeats of the run's room (RoomPlayers)
     } cases[] = {
         {{}, false, 0, 7},
         {{"--no-bots"}, false, 0, 0},
         {{"--headless", "--players", "15"}, false, 15, 14},
         {{"--headless", "--players", "15", "--bots", "14", "--autoplay"}, false, 15, 14},
         {{"--headless", "--players", "6", "--bots", "2"}, false, 6, 2},
-        {{"--headless", "--bots", "3"}, false, 4, 3},
+        {{"--headless", "--bots", "3"}, false, 0, 3},  // the menu's path, its room the player and 3 bots
+        {{"--bots", "14"}, false, 0, 14},
+        {{"--matches", "3", "--bots", "2"}, false, 3, 2},
         {{"--headless", "--players", "4", "--script", "hunt"}, false, 4, 0},
         {{"--matches", "3"}, false, 15, 14},
         {{"--headless", "--players", "4", "--bots", "4"}, true, 0, 0},
@@ -46,7 +48,7 @@ TEST(BotOptionsTest, TheSeatsBotsPlayFollowTheCommandLine) {
             continue;
         }
         EXPECT_EQ(options.players, c.players) << named;
-        EXPECT_EQ(BotSeats(options, options.players > 0 ? options.players : kDefaultMatchPlayers), c.bots) << named;
+        EXPECT_EQ(BotSeats(options, RoomPlayers(options)), c.bots) << named;
     }
 }
 

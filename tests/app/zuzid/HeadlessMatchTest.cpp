@@ -19,7 +19,9 @@
 #include "characters/CharacterAudio.h"
 #include "foundation/GameUtil.h"
 #include "match/TeamDivision.h"
+#include "platform/kits/debug/DebugGui.h"
 #include "platform/net/NetworkClient.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/UiQuery.h"
 
 namespace {
@@ -203,6 +205,40 @@ TEST(HeadlessMatchTest, TheMenusMatchButtonTakesThePlayerToTheBotsInTheMatch) {
         match.Step();
     EXPECT_EQ(client.PlayerList().size(), 3u);
     EXPECT_EQ(player.activeScene(), "Room");
+}
+
+// The debug result button is on the player's match screen only with --debug; pressed, it shows the
+// won match's panel 1.5 s later.
+TEST(HeadlessMatchTest, OnlyDebugRunsHaveTheButtonThatShowsAWin) {
+    for (const bool debug : {false, true}) {
+        SCOPED_TRACE(debug);
+        std::vector<std::string> args = {"zuzid", "--headless", "--players", "1"};
+        if (debug) args.emplace_back("--debug");
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        AppOptions options;
+        ASSERT_FALSE(ParseAppOptions(static_cast<int>(argv.size()), argv.data(), options).has_value());
+        EXPECT_EQ(options.debug, debug);
+        HeadlessMatch match({.players = 1, .seed = 1, .seconds = 1e9f, .debug = options.debug},
+                            [](const TimelineEvent&) {});
+        Engine::World& player = match.player();
+        const Engine::UiQuery ui(player);
+        for (int frame = 0; frame < 120 && !ui.Find("GhostModeWindow"); ++frame) match.Step();
+        ASSERT_NE(ui.Find("GhostModeWindow"), nullptr);
+        match.Step();
+        const auto& buttons = player.Local<Engine::DebugGui>().buttons();
+        if (!debug) {
+            EXPECT_TRUE(buttons.empty());
+            continue;
+        }
+        ASSERT_EQ(buttons.size(), 1u);
+        EXPECT_EQ(buttons[0].label, "ModifyRuleBlockNPC");
+        player.Local<Engine::DebugGui>().Click(buttons[0].label);
+        for (int frame = 0; frame < 92; ++frame) match.Step();  // the press, then 1.5 s
+        EXPECT_EQ(ui.Get<Engine::CanvasGroup>("ResultNode")->alpha(), 1.0f);
+        EXPECT_TRUE(ui.IsShown("WinNode"));
+        EXPECT_FALSE(ui.IsShown("FailNode"));
+    }
 }
 
 // The results of a scripted match in the building, by actor, from its timeline.

@@ -13,11 +13,12 @@
 namespace {
 
 // Runs zuzid with the arguments (already quoted for the shell), its profile in `home`, and the
-// device language English.
-TestSupport::ProgramRun RunZuzid(const TestSupport::TempDir& home, const std::string& arguments) {
+// device language English; the output read is what `streams` leaves (by default stdout alone).
+TestSupport::ProgramRun RunZuzid(const TestSupport::TempDir& home, const std::string& arguments,
+                                 const std::string& streams = "2>/dev/null") {
     return TestSupport::ProgramRun::Of("cd '" + home.path().string() + "' && XDG_DATA_HOME='" +
                                        home.path().string() + "' LC_ALL=C.UTF-8 timeout 120 '" + ZZ_ZUZID_PROGRAM +
-                                       "' " + arguments + " 2>/dev/null");
+                                       "' " + arguments + " " + streams);
 }
 
 std::string Read(const std::filesystem::path& file) {
@@ -47,6 +48,26 @@ TEST(ProgramPathTest, APlainHeadlessRunWalksThePathAndExitsZero) {
     EXPECT_NE(at("frames: back on the menu\n"), std::string::npos);
     // The profile went to the data folder.
     EXPECT_TRUE(std::filesystem::exists(home.path() / "zuzid" / "profile.db"));
+}
+
+// --bots without --players: the menu's path, its room the player and those bots.
+TEST(ProgramPathTest, BotsWithoutPlayersFillTheRoomThePathFinds) {
+    TestSupport::TempDir home;
+    const TestSupport::ProgramRun run = RunZuzid(home, "--headless --bare-scene --bots 2 --seconds 12");
+    EXPECT_EQ(run.status, 0) << run.output;
+    const std::string& out = run.output;
+    EXPECT_NE(out.find("  press  control MatchButton  text Match"), std::string::npos) << out;
+    EXPECT_NE(out.find("  join  actor 3"), std::string::npos) << out;
+    EXPECT_EQ(out.find("  join  actor 4"), std::string::npos) << out;
+    EXPECT_NE(out.find("  path  walked true"), std::string::npos) << out;
+}
+
+// In play the bots' worlds keep their developer logs to themselves, as the player's does.
+TEST(ProgramPathTest, ThePathPrintsNoLinesOfTheBotsWorlds) {
+    TestSupport::TempDir home;
+    const TestSupport::ProgramRun run = RunZuzid(home, "--headless --bare-scene --seconds 12", "2>&1 >/dev/null");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output.find("] [bot"), std::string::npos) << run.output;
 }
 
 TEST(ProgramPathTest, TheSameArgumentsWriteTheSameEventsFile) {

@@ -8,6 +8,9 @@
 #include "HeadlessMatch.h"
 #include "frontend/GameWindow.h"
 #include "platform/core/World.h"
+#include "platform/kits/debug/DebugGui.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/UiQuery.h"
 #include "platform/net/NetworkClient.h"
 #include "tests/support/window/XvfbDisplay.h"
 
@@ -54,6 +57,44 @@ TEST(MenuWindowTest, AClickOnTheMatchButtonStartsTheMatchWithTheBots) {
     for (int i = 0; i < 600 && !(client.InRoom() && client.PlayerList().size() == 3); ++i) frame();
     EXPECT_EQ(client.PlayerList().size(), 3u);
     EXPECT_EQ(player.activeScene(), "Room");
+}
+
+// With --debug the match screen shows the result button; a click on it, as the window system
+// delivers it, shows the won match's panel 1.5 s later, and the leave button beneath it is untouched.
+TEST(MenuWindowTest, AClickOnTheDebugButtonShowsAWin) {
+    std::string whyNot;
+    const auto display = TestSupport::XvfbDisplay::Start(whyNot);
+    if (!display) GTEST_SKIP() << whyNot;
+    HeadlessMatch match({.players = 1, .seed = 1, .seconds = 1e9f, .debug = true}, [](const TimelineEvent&) {});
+    Engine::World& player = match.player();
+    auto window = Frontend::GameWindow::Open(
+        {.window = {.width = 640, .height = 360, .vsync = false}, .sound = false}, player, whyNot);
+    ASSERT_TRUE(window) << whyNot;
+    auto frame = [&] {
+        window->PollEvents();
+        match.Step();
+        window->Draw();
+        window->Present();
+    };
+    const auto& buttons = player.Local<Engine::DebugGui>().buttons();
+    for (int i = 0; i < 120 && buttons.empty(); ++i) frame();
+    ASSERT_EQ(buttons.size(), 1u);
+    const Engine::UiRect r = buttons[0].rect;
+    EXPECT_FLOAT_EQ(r.x, 0.05f * 640.0f);
+    EXPECT_FLOAT_EQ(r.width, 0.08f * 640.0f);
+    EXPECT_FLOAT_EQ(r.height, 0.04f * 640.0f);
+    const int x = static_cast<int>(r.x + 0.5f * r.width);
+    const int y = 360 - static_cast<int>(r.y + 0.5f * r.height);
+    for (bool down : {true, false}) {
+        SDL_Event e = Click(x, y, down);
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+        frame();
+    }
+    for (int i = 0; i < 92; ++i) frame();  // 1.5 s
+    const Engine::UiQuery ui(player);
+    EXPECT_EQ(ui.Get<Engine::CanvasGroup>("ResultNode")->alpha(), 1.0f);
+    EXPECT_TRUE(ui.IsShown("WinNode"));
+    EXPECT_FALSE(ui.IsShown("ConfirmBack"));
 }
 
 }  // namespace

@@ -9,6 +9,9 @@
 #include <memory>
 #include <string>
 
+#include "HeadlessMatch.h"
+#include "platform/ui/UiQuery.h"
+#include "profile/LanguageSetting.h"
 #include "tests/support/window/XvfbDisplay.h"
 
 namespace {
@@ -37,6 +40,25 @@ TEST_F(WindowRunTest, WithoutADisplayNoWindowOpensAndTheCallerPlaysHeadless) {
     options_.window.screenshot = (dir_ / "never.png").string();
     EXPECT_EQ(RunWindowed(options_), std::nullopt);
     EXPECT_FALSE(std::filesystem::exists(options_.window.screenshot));
+}
+
+// --language is the interface's from the start, as on the headless path: the menu opens in it, and
+// a match started with --players has it too.
+TEST_F(WindowRunTest, TheRunsLanguageIsTheInterfacesFromTheStart) {
+    options_.language = "German";
+    for (const int players : {0, 2}) {
+        SCOPED_TRACE(players);
+        options_.players = players;
+        HeadlessMatch match({.players = std::max(players, 1), .scene = MatchScene::Bare, .playerUsesMenu = players == 0},
+                            [](const TimelineEvent&) {});
+        StartPlayerWorld(match.player(), options_);
+        match.Step();
+        Engine::World::Scope scope(match.player());
+        EXPECT_EQ(LanguageSetting::CurrentLanguage(), Localize::German);
+        if (players == 0) {
+            EXPECT_EQ(Engine::UiQuery(match.player()).TextOf("MainCanvas/Menu/MatchButton"), "Spiel suchen");
+        }
+    }
 }
 
 struct Png {
