@@ -3,35 +3,16 @@
 #include <cstdio>
 
 #include "foundation/GameUtil.h"
-#include "profile/LanguageSetting.h"
-
-namespace {
-
-std::string Text(const char* key) { return LanguageSetting::GetString(key); }
-
-// The key's text with "{0}", "{1}"... replaced by the values, in any order the language puts them.
-std::string Format(const char* key, std::initializer_list<std::string> values) {
-    std::string text = Text(key);
-    int index = 0;
-    for (const std::string& value : values) {
-        const std::string mark = "{" + std::to_string(index++) + "}";
-        for (auto at = text.find(mark); at != std::string::npos; at = text.find(mark, at + value.size()))
-            text.replace(at, mark.size(), value);
-    }
-    return text;
-}
-
-}  // namespace
 
 std::string MatchTexts::PlayerCount(int players) {
-    return Format("Match_PlayerCount", {std::to_string(players), std::to_string(GameUtil::MaxPlayersPerRoom())});
+    return std::to_string(players) + "/" + std::to_string(GameUtil::MaxPlayersPerRoom());
 }
 
-std::string MatchTexts::Survivors(int survivors) { return Format("Match_Survivors", {std::to_string(survivors)}); }
+std::string MatchTexts::Survivors(int survivors) { return "Survival: " + std::to_string(survivors); }
 
 std::string MatchTexts::Clock(int elapsed) {
     const int remaining = GameUtil::DaybreakTime - elapsed;
-    if (remaining <= 0) return Text("Match_Daybreak");
+    if (remaining <= 0) return "Day  Break";
     char text[16];
     std::snprintf(text, sizeof text, "%02d:%02d", remaining / 60, remaining % 60);
     return text;
@@ -39,13 +20,12 @@ std::string MatchTexts::Clock(int elapsed) {
 
 std::optional<MatchTexts::PhaseNotice> MatchTexts::Notice(ZuzidUrozState state) {
     switch (state) {
-        case ZuzidUrozState::Gamestart:
-            return PhaseNotice{Text("Match_DuskBanner"), Text("Match_DuskHuman"), Text("Match_DuskGhost")};
+        case ZuzidUrozState::Gamestart: return PhaseNotice{"Dusk Falls", "Looking for props", "Waiting for dark"};
         case ZuzidUrozState::ReleaseGhost:
-            return PhaseNotice{Text("Match_NightBanner"), Text("Match_NightHuman"), Text("Match_NightGhost")};
-        case ZuzidUrozState::ReleaseKey: return PhaseNotice{std::nullopt, Text("Match_KeyHuman"), Text("Match_KeyGhost")};
+            return PhaseNotice{"Night Falls", "Hold on till dawn", "Eliminate all humans"};
+        case ZuzidUrozState::ReleaseKey: return PhaseNotice{std::nullopt, "Find the key", "Key appeared"};
         case ZuzidUrozState::DayBreak:
-            return PhaseNotice{Text("Match_DawnBanner"), Text("Match_DawnHuman"), Text("Match_DawnGhost")};
+            return PhaseNotice{"Dawn is coming", "Find the key, Open the door", "It's dawn and becomes weak"};
         case ZuzidUrozState::None: break;
     }
     return std::nullopt;
@@ -53,10 +33,10 @@ std::optional<MatchTexts::PhaseNotice> MatchTexts::Notice(ZuzidUrozState state) 
 
 std::optional<std::string> MatchTexts::PropDescription(PropType kind) {
     switch (kind) {
-        case PropType::Cross: return Text("Prop_Cross");
-        case PropType::Candle: return Text("Prop_Candle");
-        case PropType::Camera: return Text("Prop_Camera");
-        case PropType::Key: return Text("Prop_Key");
+        case PropType::Cross: return "Cross: resist a hurt";
+        case PropType::Candle: return "Candle: Blind the surrounding ghosts";
+        case PropType::Camera: return "Camera: Take picture of ghosts and make them return to the dark room";
+        case PropType::Key: return "Key: open the door";
         default: return std::nullopt;
     }
 }

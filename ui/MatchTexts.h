@@ -1,6 +1,6 @@
-// The texts the match window writes at run time, in the current language (the language files'
-// "Match_" and "Prop_" keys): the counts, the night clock, the banner and the two objectives of each
-// night sub-phase, and the description of each prop. Numbers go into the "{0}", "{1}" of a text.
+// The texts the match window writes at run time, in English in every language (only the fixed
+// captions placed in the scenes are translated): the counts, the night clock, the banner and the two
+// objectives of each night sub-phase, and the description of each prop.
 #pragma once
 
 #include <optional>

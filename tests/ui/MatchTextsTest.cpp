@@ -53,20 +53,8 @@ TEST_F(MatchTextsTest, CountsAndNotices) {
     EXPECT_EQ(MatchTexts::PropName(PropType::None), "");
 }
 
-// Another language puts its own words around the same numbers.
-TEST_F(MatchTextsTest, TheNumbersGoIntoTheTextsOfTheLanguage) {
-    LanguageSetting::SetLanguageAndRefresh(Localize::German);
-    EXPECT_EQ(MatchTexts::Survivors(3), "Überlebende: 3");
-    EXPECT_EQ(MatchTexts::PlayerCount(12), "12/15");
-    EXPECT_EQ(MatchTexts::Clock(210), "Tagesanbruch");
-    EXPECT_EQ(MatchTexts::Clock(209), "00:01");
-    EXPECT_EQ(MatchTexts::Notice(ZuzidUrozState::Gamestart)->ghost, "Warte auf die Dunkelheit");
-    LanguageSetting::SetLanguageAndRefresh(Localize::French);
-    EXPECT_EQ(MatchTexts::Survivors(10), "Survivants : 10");
-}
-
 // Every caption of the match screen (the window and the chat panel) is translated and fits its place
-// in every language; the texts written at run time fit their boxes, wrapped.
+// in every language; the texts written at run time (English in every language) fit their boxes, wrapped.
 TEST_F(MatchTextsTest, EveryTextOfTheMatchScreenFitsInEveryLanguage) {
     // Every panel open, so that each caption starts; the window, which would hide some again, is off.
     MatchWindowLayout::Create(world).SetEnabled(false);
