@@ -33,6 +33,7 @@
 #include "platform/tween/TweenManager.h"
 #include "profile/ZLUserDataController.h"
 #include "world/IsInView.h"
+#include "world/MonitorManager.h"
 #include "world/PropLogic.h"
 
 using Qor::Character::Character;
@@ -518,6 +519,8 @@ void ZuzidUrozManager::CameraShoot() {
 }
 
 Engine::Camera* ZuzidUrozManager::ShooterView() const {
+    if (const MonitorManager* monitors = MonitorManager::Instance())
+        if (Engine::Camera* watched = monitors->WatchedView()) return watched;
     Character* c = LocalCharacter();
     return c ? c->characterCamera.Get() : nullptr;
 }

@@ -119,7 +119,7 @@ public:
     void CameraShoot() override;
     void CameraShutter();
     void CameraCatchGhost(Qor::Character::Character& character);
-    // What the local player looks through: its own camera.
+    // What the local player looks through: the surveillance camera it watches, else its own camera.
     Engine::Camera* ShooterView() const;
 
     // ---- spectator view of a dead human
