@@ -196,7 +196,9 @@ TEST_F(CombatTest, AHumanPunchCostsTwentyFiveOnceThoughBothFistsGoThrough) {
     TryAttack(0);
     room.StepSeconds(1.5f);
     EXPECT_FLOAT_EQ(Life(1), 75.0f);
-    EXPECT_EQ(Count(0, "hit"), 1);
+    // The hit is journaled where it is taken.
+    EXPECT_EQ(Count(1, "hit"), 1);
+    EXPECT_EQ(Count(0, "hit"), 0);
 }
 
 TEST_F(CombatTest, AFistHitsWhoStandsInItWhenItSwitchesOn) {
@@ -227,7 +229,7 @@ TEST_F(CombatTest, AGhostsBlowKillsAHuman) {
     ASSERT_TRUE(room.Place(1, kAt + Engine::Vector3(0.0f, 0.0f, 1.4f)));
     TryAttack(kGhost);
     ASSERT_TRUE(room.RunUntil([&] { return room.copy(0, 1)->IsDead() && room.copy(kGhost, 1)->IsDead(); }));
-    EXPECT_EQ(Count(kGhost, "hit"), 1);
+    EXPECT_EQ(Count(1, "hit"), 1);
 }
 
 // ---- camera shot -------------------------------------------------------------------------------
