@@ -125,6 +125,8 @@ public:
     // ---- spectator view of a dead human
     static constexpr float SpectatorDistance = 2.7f;
     void TurnToThirdVision();
+    // Moves the view on to the next living teammate in the team list, round to the first; with no
+    // living teammate the view stays where it is.
     void FollowNextPlayer();
 
     // ---- what props ask
