@@ -8,7 +8,6 @@
 #include "characters/SkinTransparentControl.h"
 #include "foundation/ClockTimer.h"
 #include "foundation/EventCenter.h"
-#include "foundation/MatchJournal.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
@@ -136,7 +135,6 @@ void GhostSoul::StartPresenceSound() {
 void GhostSoul::CheckDamage(Character& cha) {
     if (!cha.IsHuman() || cha.IsDead() || !cha.networkView) return;
     TransformState(true, -1.0f);
-    MatchJournal::Write("hit", {{"attacker", character->ID()}, {"victim", cha.ID()}, {"amount", HitDamage}});
     cha.networkView->Send(CharacterCalls::DealtDamage, Net::RpcTarget::All, HitDamage, true);
 }
 

@@ -40,6 +40,8 @@ public:
     // On a human's client: shows or hides the ghost's parts and its minimap icon. A ghost player
     // sees every ghost unchanged.
     void ShowToHumans(bool visible);
+    // On a human's client: the ghost's looping presence sound, started unless it plays already.
+    void StartPresenceSound();
 
     bool isVisable = false;
     Engine::Ref<ClockTimer> VisiableTimer;  // owner only
@@ -48,7 +50,6 @@ private:
     void SetUpOwner();
     void SwapModel();
     void SetUpOwnerView();
-    void StartPresenceSound();
     static void SetHumansShown(bool shown);
 };
 

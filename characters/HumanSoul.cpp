@@ -7,7 +7,6 @@
 #include "characters/CharacterLayers.h"
 #include "characters/CharacterMatch.h"
 #include "characters/SkinTransparentControl.h"
-#include "foundation/MatchJournal.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/World.h"
 #include "platform/net/NetworkView.h"
@@ -72,7 +71,6 @@ void HumanSoul::SetUpFirstPersonView() {
 
 void HumanSoul::CheckDamage(Character& cha) {
     if (!cha.IsHuman() || &cha == character.Get() || cha.IsDead() || !cha.networkView) return;
-    MatchJournal::Write("hit", {{"attacker", character->ID()}, {"victim", cha.ID()}, {"amount", PunchDamage}});
     cha.networkView->Send(CharacterCalls::DealtDamage, Net::RpcTarget::All, PunchDamage, false);
     cha.networkView->Send(CharacterCalls::AnimatorTrigger, Net::RpcTarget::All, "BePunch");
 }

@@ -148,6 +148,8 @@ void StatusProcessor::RPC_DealtDamage(std::int32_t damage, bool Deadly, const Ne
         return;
     }
     if (IsInvisiable) return;
+    // Journaled here, where the blow is taken: the attacker's client cannot know the judgement.
+    MatchJournal::Write("hit", {{"attacker", attacker->ID()}, {"victim", victim->ID()}, {"amount", damage}});
     ApplyHit(*victim, damage, Deadly);
 }
 

@@ -1,5 +1,5 @@
 // What happened in a match, as the client where it happened saw it: a pick-up on the picker's
-// client, a hit on the attacker's, a faint on the victim's. Game code writes an entry where the
+// client, a hit and a faint on the victim's (whose client judges the blow). Game code writes an entry where the
 // thing is decided; a reader (the headless match's timeline) switches the journal on and takes the
 // entries of every client each frame. Switched off (the default), writing keeps nothing.
 //

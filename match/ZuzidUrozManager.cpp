@@ -33,6 +33,7 @@
 #include "platform/tween/TweenManager.h"
 #include "profile/ZLUserDataController.h"
 #include "world/IsInView.h"
+#include "world/MonitorManager.h"
 #include "world/PropLogic.h"
 
 using Qor::Character::Character;
@@ -518,6 +519,8 @@ void ZuzidUrozManager::CameraShoot() {
 }
 
 Engine::Camera* ZuzidUrozManager::ShooterView() const {
+    if (const MonitorManager* monitors = MonitorManager::Instance())
+        if (Engine::Camera* watched = monitors->WatchedView()) return watched;
     Character* c = LocalCharacter();
     return c ? c->characterCamera.Get() : nullptr;
 }
@@ -572,18 +575,18 @@ void ZuzidUrozManager::TurnToThirdVision() {
 void ZuzidUrozManager::FollowNextPlayer() {
     Character* c = LocalCharacter();
     const auto count = static_cast<std::int32_t>(TeamMates.size());
+    if (CameraFollowPlayerIndex >= count || CameraFollowPlayerIndex < 0) CameraFollowPlayerIndex = 0;
+    // From the one after the followed teammate, round the list once; with nobody left the view stays.
     for (std::int32_t tries = 0; tries < count; ++tries) {
-        if (CameraFollowPlayerIndex >= count || CameraFollowPlayerIndex < 0) CameraFollowPlayerIndex = 0;
-        const auto& mate = TeamMates[static_cast<std::size_t>(CameraFollowPlayerIndex)];
-        if (mate) {
-            if (c && c->CameraRoot)
-                if (auto* follow = c->CameraRoot->GetComponent<Engine::SmoothFollow>())
-                    follow->SetTarget(&mate->gameObject());
-            if (Engine::MiniMap* map = Engine::MiniMap::Find(world(), 0)) map->SetTarget(&mate->gameObject());
-            world().log().Info("following " + mate->gameObject().name());
-            break;
-        }
-        CameraFollowPlayerIndex += 1;
+        const std::int32_t index = (CameraFollowPlayerIndex + tries) % count;
+        Character* mate = TeamMates[static_cast<std::size_t>(index)].Get();
+        if (!mate || mate == c || mate->IsDead()) continue;
+        if (c && c->CameraRoot)
+            if (auto* follow = c->CameraRoot->GetComponent<Engine::SmoothFollow>())
+                follow->SetTarget(&mate->gameObject());
+        if (Engine::MiniMap* map = Engine::MiniMap::Find(world(), 0)) map->SetTarget(&mate->gameObject());
+        world().log().Info("following " + mate->gameObject().name());
+        CameraFollowPlayerIndex = index + 1;
+        return;
     }
-    CameraFollowPlayerIndex += 1;
 }

@@ -119,12 +119,14 @@ public:
     void CameraShoot() override;
     void CameraShutter();
     void CameraCatchGhost(Qor::Character::Character& character);
-    // What the local player looks through: its own camera.
+    // What the local player looks through: the surveillance camera it watches, else its own camera.
     Engine::Camera* ShooterView() const;
 
     // ---- spectator view of a dead human
     static constexpr float SpectatorDistance = 2.7f;
     void TurnToThirdVision();
+    // Moves the view on to the next living teammate in the team list, round to the first; with no
+    // living teammate the view stays where it is.
     void FollowNextPlayer();
 
     // ---- what props ask

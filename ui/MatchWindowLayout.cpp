@@ -208,7 +208,9 @@ void BuildControls(Engine::World& world, RectTransform& game, GhostModeWindow& w
     jump.onUp.AddListener([self] {
         if (GhostModeWindow* win = self.Get()) win->OnJumpUp();
     });
-    w.usePropBtn = &Control(world, hud, "UsePropBtn", "Use", "Match_Use", nullptr, {1.0f, 0.0f}, {-180.0f, 200.0f}, false);
+    // Outside the hud, like attack and monitor below: a held camera shoots through the watched one.
+    w.usePropBtn =
+        &Control(world, game, "UsePropBtn", "Use", "Match_Use", nullptr, {1.0f, 0.0f}, {-180.0f, 200.0f}, false);
     w.usePropBtnImage = w.usePropBtn->GetComponent<Engine::Image>();
     OnDown(*w.usePropBtn, self, &GhostModeWindow::OnUseProp);
     w.dropPropBtn =

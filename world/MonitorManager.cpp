@@ -3,6 +3,7 @@
 #include "characters/Character.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/InstanceSlot.h"
+#include "platform/render/Camera.h"
 #include "world/MonitorGhostTrigger.h"
 #include "world/MonitorTrigger.h"
 
@@ -19,6 +20,13 @@ void MonitorManager::OnDestroy() {
 
 Engine::GameObject* MonitorManager::Camera(int cameraNum) const {
     return IsCameraNumber(cameraNum) ? monitor[static_cast<std::size_t>(cameraNum - 1)].Get() : nullptr;
+}
+
+Engine::Camera* MonitorManager::WatchedView() const {
+    if (!isOpenMonitor) return nullptr;
+    for (const auto& camera : monitor)
+        if (camera && camera->activeSelf()) return camera->GetComponent<Engine::Camera>();
+    return nullptr;
 }
 
 void MonitorManager::OpenCamera(int cameraNum) {

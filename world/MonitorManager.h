@@ -15,6 +15,10 @@
 
 class MonitorGhostTrigger;
 
+namespace Engine {
+class Camera;
+}
+
 class MonitorManager final : public Engine::Component {
 public:
     explicit MonitorManager(Engine::GameObject& owner) : Component(owner) {}
@@ -26,6 +30,8 @@ public:
     bool IsCameraNumber(int cameraNum) const { return cameraNum >= 1 && cameraNum <= MonitorCount(); }
     // The camera object of a number, or null outside 1..MonitorCount.
     Engine::GameObject* Camera(int cameraNum) const;
+    // The camera whose picture is being watched, or null while no view is open.
+    Engine::Camera* WatchedView() const;
 
     void OpenCamera(int cameraNum);
     void CloseCamera();

@@ -31,9 +31,11 @@
 #include "platform/net/NetworkClient.h"
 #include "platform/store/PlayerPrefs.h"
 #include "profile/ZLUserDataController.h"
+#include "ui/GhostModeWindow.h"
 #include "ui/MatchWindowLayout.h"
 #include "ui/HudCanvas.h"
 #include "ui/PlayerHud.h"
+#include "ui/WindowNoticeLog.h"
 #include "world/DoorLogic.h"
 #include "world/MonitorGhostTrigger.h"
 #include "world/MonitorManager.h"
@@ -42,6 +44,9 @@
 namespace {
 
 constexpr Qor::Game::GameMode kLobbyMode = Qor::Game::GameMode::None;  // the mode the lobby asks for
+// A result panel shows this long after its result at the latest: a second more than the window
+// waits, for the results that reach the other clients later.
+constexpr float kResultPanelWait = GhostModeWindow::ResultDelay + 1.0f;
 
 }  // namespace
 
@@ -204,6 +209,14 @@ MatchEnd HeadlessMatch::Step(float dt) { return Advance(dt, elapsed_ + dt); }
 MatchEnd HeadlessMatch::Advance(float dt, double elapsed) {
     const bool ended = end_ != MatchEnd::Running;
     if (ended && !desc_.stepAfterEnd) return end_;
+    Frame(dt, elapsed);
+    if (ended) return end_;
+    end_ = CheckEnd();
+    if (end_ != MatchEnd::Running) timeline_.Emit(frame_, "end", {{"reason", MatchEndName(end_)}});
+    return end_;
+}
+
+void HeadlessMatch::Frame(float dt, double elapsed) {
     ++frame_;
     // Each world asks for its room at its own second: the player at once, a bot each second after.
     for (int i = 0; i < size(); ++i) {
@@ -231,25 +244,31 @@ MatchEnd HeadlessMatch::Advance(float dt, double elapsed) {
     timeline_.Observe(player(), frame_);
     for (auto& w : worlds_) timeline_.ReportJournal(*w, frame_);
     for (int i = 0; i < size(); ++i) timeline_.ObserveWindow(i, world(i), frame_);
-    if (ended) return end_;
-    end_ = CheckEnd();
-    if (end_ != MatchEnd::Running) timeline_.Emit(frame_, "end", {{"reason", MatchEndName(end_)}});
-    return end_;
 }
 
 MatchEnd HeadlessMatch::Run() {
-    if (!desc_.server) {
-        while (Step() == MatchEnd::Running) {
-        }
-        return end_;
-    }
-    // A real server keeps real time, so the frames do too.
     const auto start = std::chrono::steady_clock::now();
-    while (Step() == MatchEnd::Running) {
-        const std::chrono::duration<double> due(static_cast<double>(frame_) * kFrameTime);
-        std::this_thread::sleep_until(start + due);
+    // A real server keeps real time, so the frames do too.
+    const auto pace = [&] {
+        if (!desc_.server) return;
+        std::this_thread::sleep_until(start + std::chrono::duration<double>(static_cast<double>(frame_) * kFrameTime));
+    };
+    while (Step() == MatchEnd::Running) pace();
+    if (end_ != MatchEnd::EveryPlayerHasAResult && end_ != MatchEnd::RoundOver) return end_;
+    // A result panel shows a moment after its result arrives: on until every world's is in the timeline.
+    const auto bound = static_cast<int>(std::ceil(kResultPanelWait / kFrameTime));
+    for (int f = 0; f < bound && !EveryResultPanelShown(); ++f) {
+        Frame(kFrameTime, static_cast<double>(frame_ + 1) * kFrameTime);
+        pace();
     }
     return end_;
+}
+
+bool HeadlessMatch::EveryResultPanelShown() {
+    return std::all_of(worlds_.begin(), worlds_.end(), [](const auto& w) {
+        const auto& notices = w->template Local<WindowNoticeLog>().notices();
+        return std::any_of(notices.begin(), notices.end(), [](const WindowNotice& n) { return n.kind == "result"; });
+    });
 }
 
 bool HeadlessMatch::EveryPlayerHasAResult() {

@@ -75,7 +75,8 @@ public:
     MatchEnd Step();
     // One frame of dt seconds (the window steps with the real frame time).
     MatchEnd Step(float dt);
-    // Steps until the end.
+    // Steps until the end; after results, on until every world's result panel shows (a few seconds
+    // at most).
     MatchEnd Run();
     // How each world is stepped in a frame (World::Step by default); a benchmark times them with it.
     using WorldStepper = std::function<void(int index, Engine::World& world, float dt)>;
@@ -90,6 +91,8 @@ public:
     Engine::World& player() { return world(0); }
     // Every player of the player's room holds a result, as the player's client knows them.
     bool EveryPlayerHasAResult();
+    // Every world's match window showed its result panel.
+    bool EveryResultPanelShown();
 
 private:
     void SetUpWorld(Engine::World& world, int index);
@@ -103,6 +106,8 @@ private:
     MatchEnd CheckEnd();
     // One frame of dt, the service's clock at `elapsed` seconds of the match.
     MatchEnd Advance(float dt, double elapsed);
+    // What a frame does: joins, scripts, bots, every world, the timeline.
+    void Frame(float dt, double elapsed);
 
     HeadlessMatchDesc desc_;
     std::unique_ptr<Server::LoopbackService> service_;  // null when playing on a room server

@@ -191,7 +191,9 @@ void MatchTimeline::ObserveWindow(int index, Engine::World& world, std::int64_t 
     const auto slot = static_cast<std::size_t>(index);
     if (noticesSeen_.size() <= slot) noticesSeen_.resize(slot + 1, 0);
     const std::vector<WindowNotice>& notices = world.Local<WindowNoticeLog>().notices();
-    const std::int32_t actor = world.Local<Net::NetworkClient>().LocalActorNumber();
+    if (actors_.size() <= slot) actors_.resize(slot + 1, 0);
+    if (const std::int32_t now = world.Local<Net::NetworkClient>().LocalActorNumber(); now != 0) actors_[slot] = now;
+    const std::int32_t actor = actors_[slot];
     for (std::size_t& next = noticesSeen_[slot]; next < notices.size(); ++next)
         Emit(frame, "notice", {{"actor", actor}, {"notice", notices[next].kind}, {"text", notices[next].text}});
 }

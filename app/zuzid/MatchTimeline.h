@@ -86,6 +86,9 @@ private:
     std::set<std::int32_t> dead_;
     std::map<std::int32_t, bool> results_;
     std::vector<std::size_t> noticesSeen_;  // per client index
+    // Per client index: its actor number when last seen in a room, kept for the notices it shows
+    // after leaving (the leave itself).
+    std::vector<std::int32_t> actors_;
     std::uint64_t doorsEpoch_ = ~0ull;  // the world's components epoch the doors were last looked for at
     std::vector<Engine::Ref<DoorLogic>> doors_;
     std::vector<Engine::Ref<MonitorTrigger>> consoles_;

@@ -113,7 +113,7 @@ TEST_F(BotTest, AGhostBotFindsAHumanAndPunchesIt) {
     ReleaseGhosts();
     ASSERT_TRUE(room.Place(0, {8.0f, 0.0f, 8.0f}));
     ASSERT_TRUE(room.Place(1, {-8.0f, 0.0f, -8.0f}));
-    ASSERT_TRUE(Play([&] { return Count(1, "hit") > 0; }, 60.0f));
+    ASSERT_TRUE(Play([&] { return Count(0, "hit") > 0; }, 60.0f));  // on the victim's client
     room.Relay();
     EXPECT_TRUE(room.local(0)->IsDead());  // a ghost's blow is deadly
 }

@@ -14,6 +14,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioMixerGroup.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/kits/camerafx/GhostViewFilter.h"
 #include "platform/kits/camerafx/NightVisionFilter.h"
 #include "platform/kits/minimap/MiniMapItem.h"
@@ -113,6 +114,18 @@ TEST_P(GhostTest, HumansHearThePresenceAndSeeNothingOfTheInvisibleGhost) {
         EXPECT_FALSE(room.copy(w, kGhost)->ghostMapItem->visible());
     }
     EXPECT_FALSE(room.local(kGhost)->ModelRoot->GetComponentInChildren<Engine::AudioSource>()->isPlaying());
+}
+
+TEST_P(GhostTest, APlayingPresenceIsNotRestarted) {
+    auto* presence = room.copy(0, kGhost)->ModelRoot->GetComponentInChildren<Engine::AudioSource>();
+    ASSERT_TRUE(presence->isPlaying());
+    room.StepSeconds(1.0f);
+    const float playedFor = presence->time();
+    ASSERT_GT(playedFor, 0.5f);
+    room.In(0, [&] { Ghost(room.copy(0, kGhost)).StartPresenceSound(); });
+    EXPECT_TRUE(presence->isPlaying());
+    EXPECT_FLOAT_EQ(presence->time(), playedFor);
+    EXPECT_EQ(room.world(0).Local<Engine::AudioSystem>().log().Of("Sounds/GhostPresence").size(), 1u);
 }
 
 TEST_P(GhostTest, AHitShowsTheGhostToHumansUntilFiveSecondsAfterTheLastHit) {

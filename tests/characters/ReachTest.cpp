@@ -18,6 +18,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "tests/characters/FakeConsole.h"
+#include "tests/support/common/LogCapture.h"
 #include "tests/support/match/CharacterRoom.h"
 #include "tests/characters/FakeProp.h"
 
@@ -200,6 +201,23 @@ TEST_F(ReachTest, SkinPartsClampTheirAlphaAndWriteTheMaterialOncePerChange) {
     room.Step();
     EXPECT_EQ(skin.material->version(), version + 1);
     EXPECT_FLOAT_EQ(skin.material->color().a, 0.0f);
+}
+
+// A part whose material has no "_Color" fades in its own record only: the material is never
+// written, so nothing is refused or logged.
+TEST_F(ReachTest, ASkinPartWithoutAColourIsNeverWritten) {
+    TestSupport::LogCapture log{room.world(0).log()};
+    Engine::GameObject& part = room.world(0).CreateObject("Part");
+    const Engine::MaterialDesc unlit{.name = "Unlit", .colors = {}, .floats = {{"_Glow", 1.0f}}};
+    part.AddComponent<Engine::SkinnedMeshRenderer>(Engine::Mesh::Sphere(), std::make_shared<Engine::Material>(unlit));
+    auto& skin = part.AddComponent<Qor::Character::SkinTransparentControl>();
+    ASSERT_NE(skin.material, nullptr);
+    skin.TransformVisiable(1.0f);
+    room.Step();
+    skin.TransformVisiable(0.0f);
+    room.Step();
+    EXPECT_EQ(skin.material->version(), 0u);
+    EXPECT_FALSE(log.Contains("has no property"));
 }
 
 TEST_F(ReachTest, AFaintTipsTheViewToTheFloorAndTheEndRaisesIt) {

@@ -12,6 +12,7 @@
 #include "characters/InputProcessor.h"
 #include "characters/StatusProcessor.h"
 #include "foundation/GameUtil.h"
+#include "foundation/MatchJournal.h"
 #include "foundation/EventCenter.h"
 #include "network/ChatMessageArgs.h"
 #include "platform/animation/Animator.h"
@@ -50,6 +51,18 @@ int DeathScenes(Character* c) {
         if (child->gameObject().name() == "Ghost_Fake(_4)" && !child->gameObject().destroyRequested())
             ++count;
     return count;
+}
+
+// Switches every client's match journal on.
+void KeepJournals(CharacterRoom& room) {
+    for (int w = 0; w < room.size(); ++w) room.In(w, [] { MatchJournal::Current().SetEnabled(true); });
+}
+
+// The "hit" entries client w journaled since the last look.
+int Hits(CharacterRoom& room, int w) {
+    int hits = 0;
+    for (const auto& e : room.In(w, [] { return MatchJournal::Current().Take(); })) hits += e.kind == "hit";
+    return hits;
 }
 
 std::size_t Played(CharacterRoom& room, int w, const char* clip) {
@@ -192,6 +205,7 @@ TEST_P(ReachCaseTest, TheVictimsOwnerTakesABlowOnlyFromAnAttackerWithinReach) {
     CharacterRoom room(2, 61);
     ASSERT_TRUE(room.JoinAll());
     ASSERT_TRUE(room.Gather());
+    KeepJournals(room);
     const float reach = Status(room.local(0)).HitReach();
     EXPECT_FLOAT_EQ(reach, 4.0f);  // at 10 states a second
     const Engine::Vector3 victim = room.local(0)->transform().position();
@@ -203,6 +217,9 @@ TEST_P(ReachCaseTest, TheVictimsOwnerTakesABlowOnlyFromAnAttackerWithinReach) {
     EXPECT_FLOAT_EQ(Status(room.local(0)).LifePoint, landed ? 75.0f : 100.0f);
     EXPECT_EQ(room.window(0).hitFlashes, landed ? 1 : 0);
     EXPECT_EQ(room.RefusalOf(0, CharacterCalls::DealtDamage), t.refusal);
+    // Only a blow taken is journaled, on the victim's client.
+    EXPECT_EQ(Hits(room, 0), landed ? 1 : 0);
+    EXPECT_EQ(Hits(room, 1), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -224,6 +241,7 @@ protected:
 };
 
 TEST_F(BlowRateTest, EachAttackerLandsOneBlowPerAttackLock) {
+    KeepJournals(room);
     StatusProcessor& s = Status(room.local(0));
     Hit(room, 1, 0);
     room.Relay();
@@ -242,6 +260,8 @@ TEST_F(BlowRateTest, EachAttackerLandsOneBlowPerAttackLock) {
     room.Relay();
     EXPECT_FLOAT_EQ(s.LifePoint, 25.0f);
     EXPECT_EQ(room.worlds().client(0).refusals().Count(CharacterCalls::DealtDamage.name), 1);
+    EXPECT_EQ(Hits(room, 0), 3);  // the blow within the lock is not among them
+    EXPECT_EQ(Hits(room, 1) + Hits(room, 2), 0);
 }
 
 TEST_F(BlowRateTest, BlowsSentTenTimesASecondLandOncePerLockAfterOneEarly) {

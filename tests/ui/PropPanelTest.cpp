@@ -197,6 +197,22 @@ TEST_F(PropPanelTest, WatchingTurnsAttackIntoTheNextCameraUntilTheWatchEnds) {
     EXPECT_EQ(console.changes, 2);
 }
 
+// A held camera keeps its use button through a watch, so the watcher can shoot through the watched
+// camera; the drop and pick-up buttons go with the hud.
+TEST_F(PropPanelTest, AHeldCameraKeepsItsUseButtonWhileWatching) {
+    FakeProp& camera = Hold(PropType::Camera, 3);
+    FakeConsole& console = Make<FakeConsole>("Console");
+    Within([&] { local->AddMonitorTrigger(console); });
+    EXPECT_TRUE(Press("MonitorBtn"));
+    ASSERT_TRUE(window().isWatching());
+    EXPECT_FALSE(Shown("Hud"));
+    EXPECT_FALSE(Shown("DropPropBtn"));
+    EXPECT_TRUE(Shown("UsePropBtn"));
+    EXPECT_TRUE(Press("UsePropBtn"));
+    EXPECT_EQ(camera.uses, 1);
+    EXPECT_TRUE(window().isWatching());
+}
+
 // A console's scare and a watcher's death end the watch through the window the console finds.
 TEST_F(PropPanelTest, TheConsoleFindsTheWindowAndEndsTheWatchThroughIt) {
     FakeConsole& console = Make<FakeConsole>("Console");

@@ -3,21 +3,29 @@
 // ghosts in the shooter's view to the jail.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "characters/Character.h"
 #include "characters/CharacterSoul.h"
 #include "characters/InputProcessor.h"
+#include "characters/SkinTransparentControl.h"
 #include "characters/StatusProcessor.h"
 #include "foundation/MatchJournal.h"
 #include "match/ZuzidUrozManager.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/RenderTexture.h"
 #include "tests/world/PropRoom.h"
 #include "world/HandProp.h"
+#include "world/MonitorManager.h"
 
 using Qor::Character::Character;
+using Qor::Character::SkinTransparentControl;
 
 namespace {
 
@@ -51,6 +59,30 @@ protected:
     float Life(int i) { return room.local(i)->statusProcessor->LifePoint; }
     void TryAttack(int i) {
         room.In(i, [&] { room.controller(i).TryAttack(); });
+    }
+    // A wall across z at `at`, in every world.
+    void Wall(const Engine::Vector3& at) {
+        for (int w = 0; w < room.size(); ++w) {
+            Engine::GameObject& wall = room.world(w).CreateObject("Wall");
+            wall.transform().SetPosition(at);
+            wall.AddComponent<Engine::BoxCollider>(
+                Engine::BoxColliderDesc{.size = {6.0f, 4.0f, 0.2f}, .center = {0, 2, 0}});
+        }
+    }
+    // Client 0 holds a camera and faces +z; the ghost stands at `ghostAt`, and the shot is taken.
+    // True when the ghost went to the jail.
+    bool ShotCatches(const Engine::Vector3& ghostAt, const std::function<void()>& beforeShot = {}) {
+        const std::int32_t camera = room.Lay(ZuzidUrozManager::CameraPropTemplate, kAt);
+        Take(0, camera);
+        if (!room.Place(kGhost, ghostAt)) return false;
+        if (beforeShot) beforeShot();
+        room.Step(2);
+        room.Use(0);
+        room.StepSeconds(1.0f);
+        const bool caught = Count(kGhost, "jail") == 1;
+        EXPECT_EQ(Count(0, "capture"), caught ? 1 : 0);
+        EXPECT_EQ(glm::length(room.local(kGhost)->transform().position() - ghostAt) > 10.0f, caught);
+        return caught;
     }
 
     PropRoom room{3, 43};
@@ -168,7 +200,9 @@ TEST_F(CombatTest, AHumanPunchCostsTwentyFiveOnceThoughBothFistsGoThrough) {
     TryAttack(0);
     room.StepSeconds(1.5f);
     EXPECT_FLOAT_EQ(Life(1), 75.0f);
-    EXPECT_EQ(Count(0, "hit"), 1);
+    // The hit is journaled where it is taken.
+    EXPECT_EQ(Count(1, "hit"), 1);
+    EXPECT_EQ(Count(0, "hit"), 0);
 }
 
 TEST_F(CombatTest, AFistHitsWhoStandsInItWhenItSwitchesOn) {
@@ -199,7 +233,7 @@ TEST_F(CombatTest, AGhostsBlowKillsAHuman) {
     ASSERT_TRUE(room.Place(1, kAt + Engine::Vector3(0.0f, 0.0f, 1.4f)));
     TryAttack(kGhost);
     ASSERT_TRUE(room.RunUntil([&] { return room.copy(0, 1)->IsDead() && room.copy(kGhost, 1)->IsDead(); }));
-    EXPECT_EQ(Count(kGhost, "hit"), 1);
+    EXPECT_EQ(Count(1, "hit"), 1);
 }
 
 // ---- camera shot -------------------------------------------------------------------------------
@@ -215,30 +249,89 @@ class CameraShotTest : public CombatTest, public ::testing::WithParamInterface<S
 
 TEST_P(CameraShotTest, CatchesTheGhostsInTheShootersView) {
     const ShotCase& t = GetParam();
-    const std::int32_t camera = room.Lay(ZuzidUrozManager::CameraPropTemplate, kAt);
-    Take(0, camera);
-    const Engine::Vector3 ghostAt = kAt + t.ghostOffset;
-    ASSERT_TRUE(room.Place(kGhost, ghostAt));
-    if (t.wall)
-        for (int w = 0; w < room.size(); ++w) {
-            Engine::GameObject& wall = room.world(w).CreateObject("Wall");
-            wall.transform().SetPosition(kAt + t.ghostOffset * 0.5f);
-            wall.AddComponent<Engine::BoxCollider>(
-                Engine::BoxColliderDesc{.size = {6.0f, 4.0f, 0.2f}, .center = {0, 2, 0}});
-        }
-    room.Step(2);
-    room.Use(0);
-    room.StepSeconds(1.0f);
-    EXPECT_EQ(Count(0, "capture"), t.caught ? 1 : 0);
-    EXPECT_EQ(Count(kGhost, "jail"), t.caught ? 1 : 0);
-    const Engine::Vector3 now = room.local(kGhost)->transform().position();
-    EXPECT_EQ(glm::length(now - ghostAt) > 10.0f, t.caught);
+    EXPECT_EQ(ShotCatches(kAt + t.ghostOffset, [&] {
+                  if (t.wall) Wall(kAt + t.ghostOffset * 0.5f);
+              }),
+              t.caught);
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, CameraShotTest,
                          ::testing::Values(ShotCase{"InFront", {0.0f, 0.0f, 5.0f}, false, true},
                                            ShotCase{"Behind", {0.0f, 0.0f, -5.0f}, false, false},
                                            ShotCase{"BehindAWall", {0.0f, 0.0f, 5.0f}, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The ghost's parts faded to nothing on the shooter's client: in view, it is caught all the same.
+class FadedGhostTest : public CombatTest {
+protected:
+    // The ghost's shown model parts that fade by alpha on client 0.
+    std::vector<SkinTransparentControl*> Parts() {
+        std::vector<SkinTransparentControl*> out;
+        Engine::GameObject& ghost = room.copy(0, kGhost)->gameObject();
+        for (auto* part : ghost.GetComponentsInChildren<SkinTransparentControl>())
+            if (!part->NeedHide) out.push_back(part);
+        return out;
+    }
+};
+
+TEST_F(FadedGhostTest, AGhostAtAlphaZeroInViewIsCaught) {
+    EXPECT_TRUE(ShotCatches(kAt + Engine::Vector3(0.0f, 0.0f, 5.0f), [&] {
+        room.In(0, [&] {
+            for (auto* part : Parts()) part->TransformVisiable(0.0f);
+        });
+        room.Step();
+        int faded = 0;
+        for (auto* part : Parts())
+            if (part->material && part->material->HasProperty("_Color")) {
+                EXPECT_EQ(part->material->GetColor("_Color").a, 0.0f);
+                ++faded;
+            }
+        EXPECT_GT(faded, 0);
+    }));
+}
+
+// A watcher looks through the surveillance camera it watches: a surveillance camera behind the
+// shooter at kWatchedFrom looks along -z, away from where the shooter faces.
+const Engine::Vector3 kWatchedFrom = kAt + Engine::Vector3(0.0f, 2.0f, -4.0f);
+
+struct WatchedShotCase {
+    const char* name;
+    Engine::Vector3 ghostOffset;  // from the shooter
+    bool wall;                    // a wall halfway between the surveillance camera and the ghost
+    bool caught;
+};
+
+class WatchedShotTest : public CombatTest, public ::testing::WithParamInterface<WatchedShotCase> {
+protected:
+    // Client 0 watches a surveillance camera of its own world.
+    void Watch() {
+        room.In(0, [&] {
+            Engine::World& w = room.world(0);
+            auto& manager = w.CreateObject("MonitorManager").AddComponent<MonitorManager>();
+            Engine::GameObject& eye = w.CreateObject("Camera_1");
+            eye.transform().SetPosition(kWatchedFrom);
+            eye.transform().SetEulerAngles({0.0f, 180.0f, 0.0f});
+            eye.AddComponent<Engine::Camera>().SetTargetTexture(std::make_shared<Engine::RenderTexture>(64, 48));
+            manager.monitor.emplace_back(&eye);
+            manager.OpenCamera(1);
+        });
+    }
+};
+
+TEST_P(WatchedShotTest, CatchesTheGhostsInTheWatchedCamerasViewOnly) {
+    const WatchedShotCase& t = GetParam();
+    const Engine::Vector3 ghostAt = kAt + t.ghostOffset;
+    EXPECT_EQ(ShotCatches(ghostAt, [&] {
+                  Watch();
+                  if (t.wall) Wall((Engine::Vector3(kWatchedFrom.x, 0.0f, kWatchedFrom.z) + ghostAt) * 0.5f);
+              }),
+              t.caught);
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, WatchedShotTest,
+                         ::testing::Values(WatchedShotCase{"InTheWatchedView", {0.0f, 0.0f, -12.0f}, false, true},
+                                           WatchedShotCase{"BehindAWall", {0.0f, 0.0f, -12.0f}, true, false},
+                                           WatchedShotCase{"InFrontOfTheWatcher", {0.0f, 0.0f, 5.0f}, false, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CombatTest, AShotWithinASecondOfAPunchTakesNoPicture) {

@@ -69,7 +69,8 @@ bool PropRoom::HeldEverywhereBy(std::int32_t viewId, int holder) {
         PropLogic* p = prop(w, viewId);
         if (!p || p->holderId() != actor(holder)) return false;
         for (int owner = 0; owner < size(); ++owner) {
-            const bool holds = copy(w, owner)->nowPropLogic.component() == p;
+            const Character* c = copy(w, owner);  // none for a player whose character is gone
+            const bool holds = c && c->nowPropLogic.component() == p;
             if (holds != (owner == holder)) return false;
         }
     }

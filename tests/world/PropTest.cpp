@@ -239,7 +239,28 @@ struct ForgedCase {
     Net::CallRefusal refusal;  // of the call on the camera, on a client that receives it
     // Sends the call from the sender's world on its copy of a prop of this kind.
     void (*send)(Net::NetworkView& view, PropType kind, std::int32_t holder, std::int32_t sender);
+    // What becomes of the sender first, if anything; false when it does not get there.
+    bool (*before)(PropRoom& room, int sender) = nullptr;
 };
+
+// The sender's human dies, and every client knows it.
+bool SenderDies(PropRoom& room, int sender) {
+    room.In(sender, [&] { room.local(sender)->inputProcessor->SetIsDead(true); });
+    return room.RunUntil([&] {
+        for (int w = 0; w < room.size(); ++w)
+            if (!room.copy(w, sender)->IsDead()) return false;
+        return true;
+    });
+}
+
+// The sender's character is gone from every client, the player still in the room.
+bool SenderLosesItsCharacter(PropRoom& room, int sender) {
+    for (int w = 0; w < room.size(); ++w) room.world(w).Destroy(room.copy(w, sender)->gameObject());
+    room.Step();
+    for (int w = 0; w < room.size(); ++w)
+        if (room.In(w, [&] { return Character::Find(room.actor(sender)); })) return false;
+    return true;
+}
 
 class ForgedPropCallTest : public PropTest, public ::testing::WithParamInterface<ForgedCase> {};
 
@@ -252,6 +273,9 @@ TEST_P(ForgedPropCallTest, IsRefusedAndChangesNothingOnAnyClient) {
     const std::int32_t cross =
         room.Lay(ZuzidUrozManager::CrossPropTemplate, kCameraAt + Engine::Vector3(0, 0, 3));
     Take(1, camera);
+    if (t.before) {
+        ASSERT_TRUE(t.before(room, t.sender));
+    }
     for (std::int32_t id : {camera, key, cross})
         room.In(t.sender, [&] {
             PropLogic* p = room.prop(t.sender, id);
@@ -290,6 +314,16 @@ INSTANTIATE_TEST_SUITE_P(
                                  [](NetworkView& v, PropType k, std::int32_t, std::int32_t s) {
                                      v.Send(PropCalls::RpcCheckPick, RpcTarget::MasterClient, s, k);
                                  }},
+                      ForgedCase{"CheckPickFromADeadHuman", 0, true, CallRefusal::NotAllowed,
+                                 [](NetworkView& v, PropType k, std::int32_t, std::int32_t s) {
+                                     v.Send(PropCalls::RpcCheckPick, RpcTarget::MasterClient, s, k);
+                                 },
+                                 SenderDies},
+                      ForgedCase{"CheckPickWithoutACharacter", kGhost, true, CallRefusal::NotAllowed,
+                                 [](NetworkView& v, PropType k, std::int32_t, std::int32_t s) {
+                                     v.Send(PropCalls::RpcCheckPick, RpcTarget::MasterClient, s, k);
+                                 },
+                                 SenderLosesItsCharacter},
                       ForgedCase{"CheckPickNamingAnother", 0, true, CallRefusal::NotAllowed,
                                  [](NetworkView& v, PropType k, std::int32_t h, std::int32_t) {
                                      v.Send(PropCalls::RpcCheckPick, RpcTarget::MasterClient, h, k);
@@ -340,6 +374,22 @@ INSTANTIATE_TEST_SUITE_P(
                                      v.Send(PropCalls::RPC_CandleLight, RpcTarget::All, h);
                                  }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Another row: the key appears once. A second spawn from the master, after a human took the key,
+// is refused everywhere and leaves the key in that hand.
+TEST_F(PropTest, ASecondKeySpawnFromTheMasterLeavesTheTakenKeyInItsHand) {
+    const std::int32_t key = room.Lay(ZuzidUrozManager::KeyPropTemplate, kCameraAt);
+    SetCountedSeconds(room.Master(), GameUtil::SpawnKey);
+    room.Relay();
+    Take(1, key);
+    room.In(room.Master(), [&] { room.prop(room.Master(), key)->view->Send(PropCalls::RPC_SpawnKey, RpcTarget::All); });
+    room.Relay();
+    EXPECT_TRUE(room.HeldEverywhereBy(key, 1));
+    for (int w = 0; w < room.size(); ++w) {
+        EXPECT_FALSE(room.prop(w, key)->Model->activeSelf()) << w;
+        EXPECT_EQ(room.RefusalOf(w, PropCalls::RPC_SpawnKey), CallRefusal::Repeated) << w;
+    }
+}
 
 // A result is another row: only the key's human holder may tell one, and only its team's win.
 TEST_F(PropTest, AResultFromAnyoneButTheKeysHolderIsRefused) {

@@ -241,9 +241,11 @@ TEST(HeadlessMatchTest, OnlyDebugRunsHaveTheButtonThatShowsAWin) {
     }
 }
 
-// The results of a scripted match in the building, by actor, from its timeline.
+// The results of a scripted match in the building, by actor, from its timeline; each result
+// panel shown must be the player's own result, once.
 std::map<std::int32_t, bool> ScriptedResults(MatchScript script, MatchEnd& end, int& gateUses) {
     std::map<std::int32_t, bool> results;
+    std::map<std::int32_t, std::vector<std::string>> panels;
     gateUses = 0;
     HeadlessMatch match(
         {.players = 4, .scene = MatchScene::Building, .seed = 3, .seconds = 240.0f, .script = script},
@@ -253,8 +255,13 @@ std::map<std::int32_t, bool> ScriptedResults(MatchScript script, MatchEnd& end, 
             if (event.kind == "key") {
                 EXPECT_EQ(event.second, 90);  // the key's one appearance
             }
+            if (event.kind == "notice" && event.values["notice"] == "result")
+                panels[event.values["actor"]].push_back(event.values["text"]);
         });
     end = match.Run();
+    EXPECT_EQ(panels.size(), results.size());
+    for (const auto& [actor, win] : results)
+        EXPECT_EQ(panels[actor], std::vector<std::string>{win ? "win" : "lose"}) << "actor " << actor;
     return results;
 }
 

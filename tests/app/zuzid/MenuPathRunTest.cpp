@@ -50,6 +50,15 @@ struct Walk {
     }
 };
 
+// The window's leave notice, once, under the player's actor number (1), though the client has
+// left the room when the timeline reads it.
+void ExpectTheLeaveOfThePlayer(const Walk& walk) {
+    std::vector<std::int64_t> leaves;
+    for (const TimelineEvent& e : walk.Of("notice"))
+        if (e.values["notice"] == "leave") leaves.push_back(e.values["actor"].get<std::int64_t>());
+    EXPECT_EQ(leaves, std::vector<std::int64_t>{1});
+}
+
 Walk WalkThePath(MenuPathDesc desc) {
     Walk walk;
     MenuPathRun path(std::move(desc), [&](const TimelineEvent& event) {
@@ -89,6 +98,7 @@ TEST(MenuPathRunTest, ThePlayerGoesFromTheMenuThroughAMatchToItsResultAndBack) {
     EXPECT_EQ(walk.Of("screen").back().values["texts"].get<std::vector<std::string>>(), menu);
     EXPECT_EQ(walk.events.back().kind, "path");
     EXPECT_EQ(walk.events.back().values["walked"], true);
+    ExpectTheLeaveOfThePlayer(walk);
 }
 
 TEST(MenuPathRunTest, AtTheTimeLimitThePlayerLeavesThroughTheLeaveButtonAndItsConfirmation) {
@@ -99,6 +109,7 @@ TEST(MenuPathRunTest, AtTheTimeLimitThePlayerLeavesThroughTheLeaveButtonAndItsCo
     EXPECT_EQ(walk.Presses(), (std::vector<std::string>{"MatchButton", "BackHomeBtn", "YesBackBtn"}));
     EXPECT_EQ(walk.Screens(), (std::vector<std::string>{"Main", "Main/MatchNode", "Room", "Room/ConfirmBack", "Main"}));
     EXPECT_EQ(walk.TextsOf("Room/ConfirmBack"), (std::vector<std::string>{"Leave the match?", "Yes", "No"}));
+    ExpectTheLeaveOfThePlayer(walk);
     // The same arguments give the same events.
     EXPECT_EQ(WalkThePath(desc).lines, walk.lines);
 }
