@@ -58,10 +58,16 @@ void UnfinishedPacketClient::Poll() {
                                enet_packet_create(hello.data(), hello.size(), ENET_PACKET_FLAG_RELIABLE));
                 break;
             }
-            case ENET_EVENT_TYPE_RECEIVE:
-                ++received_;
+            case ENET_EVENT_TYPE_RECEIVE: {
+                Net::Wire::ServerBatch batch;
+                if (Net::Wire::Decode({event.packet->data, event.packet->dataLength}, batch)) {
+                    for (const Net::Wire::ServerMessage& message : batch.messages()) {
+                        welcomed_ = welcomed_ || message.has_welcome();
+                    }
+                }
                 enet_packet_destroy(event.packet);
                 break;
+            }
             case ENET_EVENT_TYPE_DISCONNECT: state_ = State::Gone; break;
             case ENET_EVENT_TYPE_NONE: break;
         }

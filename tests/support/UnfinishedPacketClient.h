@@ -23,8 +23,8 @@ public:
     void Poll();
     bool Connected() const { return state_ == State::Connected; }
     bool Gone() const { return state_ == State::Gone; }
-    // Packets the server sent (its Welcome first).
-    std::size_t Received() const { return received_; }
+    // Whether the server has answered its Hello with a Welcome.
+    bool Welcomed() const { return welcomed_; }
 
     // Queues a reliable packet of `bytes` bytes, longer than one fragment, and takes its last
     // fragment out before it is sent.
@@ -36,7 +36,7 @@ private:
     _ENetHost* host_ = nullptr;
     _ENetPeer* peer_ = nullptr;
     State state_ = State::Connecting;
-    std::size_t received_ = 0;
+    bool welcomed_ = false;
 };
 
 }  // namespace TestSupport

@@ -8,6 +8,7 @@
 //
 //   zuzid-attack --server build/release/app/server/zuzid-server [options] [-- server options]
 #include "tests/support/ConnectFlood.h"
+#include "tests/support/PacketHolders.h"
 #include "tests/support/UnfinishedPacketClient.h"
 
 #include <CLI/CLI.hpp>
@@ -75,51 +76,23 @@ pid_t StartServer(const Options& options) {
     return pid;
 }
 
-void PollAll(std::vector<std::unique_ptr<UnfinishedPacketClient>>& clients) {
-    for (auto& client : clients) {
-        client->Poll();
-    }
-}
-
-template <typename Done>
-bool PollUntil(std::vector<std::unique_ptr<UnfinishedPacketClient>>& clients, Done done,
-               std::chrono::milliseconds limit) {
-    const auto end = Clock::now() + limit;
-    while (!done() && Clock::now() < end) {
-        PollAll(clients);
-        std::this_thread::sleep_for(1ms);
-    }
-    return done();
-}
-
 void Hold(const Options& options, pid_t server) {
-    std::vector<std::unique_ptr<UnfinishedPacketClient>> holders;
-    for (int i = 0; i < options.holders; ++i) {
-        holders.push_back(std::make_unique<UnfinishedPacketClient>("127.0.0.1", options.port));
-    }
-    const auto welcomed = [&] {
-        return std::count_if(holders.begin(), holders.end(), [](const auto& h) { return h->Received() > 0; });
-    };
-    PollUntil(holders, [&] { return welcomed() == options.holders; }, 5000ms);
+    TestSupport::PacketHolders holders("127.0.0.1", options.port, options.holders);
+    holders.PollUntil([&] { return holders.Welcomed() == holders.Size(); }, 5000ms);
     const double before = RssMiB(server);
     fmt::print("hold: {} of {} clients welcomed, each sends {} packets of {} bytes without their last "
                "fragment\n",
-               welcomed(), options.holders, options.packets, options.packetBytes);
-    for (auto& holder : holders) {
-        for (int p = 0; p < options.packets; ++p) {
-            holder->SendUnfinished(options.packetBytes);
-        }
-    }
+               holders.Welcomed(), options.holders, options.packets, options.packetBytes);
+    holders.SendUnfinished(options.packets, options.packetBytes);
     double peak = before;
     const auto end = Clock::now() + std::chrono::duration<double>(options.holdSeconds);
     while (Clock::now() < end) {
-        PollUntil(holders, [] { return false; }, 100ms);
+        holders.PollFor(100ms);
         peak = std::max(peak, RssMiB(server));
     }
-    const auto gone = std::count_if(holders.begin(), holders.end(), [](const auto& h) { return h->Gone(); });
     fmt::print("  server RSS: {:.1f} MiB before, {:.1f} MiB at the peak, {:.1f} MiB after {} s; "
                "clients disconnected: {} of {}\n",
-               before, peak, RssMiB(server), options.holdSeconds, gone, options.holders);
+               before, peak, RssMiB(server), options.holdSeconds, holders.Gone(), options.holders);
 }
 
 void Flood(const Options& options, pid_t server) {
@@ -167,7 +140,7 @@ void Flood(const Options& options, pid_t server) {
         }
         for (std::size_t i = 0; i < newcomers.size(); ++i) {
             newcomers[i]->Poll();
-            if (welcomeMs[i] < 0 && newcomers[i]->Received() > 0) {
+            if (welcomeMs[i] < 0 && newcomers[i]->Welcomed()) {
                 welcomeMs[i] = std::chrono::duration<double, std::milli>(Clock::now() - started[i]).count();
             }
         }
@@ -180,7 +153,7 @@ void Flood(const Options& options, pid_t server) {
     while (Clock::now() < end) {
         for (std::size_t i = 0; i < newcomers.size(); ++i) {
             newcomers[i]->Poll();
-            if (welcomeMs[i] < 0 && newcomers[i]->Received() > 0) {
+            if (welcomeMs[i] < 0 && newcomers[i]->Welcomed()) {
                 welcomeMs[i] = std::chrono::duration<double, std::milli>(Clock::now() - started[i]).count();
             }
         }

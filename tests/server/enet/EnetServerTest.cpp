@@ -193,7 +193,7 @@ protected:
 
     TestSupport::UnfinishedPacketClient& Welcomed() {
         TestSupport::UnfinishedPacketClient& holder = AddHolder();
-        EXPECT_TRUE(PumpUntil([&] { return holder.Received() >= 1; })) << "no Welcome";
+        EXPECT_TRUE(PumpUntil([&] { return holder.Welcomed(); })) << "no Welcome";
         return holder;
     }
 };
