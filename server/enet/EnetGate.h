@@ -107,6 +107,8 @@ public:
 
     // Bytes of incoming packets the host holds unfinished.
     std::size_t HeldBytes() const;
+    // Connections the service knows.
+    std::size_t PeerCount() const { return peers_.size(); }
 
 private:
     // Where a connection slot is in its life, as the guards see it.

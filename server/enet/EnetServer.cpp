@@ -310,4 +310,12 @@ std::size_t EnetServer::HeldBytes() const {
     return bytes;
 }
 
+std::vector<std::size_t> EnetServer::GatePeerCounts() const {
+    std::vector<std::size_t> counts;
+    for (const auto& lane : lanes_) {
+        counts.push_back(lane->gate.PeerCount());
+    }
+    return counts;
+}
+
 }  // namespace Server

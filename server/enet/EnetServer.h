@@ -65,6 +65,8 @@ public:
     RoomService& Service() { return service_; }
     // Bytes of unfinished incoming packets the hosts hold.
     std::size_t HeldBytes() const;
+    // The connections each gate holds.
+    std::vector<std::size_t> GatePeerCounts() const;
 
 private:
     struct Lane;  // a gate, with its thread and what the two threads hand each other

@@ -20,6 +20,7 @@ TEST(ServerCommandLineTest, LooseValuesAreRefusedWithAMessage) {
         {"--port", "''"},           {"--port", "-1"},           {"--port", "65536"},
         {"--port", "5x"},           {"--port", "99999999999"},  {"--bind", "''"},
         {"--peer-timeout-ms", "''"}, {"--peer-timeout-ms", "-5"}, {"--peer-timeout-ms", "0"},
+        {"--threads", "0"},          {"--threads", "-2"},         {"--threads", "2x"},
     };
     for (const auto& [option, value] : cases) {
         const Outcome outcome = RunServer(std::string(option) + " " + value);
