@@ -26,6 +26,8 @@ constexpr int kLateTicksInARow = 3;
 // busy-cpu-percent the server takes new connections again.
 constexpr Time kLoadPeriod = std::chrono::seconds{1};
 constexpr double kEasedShare = 0.8;
+// busy-cpu-percent at this leaves the clients to the late ticks alone: no cap from the CPU.
+constexpr double kWholeCore = 100.0;
 // The room thread waits at most this long for events between ticks, and an I/O thread this long
 // for a datagram before it looks for packets to send.
 constexpr std::chrono::milliseconds kRoomWait{50};
@@ -286,7 +288,7 @@ void EnetServer::WatchLoad(Time late, Time now) {
         capped_ = false;
         logger_->info("the load eased ({:.0f} % of the core): new connections are welcome again", percent);
     }
-    if (!capped_) {
+    if (!capped_ && busyPercent < kWholeCore) {
         service_.SetPeerCap(LoadCap::For(service_.PeerCount(), percent, busyPercent));
     }
     loadSince_ = now;
