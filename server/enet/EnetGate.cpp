@@ -5,7 +5,9 @@
 #include <enet/enet.h>
 #include <spdlog/spdlog.h>
 
+#include <poll.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -121,6 +123,15 @@ void EnetGate::SizeSocketBuffers(int bytes) {
                                option == SO_RCVBUF ? "receive" : "send", granted / 2, bytes,
                                option == SO_RCVBUF ? "rmem" : "wmem");
         }
+    }
+}
+
+void EnetGate::Wait(std::uint32_t timeoutMs, int wake) {
+    pollfd waits[2] = {{.fd = static_cast<int>(host_->socket), .events = POLLIN, .revents = 0},
+                       {.fd = wake, .events = POLLIN, .revents = 0}};
+    if (poll(waits, 2, static_cast<int>(timeoutMs)) > 0 && (waits[1].revents & POLLIN) != 0) {
+        std::uint64_t signals = 0;
+        [[maybe_unused]] const ssize_t read = ::read(wake, &signals, sizeof signals);
     }
 }
 

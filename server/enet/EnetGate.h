@@ -95,6 +95,9 @@ public:
     bool Open(const std::string& bind, std::uint16_t port, Share share);
     std::uint16_t Port() const { return port_; }
 
+    // Waits up to `timeoutMs` for a datagram, or for `wake` (an eventfd) to be signalled, and
+    // clears the signal.
+    void Wait(std::uint32_t timeoutMs, int wake);
     // Waits up to `timeoutMs` for the first datagram, then reads every one waiting, until the clock
     // passes `deadline`, appending what happened to `events`. Every packet waiting is read before
     // anything is sent, since each flush walks all of ENet's peer slots.

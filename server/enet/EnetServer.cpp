@@ -8,8 +8,11 @@
 #include <spdlog/spdlog.h>
 
 #include <pthread.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <ctime>
 #include <thread>
 
@@ -28,10 +31,8 @@ constexpr Time kLoadPeriod = std::chrono::seconds{1};
 constexpr double kEasedShare = 0.8;
 // busy-cpu-percent at this leaves the clients to the late ticks alone: no cap from the CPU.
 constexpr double kWholeCore = 100.0;
-// The room thread waits at most this long for events between ticks, and an I/O thread this long
-// for a datagram before it looks for packets to send.
+// The room thread waits at most this long for events between ticks.
 constexpr std::chrono::milliseconds kRoomWait{50};
-constexpr std::uint32_t kLaneWaitMs = 1;
 
 double CpuSeconds(clockid_t clock) {
     timespec t{};
@@ -51,12 +52,16 @@ ServiceSettings HostSettings(ServiceSettings settings, int threads) {
 
 struct EnetServer::Lane {
     explicit Lane(EnetGateDesc desc) : gate(std::move(desc)) {}
+    ~Lane() { close(wake); }
+    Lane(const Lane&) = delete;
+    Lane& operator=(const Lane&) = delete;
 
     EnetGate gate;
     Time nextSweep{0};
     GateOutbox sorted;  // by the room thread, for this gate, not handed over yet
     std::mutex lock;    // guards handed
     GateOutbox handed;  // for the I/O thread to send
+    int wake = eventfd(0, EFD_NONBLOCK);  // signalled when packets are handed
     std::thread thread;
     clockid_t cpuClock{};
 };
@@ -159,12 +164,17 @@ void EnetServer::Step(std::chrono::milliseconds wait) {
 
 void EnetServer::RunLane(Lane& lane, const std::atomic<bool>& stop) {
     const Time gather = std::chrono::microseconds{service_.Settings().gatherMicros};
+    // A quiet gate still runs ENet's timers (resends and pings, tens of milliseconds at the least)
+    // once a tick; each run walks all of the host's slots.
+    const auto waitMs = static_cast<std::uint32_t>(std::max<std::int64_t>(
+        1, std::chrono::duration_cast<std::chrono::milliseconds>(service_.TickInterval()).count()));
     std::vector<GateEvent> events;
     GateOutbox sending;
     while (!stop.load()) {
+        lane.gate.Wait(waitMs, lane.wake);
         const Time woke = Now();
         // Events go to the room thread at least once per gather, even under a flood.
-        Pump(lane, kLaneWaitMs, woke + gather, events);
+        Pump(lane, 0, woke + gather, events);
         if (!events.empty()) {
             const std::scoped_lock lock(inboxLock_);
             std::move(events.begin(), events.end(), std::back_inserter(inbox_));
@@ -193,10 +203,15 @@ void EnetServer::RunRooms(const std::atomic<bool>& stop) {
         Handle(events_);
         Advance();
         for (const auto& lane : lanes_) {
-            if (!lane->sorted.Empty()) {
+            if (lane->sorted.Empty()) {
+                continue;
+            }
+            {
                 const std::scoped_lock lock(lane->lock);
                 lane->handed.Take(lane->sorted);
             }
+            const std::uint64_t signal = 1;
+            [[maybe_unused]] const ssize_t written = write(lane->wake, &signal, sizeof signal);
         }
         // As with one thread: waiting a moment lets one turn serve many events.
         SleepUntil(std::min(woke + gather, nextTick_));
@@ -288,8 +303,9 @@ void EnetServer::WatchLoad(Time late, Time now) {
         capped_ = false;
         logger_->info("the load eased ({:.0f} % of the core): new connections are welcome again", percent);
     }
-    if (!capped_ && busyPercent < kWholeCore) {
-        service_.SetPeerCap(LoadCap::For(service_.PeerCount(), percent, busyPercent));
+    if (!capped_) {
+        service_.SetPeerCap(busyPercent < kWholeCore ? LoadCap::For(service_.PeerCount(), percent, busyPercent)
+                                                     : SIZE_MAX);
     }
     loadSince_ = now;
     loadCpu_ = cpu;
