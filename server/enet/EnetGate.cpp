@@ -150,6 +150,11 @@ bool EnetGate::ReadOne(std::uint32_t timeoutMs, std::vector<GateEvent>& events) 
     }
     switch (event.type) {
         case ENET_EVENT_TYPE_CONNECT: {
+            if (!desc_.addresses->Take(event.peer->address.host)) {
+                // The address holds its share on the server's other sockets: as ENet does on its own.
+                enet_peer_disconnect_now(event.peer, Net::EnetLibrary::kClosedByServer);
+                break;
+            }
             const PeerId id = nextPeer_;
             nextPeer_ += desc_.count;
             event.peer->data = reinterpret_cast<void*>(static_cast<std::uintptr_t>(id));
@@ -176,8 +181,7 @@ bool EnetGate::ReadOne(std::uint32_t timeoutMs, std::vector<GateEvent>& events) 
         }
         case ENET_EVENT_TYPE_DISCONNECT: {
             const PeerId id = PeerIdOf(event.peer);
-            if (peers_.erase(id) > 0) {
-                welcomed_.erase(id);
+            if (Forget(id)) {
                 events.push_back(GateEvent{.kind = GateEvent::Kind::Disconnect, .peer = id});
             }
             event.peer->data = nullptr;
@@ -261,12 +265,22 @@ void EnetGate::Sweep(std::vector<GateEvent>& events) {
 
 void EnetGate::Drop(ENetPeer& peer, std::vector<GateEvent>& events) {
     const PeerId id = PeerIdOf(&peer);
-    if (peers_.erase(id) > 0) {
-        welcomed_.erase(id);
+    if (Forget(id)) {
         events.push_back(GateEvent{.kind = GateEvent::Kind::Disconnect, .peer = id});
     }
     peer.data = nullptr;
     enet_peer_disconnect_now(&peer, Net::EnetLibrary::kClosedByServer);
+}
+
+bool EnetGate::Forget(PeerId id) {
+    const auto found = peers_.find(id);
+    if (found == peers_.end()) {
+        return false;
+    }
+    desc_.addresses->Give(found->second->address.host);
+    welcomed_.erase(id);
+    peers_.erase(found);
+    return true;
 }
 
 void EnetGate::Send(GateOutbox& out) {
@@ -299,8 +313,7 @@ void EnetGate::Send(GateOutbox& out) {
         if (found != peers_.end()) {
             // The refusal queued before still goes out; the service has already forgotten the peer.
             enet_peer_disconnect_later(found->second, Net::EnetLibrary::kClosedByServer);
-            welcomed_.erase(id);
-            peers_.erase(found);
+            Forget(id);
         }
     }
     host_->maximumPacketSize = static_cast<std::size_t>(desc_.settings.maxPacketBytes);

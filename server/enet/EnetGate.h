@@ -9,10 +9,11 @@
 // with a log line), takes at most max-peers-per-address connections from one address, and drops
 // handshakes that do not finish in time, oldest first when there are more than the gate's share of
 // max-unverified-peers, so that a flood of connection requests leaves the other slots to the
-// clients that said Hello.
+// clients that said Hello. max-peers-per-address holds across the gates (AddressTally) as well.
 #pragma once
 
 #include "server/core/ServiceSettings.h"
+#include "server/enet/AddressTally.h"
 #include "server/core/ServiceTypes.h"
 
 #include <cstddef>
@@ -73,6 +74,7 @@ struct EnetGateDesc {
     std::uint32_t peerTimeoutMs = 10000;
     std::shared_ptr<spdlog::logger> logger;
     std::function<Time()> clock;  // the server's; called from the gate's thread
+    AddressTally* addresses = nullptr;  // the server's, shared by its gates
 
 };
 
@@ -129,6 +131,8 @@ private:
     SlotStage StageOf(const _ENetPeer& peer) const;
     // Forgets the connection and frees its slot at once.
     void Drop(_ENetPeer& peer, std::vector<GateEvent>& events);
+    // Forgets a connection the service knows, and counts it off its address; false if unknown.
+    bool Forget(PeerId id);
 
     EnetGateDesc desc_;
     PeerId nextPeer_;

@@ -69,7 +69,8 @@ struct EnetServer::Lane {
 EnetServer::EnetServer(EnetServerDesc desc)
     : desc_(std::move(desc)),
       logger_(desc_.logger ? desc_.logger : spdlog::default_logger()),
-      service_(HostSettings(desc_.settings, desc_.threads), logger_) {}
+      service_(HostSettings(desc_.settings, desc_.threads), logger_),
+      addresses_(service_.Settings().maxPeersPerAddress) {}
 
 EnetServer::~EnetServer() = default;
 
@@ -91,7 +92,8 @@ bool EnetServer::Start() {
             .unverifiedLimit = (settings.maxUnverifiedPeers + static_cast<int>(count) - 1) / static_cast<int>(count),
             .peerTimeoutMs = desc_.peerTimeoutMs,
             .logger = logger_,
-            .clock = [this] { return Now(); }}));
+            .clock = [this] { return Now(); },
+            .addresses = &addresses_}));
         const EnetGate::Share share = count == 1 ? EnetGate::Share::None
                                       : i == 0   ? EnetGate::Share::First
                                                  : EnetGate::Share::Join;

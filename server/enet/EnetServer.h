@@ -94,6 +94,7 @@ private:
     EnetServerDesc desc_;
     std::shared_ptr<spdlog::logger> logger_;
     RoomService service_;
+    AddressTally addresses_;
     std::vector<std::unique_ptr<Lane>> lanes_;
     std::uint16_t port_ = 0;
     std::vector<GateEvent> events_;  // being handed to the service

@@ -256,6 +256,35 @@ TEST_F(IoThreadsTest, ClientsOnEverySocketMeetInOneRoomAndHearEachOther) {
         << "the clients came to more than one socket";
 }
 
+// One address's clients land on several sockets, and still hold no more than its limit (those past
+// it on one socket get no answer from ENet and time out; those past it over all are dropped). They
+// never say Hello: the Hello timeout is long enough not to close them.
+class IoThreadsPerAddressTest : public EnetServerTest {
+protected:
+    IoThreadsPerAddressTest() : EnetServerTest({.maxPeersPerAddress = 3, .helloTimeoutMs = 10000}, {}, 4) {}
+};
+
+TEST_F(IoThreadsPerAddressTest, AnAddressHoldsItsLimitOverEverySocket) {
+    constexpr std::size_t kClients = 12;
+    for (std::size_t i = 0; i < kClients; ++i) {
+        AddClient().Transport().Connect();
+    }
+    const auto count = [&](TransportState state) {
+        return std::count_if(clients_.begin(), clients_.end(),
+                             [&](const auto& client) { return client->State() == state; });
+    };
+    ASSERT_TRUE(PumpUntil([&] { return count(TransportState::Disconnected) == kClients - 3; }));
+    PumpFor(200ms);
+    EXPECT_EQ(count(TransportState::Connected), 3);
+    for (const auto& client : clients_) {
+        if (client->State() == TransportState::Connected) {
+            client->Transport().Disconnect();
+        }
+    }
+    PumpFor(200ms);
+    EXPECT_TRUE(NewcomerGetsIn()) << "the address's count went down with its connections";
+}
+
 // The guards of the host, each with limits small enough for a test.
 class EnetGuardsTest : public EnetServerTest {
 protected:
