@@ -9,10 +9,12 @@
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdint>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -35,6 +37,7 @@ int main(int argc, char** argv) {
                          std::string("zuzid-server ") + ZZ_VERSION + ", protocol " +
                              std::to_string(Net::Wire::kProtocolVersion));
     Server::EnetServerDesc desc;
+    desc.threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     std::string logLevel = "info";
     app.add_option("--port", desc.port, "UDP port to listen on (0: any free one, named in the log)")
         ->capture_default_str()
@@ -48,6 +51,11 @@ int main(int argc, char** argv) {
     app.add_option("--peer-timeout-ms", desc.peerTimeoutMs, "a client silent this long is dropped")
         ->capture_default_str()
         ->check(Engine::WholeNumberIn(1, 3'600'000));
+    app.add_option("--threads", desc.threads,
+                   "I/O threads, each with its own socket on the port; the rooms and matchmaking run on "
+                   "one more (default: the machine's cores)")
+        ->capture_default_str()
+        ->check(Engine::WholeNumberIn(1, 1024));
     for (const Server::SettingInfo& info : Server::ServiceSettingsTable::Table()) {
         app.add_option(std::string("--") + info.name, desc.settings.*info.field, info.help)
             ->capture_default_str()

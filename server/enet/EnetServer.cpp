@@ -4,13 +4,15 @@
 
 #include "platform/net/transport/EnetLibrary.h"
 
-#include <enet/enet.h>
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
-#include <sys/socket.h>
+#include <pthread.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <ctime>
 #include <thread>
 
@@ -23,83 +25,87 @@ constexpr int kEnetPeerLimit = 4095;
 // Ticks this late, so many in a row, mean the server is busy (a single late one is a pause).
 constexpr double kLateTickShare = 1.0;  // of the tick interval
 constexpr int kLateTicksInARow = 3;
-// How often the server's share of its core is measured, and below what share of busy-cpu-percent
-// it takes new connections again.
+// How often the threads' shares of their cores are measured, and below what share of
+// busy-cpu-percent the server takes new connections again.
 constexpr Time kLoadPeriod = std::chrono::seconds{1};
 constexpr double kEasedShare = 0.8;
+// busy-cpu-percent at this leaves the clients to the late ticks alone: no cap from the CPU.
+constexpr double kWholeCore = 100.0;
+// The room thread waits at most this long for events between ticks.
+constexpr std::chrono::milliseconds kRoomWait{50};
 
-double ThreadCpuSeconds() {
+double CpuSeconds(clockid_t clock) {
     timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    clock_gettime(clock, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
-// Largest packet the server sends (a big room's snapshot). ENet's one packet limit serves both ways,
-// so it is raised to this only while the server queues its own packets.
-constexpr std::size_t kOutgoingPacketLimit = 8 * 1024 * 1024;
-// Drops of unfinished handshakes are logged together, at most this often.
-constexpr Time kDropLogInterval = std::chrono::seconds{1};
 
-PeerId PeerIdOf(const ENetPeer* peer) {
-    return static_cast<PeerId>(reinterpret_cast<std::uintptr_t>(peer->data));
-}
+int ThreadCount(int threads) { return std::max(1, threads); }
 
-std::string AddressOf(const ENetPeer& peer) {
-    char ip[64] = "?";
-    enet_address_get_host_ip(&peer.address, ip, sizeof ip);
-    return std::string(ip) + ":" + std::to_string(peer.address.port);
-}
-
-// The service's settings with max-peers held to what one host can take beside its refusal slots.
-ServiceSettings HostSettings(ServiceSettings settings) {
-    settings.maxPeers = std::min(settings.maxPeers, kEnetPeerLimit - EnetServer::kRefusalSlots);
+// The service's settings with max-peers held to what the hosts can take beside their refusal slots.
+ServiceSettings HostSettings(ServiceSettings settings, int threads) {
+    settings.maxPeers = std::min(settings.maxPeers, ThreadCount(threads) * (kEnetPeerLimit - EnetServer::kRefusalSlots));
     return settings;
 }
 
 }  // namespace
 
+struct EnetServer::Lane {
+    explicit Lane(EnetGateDesc desc) : gate(std::move(desc)) {}
+    ~Lane() { close(wake); }
+    Lane(const Lane&) = delete;
+    Lane& operator=(const Lane&) = delete;
+
+    EnetGate gate;
+    Time nextSweep{0};
+    GateOutbox sorted;  // by the room thread, for this gate, not handed over yet
+    std::mutex lock;    // guards handed
+    GateOutbox handed;  // for the I/O thread to send
+    int wake = eventfd(0, EFD_NONBLOCK);  // signalled when packets are handed
+    std::thread thread;
+    clockid_t cpuClock{};
+};
+
 EnetServer::EnetServer(EnetServerDesc desc)
     : desc_(std::move(desc)),
       logger_(desc_.logger ? desc_.logger : spdlog::default_logger()),
-      service_(HostSettings(desc_.settings), logger_) {}
+      service_(HostSettings(desc_.settings, desc_.threads), logger_),
+      addresses_(service_.Settings().maxPeersPerAddress) {}
 
-EnetServer::~EnetServer() {
-    if (host_ != nullptr) {
-        for (const auto& [id, peer] : peers_) {
-            enet_peer_disconnect_now(peer, Net::EnetLibrary::kClosedByServer);
-        }
-        enet_host_destroy(host_);
-    }
-}
+EnetServer::~EnetServer() = default;
 
 bool EnetServer::Start() {
     if (!Net::EnetLibrary::Initialize()) {
         logger_->error("ENet could not start");
         return false;
     }
-    ENetAddress address{};
-    if (enet_address_set_host(&address, desc_.bind.c_str()) != 0) {
-        logger_->error("cannot resolve bind address {}", desc_.bind);
-        return false;
-    }
-    address.port = desc_.port;
-    // The host is sized to the players allowed: ENet walks every slot whenever it sends.
-    const auto peerLimit = static_cast<std::size_t>(service_.Settings().maxPeers + kRefusalSlots);
-    host_ = enet_host_create(&address, peerLimit, Net::EnetLibrary::kChannelCount, 0, 0);
-    if (host_ == nullptr) {
-        logger_->error("cannot listen on {}:{}", desc_.bind, desc_.port);
-        return false;
-    }
     const ServiceSettings& settings = service_.Settings();
-    // The service's packet is the ENet packet's whole payload, so its limit is the host's.
-    host_->maximumPacketSize = static_cast<std::size_t>(settings.maxPacketBytes);
-    host_->maximumWaitingData = static_cast<std::size_t>(settings.maxWaitingBytes);
-    host_->duplicatePeers = static_cast<std::size_t>(settings.maxPeersPerAddress);
-    SizeSocketBuffers(settings.socketBufferBytes);
-    slots_.assign(host_->peerCount, SlotWatch{});
-    port_ = host_->address.port;
+    const auto count = static_cast<std::uint32_t>(ThreadCount(desc_.threads));
+    for (std::uint32_t i = 0; i < count; ++i) {
+        // Each host is sized to the players allowed (ENet walks every slot whenever it sends): any
+        // of them may take most of the clients, since the kernel spreads them by address.
+        lanes_.push_back(std::make_unique<Lane>(EnetGateDesc{
+            .settings = settings,
+            .index = i,
+            .count = count,
+            .slots = static_cast<std::size_t>(std::min(settings.maxPeers + kRefusalSlots, kEnetPeerLimit)),
+            .unverifiedLimit = (settings.maxUnverifiedPeers + static_cast<int>(count) - 1) / static_cast<int>(count),
+            .peerTimeoutMs = desc_.peerTimeoutMs,
+            .logger = logger_,
+            .clock = [this] { return Now(); },
+            .addresses = &addresses_}));
+        const EnetGate::Share share = count == 1 ? EnetGate::Share::None
+                                      : i == 0   ? EnetGate::Share::First
+                                                 : EnetGate::Share::Join;
+        if (!lanes_.back()->gate.Open(desc_.bind, i == 0 ? desc_.port : port_, share)) {
+            lanes_.clear();
+            return false;
+        }
+        port_ = lanes_.back()->gate.Port();
+    }
     nextTick_ = Now();
-    logger_->info("room service listening on {}:{}, {} ticks per second", desc_.bind, port_,
-                  service_.Settings().tickRate);
+    logger_->info("room service listening on {}:{}, {} ticks per second, {} I/O thread{}", desc_.bind, port_,
+                  settings.tickRate, count, count == 1 ? "" : "s");
     return true;
 }
 
@@ -110,45 +116,143 @@ Time EnetServer::Now() const {
     return std::chrono::duration_cast<Time>(std::chrono::steady_clock::now() - start_);
 }
 
+void EnetServer::SleepUntil(Time until) const {
+    const Time now = Now();
+    if (until > now) {
+        std::this_thread::sleep_for(until - now);
+    }
+}
+
 void EnetServer::Run(const std::atomic<bool>& stop) {
+    if (lanes_.size() > 1) {
+        for (const auto& lane : lanes_) {
+            lane->thread = std::thread([this, &lane = *lane, &stop] { RunLane(lane, stop); });
+            pthread_getcpuclockid(lane->thread.native_handle(), &lane->cpuClock);
+        }
+        RunRooms(stop);
+        for (const auto& lane : lanes_) {
+            lane->thread.join();
+        }
+        return;
+    }
     const Time gather = std::chrono::microseconds{service_.Settings().gatherMicros};
     while (!stop.load()) {
         const Time woke = Now();
-        Step(std::chrono::milliseconds{50});
+        Step(kRoomWait);
         // Each read of ENet's walks over every connected peer: under load, waiting a moment lets
         // one read serve many packets.
-        const Time until = std::min(woke + gather, nextTick_);
-        const Time now = Now();
-        if (until > now) {
-            std::this_thread::sleep_for(until - now);
-        }
+        SleepUntil(std::min(woke + gather, nextTick_));
     }
 }
 
 void EnetServer::Step(std::chrono::milliseconds wait) {
-    if (host_ == nullptr) {
+    if (lanes_.empty()) {
         return;
     }
     const Time untilTick = std::max(Time{0}, nextTick_ - Now());
-    auto timeout = static_cast<enet_uint32>(std::min<std::int64_t>(
+    auto timeout = static_cast<std::uint32_t>(std::min<std::int64_t>(
         wait.count(), std::chrono::duration_cast<std::chrono::milliseconds>(untilTick).count()));
-    ENetEvent event;
-    // Every packet waiting is handled before anything is sent, since each flush walks all of ENet's
-    // peer slots. A flood of packets does not hold the tick back: handling stops once it is due.
-    while (enet_host_service(host_, &event, timeout) > 0) {
-        Handle(event);
+    // A flood of packets does not hold the tick back: reading stops once it is due.
+    for (const auto& lane : lanes_) {
+        Pump(*lane, timeout, nextTick_, events_);
         timeout = 0;
-        if (Now() >= nextTick_) {
-            break;
+    }
+    Handle(events_);
+    Advance();
+    for (const auto& lane : lanes_) {
+        lane->gate.Send(lane->sorted);
+    }
+}
+
+void EnetServer::RunLane(Lane& lane, const std::atomic<bool>& stop) {
+    const Time gather = std::chrono::microseconds{service_.Settings().gatherMicros};
+    // A quiet gate still runs ENet's timers (resends and pings, tens of milliseconds at the least)
+    // once a tick; each run walks all of the host's slots.
+    const auto waitMs = static_cast<std::uint32_t>(std::max<std::int64_t>(
+        1, std::chrono::duration_cast<std::chrono::milliseconds>(service_.TickInterval()).count()));
+    std::vector<GateEvent> events;
+    GateOutbox sending;
+    while (!stop.load()) {
+        lane.gate.Wait(waitMs, lane.wake);
+        const Time woke = Now();
+        // Events go to the room thread at least once per gather, even under a flood.
+        Pump(lane, 0, woke + gather, events);
+        if (!events.empty()) {
+            const std::scoped_lock lock(inboxLock_);
+            std::move(events.begin(), events.end(), std::back_inserter(inbox_));
+            inboxFilled_.notify_one();
+        }
+        events.clear();
+        {
+            const std::scoped_lock lock(lane.lock);
+            sending.Take(lane.handed);
+        }
+        lane.gate.Send(sending);
+        SleepUntil(woke + gather);
+    }
+}
+
+void EnetServer::RunRooms(const std::atomic<bool>& stop) {
+    const Time gather = std::chrono::microseconds{service_.Settings().gatherMicros};
+    while (!stop.load()) {
+        const Time woke = Now();
+        const Time untilTick = std::clamp(nextTick_ - woke, Time{0}, Time{kRoomWait});
+        {
+            std::unique_lock lock(inboxLock_);
+            inboxFilled_.wait_for(lock, untilTick, [this] { return !inbox_.empty(); });
+            std::swap(events_, inbox_);
+        }
+        Handle(events_);
+        Advance();
+        for (const auto& lane : lanes_) {
+            if (lane->sorted.Empty()) {
+                continue;
+            }
+            {
+                const std::scoped_lock lock(lane->lock);
+                lane->handed.Take(lane->sorted);
+            }
+            const std::uint64_t signal = 1;
+            [[maybe_unused]] const ssize_t written = write(lane->wake, &signal, sizeof signal);
+        }
+        // As with one thread: waiting a moment lets one turn serve many events.
+        SleepUntil(std::min(woke + gather, nextTick_));
+    }
+}
+
+void EnetServer::Pump(Lane& lane, std::uint32_t timeoutMs, Time deadline, std::vector<GateEvent>& events) {
+    lane.gate.Receive(timeoutMs, deadline, events);
+    const Time now = Now();
+    if (now >= lane.nextSweep) {
+        lane.gate.Sweep(events);
+        lane.nextSweep = now + service_.TickInterval();
+    }
+}
+
+void EnetServer::Handle(std::vector<GateEvent>& events) {
+    for (const GateEvent& event : events) {
+        switch (event.kind) {
+            case GateEvent::Kind::Connect: service_.Connect(event.peer, Now()); break;
+            case GateEvent::Kind::Receive: {
+                const bool welcomed = service_.IsWelcomed(event.peer);
+                service_.Receive(event.peer, event.Bytes(), event.channel, Now());
+                if (!welcomed && service_.IsWelcomed(event.peer)) {
+                    const auto lanes = static_cast<std::uint32_t>(lanes_.size());
+                    lanes_[EnetGate::GateOf(event.peer, lanes)]->sorted.welcomed.push_back(event.peer);
+                }
+                break;
+            }
+            case GateEvent::Kind::Disconnect: service_.Disconnect(event.peer, Now()); break;
         }
     }
+    events.clear();
+}
+
+void EnetServer::Advance() {
     const Time now = Now();
     if (now >= nextTick_) {
         WatchLoad(now - nextTick_, now);
         const auto slices = static_cast<std::uint32_t>(service_.Settings().tickSlices);
-        if (slice_ == 0) {
-            Sweep(now);
-        }
         service_.Tick(now, out_, TickSlice{slice_, slices});
         slice_ = (slice_ + 1) % slices;
         // A late tick does not make the next ones come faster.
@@ -156,7 +260,24 @@ void EnetServer::Step(std::chrono::milliseconds wait) {
     } else {
         service_.FlushUrgent(now, out_);
     }
-    Send(out_);
+    const auto lanes = static_cast<std::uint32_t>(lanes_.size());
+    for (OutgoingPacket& packet : out_.packets) {
+        lanes_[EnetGate::GateOf(packet.peer, lanes)]->sorted.packets.push_back(std::move(packet));
+    }
+    for (const PeerId peer : out_.closes) {
+        lanes_[EnetGate::GateOf(peer, lanes)]->sorted.closes.push_back(peer);
+    }
+    out_.Clear();
+}
+
+std::vector<double> EnetServer::ThreadCpuSeconds() const {
+    std::vector<double> seconds{CpuSeconds(CLOCK_THREAD_CPUTIME_ID)};
+    for (const auto& lane : lanes_) {
+        if (lane->thread.joinable()) {
+            seconds.push_back(CpuSeconds(lane->cpuClock));
+        }
+    }
+    return seconds;
 }
 
 void EnetServer::WatchLoad(Time late, Time now) {
@@ -165,22 +286,28 @@ void EnetServer::WatchLoad(Time late, Time now) {
     if (lateTicks_ >= kLateTicksInARow) {
         Busy(fmt::format("ticks ran {} ms late", std::chrono::duration_cast<std::chrono::milliseconds>(late).count()));
     }
-    if (loadCpu_ && now - loadSince_ < kLoadPeriod) {
+    if (!loadCpu_.empty() && now - loadSince_ < kLoadPeriod) {
         return;
     }
     // The first reading only starts the count: Start may have run on another thread.
-    const double cpu = ThreadCpuSeconds();
-    const double percent =
-        loadCpu_ ? 100.0 * (cpu - *loadCpu_) / std::chrono::duration<double>(now - loadSince_).count() : 0.0;
+    const std::vector<double> cpu = ThreadCpuSeconds();
+    double percent = 0.0;
+    if (loadCpu_.size() == cpu.size()) {
+        const double seconds = std::chrono::duration<double>(now - loadSince_).count();
+        for (std::size_t i = 0; i < cpu.size(); ++i) {
+            percent = std::max(percent, 100.0 * (cpu[i] - loadCpu_[i]) / seconds);
+        }
+    }
     const double busyPercent = service_.Settings().busyCpuPercent;
     if (percent > busyPercent) {
-        Busy(fmt::format("the server used {:.0f} % of its core", percent));
+        Busy(fmt::format("the server's busiest thread used {:.0f} % of its core", percent));
     } else if (capped_ && percent < busyPercent * kEasedShare && lateTicks_ < kLateTicksInARow) {
         capped_ = false;
         logger_->info("the load eased ({:.0f} % of the core): new connections are welcome again", percent);
     }
     if (!capped_) {
-        service_.SetPeerCap(LoadCap::For(service_.PeerCount(), percent, busyPercent));
+        service_.SetPeerCap(busyPercent < kWholeCore ? LoadCap::For(service_.PeerCount(), percent, busyPercent)
+                                                     : SIZE_MAX);
     }
     loadSince_ = now;
     loadCpu_ = cpu;
@@ -195,167 +322,20 @@ void EnetServer::Busy(const std::string& why) {
     }
 }
 
-void EnetServer::SizeSocketBuffers(int bytes) {
-    const int socket = static_cast<int>(host_->socket);
-    for (const int option : {SO_RCVBUF, SO_SNDBUF}) {
-        setsockopt(socket, SOL_SOCKET, option, &bytes, sizeof bytes);
-        int granted = 0;
-        socklen_t size = sizeof granted;
-        getsockopt(socket, SOL_SOCKET, option, &granted, &size);
-        // Linux reports twice what it was given, the half it keeps for its own bookkeeping included.
-        if (granted / 2 < bytes) {
-            logger_->warn("the UDP socket's {} buffer is {} bytes, not the {} asked for (raise "
-                          "net.core.{}_max)",
-                          option == SO_RCVBUF ? "receive" : "send", granted / 2, bytes,
-                          option == SO_RCVBUF ? "rmem" : "wmem");
-        }
-    }
-}
-
-void EnetServer::Handle(const ENetEvent& event) {
-    switch (event.type) {
-        case ENET_EVENT_TYPE_CONNECT: {
-            const PeerId id = nextPeer_++;
-            event.peer->data = reinterpret_cast<void*>(static_cast<std::uintptr_t>(id));
-            enet_peer_timeout(event.peer, 0, desc_.peerTimeoutMs, desc_.peerTimeoutMs);
-            // ENet's throttle drops unreliable packets when a round trip grows, and the server's
-            // own busy moments grow them: it never slows down, on either side of the connection.
-            enet_peer_throttle_configure(event.peer, ENET_PEER_PACKET_THROTTLE_INTERVAL,
-                                         ENET_PEER_PACKET_THROTTLE_SCALE, 0);
-            peers_[id] = event.peer;
-            service_.Connect(id, Now());
-            break;
-        }
-        case ENET_EVENT_TYPE_RECEIVE: {
-            const Channel channel = event.channelID == Net::EnetLibrary::kReliableChannel
-                                        ? Channel::Reliable
-                                        : Channel::Unreliable;
-            service_.Receive(PeerIdOf(event.peer), {event.packet->data, event.packet->dataLength}, channel,
-                             Now());
-            enet_packet_destroy(event.packet);
-            break;
-        }
-        case ENET_EVENT_TYPE_DISCONNECT: {
-            const PeerId id = PeerIdOf(event.peer);
-            if (peers_.erase(id) > 0) {
-                service_.Disconnect(id, Now());
-            }
-            event.peer->data = nullptr;
-            break;
-        }
-        case ENET_EVENT_TYPE_NONE: break;
-    }
-}
-
 std::size_t EnetServer::HeldBytes() const {
     std::size_t bytes = 0;
-    for (std::size_t i = 0; host_ != nullptr && i < host_->peerCount; ++i) {
-        bytes += host_->peers[i].totalWaitingData;
+    for (const auto& lane : lanes_) {
+        bytes += lane->gate.HeldBytes();
     }
     return bytes;
 }
 
-EnetServer::SlotStage EnetServer::StageOf(const ENetPeer& peer) const {
-    switch (peer.state) {
-        case ENET_PEER_STATE_ACKNOWLEDGING_CONNECT:
-        case ENET_PEER_STATE_CONNECTION_PENDING:
-        case ENET_PEER_STATE_CONNECTION_SUCCEEDED: return SlotStage::Handshake;
-        case ENET_PEER_STATE_CONNECTED:
-            return service_.IsWelcomed(PeerIdOf(&peer)) ? SlotStage::Welcomed : SlotStage::Unwelcomed;
-        case ENET_PEER_STATE_DISCONNECT_LATER:
-        case ENET_PEER_STATE_DISCONNECTING:
-        case ENET_PEER_STATE_ACKNOWLEDGING_DISCONNECT: return SlotStage::Closing;
-        default: return SlotStage::Free;
+std::vector<std::size_t> EnetServer::GatePeerCounts() const {
+    std::vector<std::size_t> counts;
+    for (const auto& lane : lanes_) {
+        counts.push_back(lane->gate.PeerCount());
     }
-}
-
-void EnetServer::Sweep(Time now) {
-    const ServiceSettings& settings = service_.Settings();
-    const Time handshakeLimit = std::chrono::milliseconds{settings.handshakeTimeoutMs};
-    const auto waitingLimit = static_cast<std::size_t>(settings.maxWaitingBytes);
-    std::vector<std::pair<Time, ENetPeer*>> unverified;
-    for (std::size_t i = 0; i < host_->peerCount; ++i) {
-        ENetPeer& peer = host_->peers[i];
-        SlotWatch& watch = slots_[i];
-        const SlotStage stage = StageOf(peer);
-        if (stage != watch.stage || peer.connectID != watch.connectId) {
-            // A handshake that became a connection keeps its start: the oldest are dropped first.
-            const bool continues = watch.stage == SlotStage::Handshake && stage == SlotStage::Unwelcomed &&
-                                   peer.connectID == watch.connectId;
-            watch = SlotWatch{stage, peer.connectID, continues ? watch.since : now};
-        }
-        if (peer.totalWaitingData >= waitingLimit) {
-            logger_->warn("peer {} ({}) holds {} bytes of unfinished packets, the limit is {}: disconnected",
-                          PeerIdOf(&peer), AddressOf(peer), peer.totalWaitingData, waitingLimit);
-            Drop(peer);
-            continue;
-        }
-        const bool expired = now - watch.since > handshakeLimit;
-        if ((stage == SlotStage::Handshake || stage == SlotStage::Closing) && expired) {
-            droppedHandshakes_ += stage == SlotStage::Handshake ? 1 : 0;
-            Drop(peer);
-        } else if (stage == SlotStage::Handshake || stage == SlotStage::Unwelcomed) {
-            unverified.emplace_back(watch.since, &peer);
-        }
-    }
-    const auto unverifiedLimit = static_cast<std::size_t>(settings.maxUnverifiedPeers);
-    if (unverified.size() > unverifiedLimit) {
-        const auto excess = static_cast<std::ptrdiff_t>(unverified.size() - unverifiedLimit);
-        std::partial_sort(unverified.begin(), unverified.begin() + excess, unverified.end(),
-                          [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (auto it = unverified.begin(); it != unverified.begin() + excess; ++it) {
-            Drop(*it->second);
-        }
-        droppedHandshakes_ += static_cast<std::uint64_t>(excess);
-    }
-    if (droppedHandshakes_ > 0 && now >= nextDropLog_) {
-        logger_->warn("dropped {} connections that did not finish their handshake in time or were the "
-                      "oldest of more than {} unverified",
-                      droppedHandshakes_, unverifiedLimit);
-        droppedHandshakes_ = 0;
-        nextDropLog_ = now + kDropLogInterval;
-    }
-}
-
-void EnetServer::Drop(ENetPeer& peer) {
-    const PeerId id = PeerIdOf(&peer);
-    if (peers_.erase(id) > 0) {
-        service_.Disconnect(id, Now());
-    }
-    peer.data = nullptr;
-    enet_peer_disconnect_now(&peer, Net::EnetLibrary::kClosedByServer);
-}
-
-void EnetServer::Send(Outbox& out) {
-    if (out.packets.empty() && out.closes.empty()) {
-        return;  // nothing to flush: ENet's next service sends the acknowledgements
-    }
-    host_->maximumPacketSize = kOutgoingPacketLimit;
-    for (const OutgoingPacket& packet : out.packets) {
-        const auto found = peers_.find(packet.peer);
-        if (found == peers_.end()) {
-            continue;
-        }
-        const bool reliable = packet.channel == Channel::Reliable;
-        ENetPacket* enetPacket = enet_packet_create(packet.bytes.data(), packet.bytes.size(),
-                                                    reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
-        const auto channel =
-            reliable ? Net::EnetLibrary::kReliableChannel : Net::EnetLibrary::kUnreliableChannel;
-        if (enetPacket != nullptr && enet_peer_send(found->second, channel, enetPacket) != 0) {
-            enet_packet_destroy(enetPacket);
-        }
-    }
-    for (const PeerId id : out.closes) {
-        const auto found = peers_.find(id);
-        if (found != peers_.end()) {
-            // The refusal queued before still goes out; the service has already forgotten the peer.
-            enet_peer_disconnect_later(found->second, Net::EnetLibrary::kClosedByServer);
-            peers_.erase(found);
-        }
-    }
-    host_->maximumPacketSize = static_cast<std::size_t>(service_.Settings().maxPacketBytes);
-    out.Clear();
-    enet_host_flush(host_);
+    return counts;
 }
 
 }  // namespace Server

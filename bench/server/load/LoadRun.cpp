@@ -73,7 +73,7 @@ LoadReport LoadRun::Run(const LoadOptions& options) {
     LoadReport report;
     report.players = options.players;
     report.windowSeconds = options.windowSeconds;
-    ServerProcess program(ProgramArgv(options), options.core, options.nice);
+    ServerProcess program(ProgramArgv(options), options.core, options.cores, options.nice);
     std::this_thread::sleep_for(300ms);
 
     LoadSchedule schedule{.epoch = std::chrono::steady_clock::now()};

@@ -18,6 +18,7 @@ struct LoadOptions {
     std::vector<std::string> programArgs; // passed after the port
     std::uint16_t port = 5070;
     int core = -1;        // pin the program to this core
+    int cores = 1;        // and to the next ones, this many in all
     int nice = 0;         // the program's scheduling priority
     int players = 225;    // in rooms of 15
     int latePlayers = 0;  // more, in rooms of their own, joining while the others play

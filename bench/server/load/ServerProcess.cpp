@@ -8,15 +8,17 @@
 
 namespace Load {
 
-ServerProcess::ServerProcess(const std::vector<std::string>& argv, int core, int nice) {
+ServerProcess::ServerProcess(const std::vector<std::string>& argv, int core, int cores, int nice) {
     std::vector<std::string> args = argv;
     pid_ = fork();
     if (pid_ == 0) {
         if (core >= 0) {
-            cpu_set_t cores;
-            CPU_ZERO(&cores);
-            CPU_SET(core, &cores);
-            sched_setaffinity(0, sizeof cores, &cores);
+            cpu_set_t set;
+            CPU_ZERO(&set);
+            for (int i = core; i < core + cores; ++i) {
+                CPU_SET(i, &set);
+            }
+            sched_setaffinity(0, sizeof set, &set);
         }
         setpriority(PRIO_PROCESS, 0, nice);
         std::vector<char*> pointers;
@@ -30,7 +32,7 @@ ServerProcess::ServerProcess(const std::vector<std::string>& argv, int core, int
 }
 
 ServerProcess ServerProcess::Helper(const std::vector<std::string>& argv) {
-    ServerProcess helper(argv, -1, 0);
+    ServerProcess helper(argv, -1, 1, 0);
     helper.stopOnExit_ = false;
     return helper;
 }

@@ -1,4 +1,4 @@
-// The program under load, started as a child process (pinned to one core when asked) and read
+// The program under load, started as a child process (pinned to cores when asked) and read
 // from /proc while it runs.
 #pragma once
 
@@ -13,9 +13,9 @@ namespace Load {
 
 class ServerProcess {
 public:
-    // Runs `argv`; `core` < 0: wherever the scheduler likes. `nice` below 0 (root only) keeps other
-    // work on a shared machine from taking the program's core.
-    ServerProcess(const std::vector<std::string>& argv, int core, int nice);
+    // Runs `argv` on `cores` cores from `core` on; `core` < 0: wherever the scheduler likes. `nice`
+    // below 0 (root only) keeps other work on a shared machine from taking the program's cores.
+    ServerProcess(const std::vector<std::string>& argv, int core, int cores, int nice);
     // Runs `argv` beside the program (a profiler), and waits for it when destroyed.
     static ServerProcess Helper(const std::vector<std::string>& argv);
     ServerProcess(ServerProcess&& other) noexcept : pid_(other.pid_), stopOnExit_(other.stopOnExit_) {

@@ -6,6 +6,7 @@
 //
 //   zuzid-load --program build/release/app/server/zuzid-server --core 3 --players 1500
 //   zuzid-load --program ... --ramp --players 300 --ramp-step 300      # the largest load that holds
+//   zuzid-load --program ... --core 11 --cores 4 --players 3000 -- --threads 4
 //   zuzid-load --target udp-relay --program build/release/bench/server/relay/zuzid-udp-relay ...
 #include "bench/server/load/LoadRun.h"
 
@@ -67,6 +68,9 @@ int main(int argc, char** argv) {
     app.add_option("--port", options.port, "UDP port the program listens on")->capture_default_str();
     app.add_option("--core", options.core, "pin the program to this core (-1: no pinning)")
         ->capture_default_str();
+    app.add_option("--cores", options.cores, "pin it to this many cores from --core on")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 1024));
     app.add_option("--nice", options.nice, "the program's nice value (below 0 needs root)")
         ->capture_default_str()
         ->check(CLI::Range(-20, 19));

@@ -22,6 +22,7 @@ TEST(ServerCommandLineTest, LooseValuesAreRefusedWithAMessage) {
         {"--peer-timeout-ms", "''"}, {"--peer-timeout-ms", "-5"}, {"--peer-timeout-ms", "0"},
         {"--tick-rate", "0x10"},     {"--tick-rate", "+20"},     {"--tick-rate", "' 20'"},
         {"--max-peers", "''"},       {"--max-peers", "1e3"},
+        {"--threads", "0"},          {"--threads", "-2"},         {"--threads", "2x"},
     };
     for (const auto& [option, value] : cases) {
         const Outcome outcome = RunServer(std::string(option) + " " + value);

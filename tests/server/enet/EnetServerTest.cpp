@@ -1,5 +1,5 @@
 // The room service over real UDP on 127.0.0.1: an ENet server on a free port, ENet clients, all
-// pumped from this one thread.
+// pumped from this one thread (or the server on threads of its own, with several I/O threads).
 #include "platform/net/transport/EnetClientTransport.h"
 #include "server/enet/EnetServer.h"
 #include "tests/server/support/TransportTestClient.h"
@@ -9,8 +9,11 @@
 #include <spdlog/logger.h>
 #include <spdlog/sinks/ostream_sink.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <functional>
+#include <numeric>
 #include <sstream>
 #include <thread>
 
@@ -22,16 +25,32 @@ using Net::TransportState;
 
 class EnetServerTest : public ::testing::Test {
 protected:
-    explicit EnetServerTest(ServiceSettings settings = {}, std::function<Time()> clock = {})
+    explicit EnetServerTest(ServiceSettings settings = {}, std::function<Time()> clock = {}, int threads = 1)
         : server_(EnetServerDesc{
               .bind = "127.0.0.1",
               .port = 0,
               .settings = WithoutCpuWatch(settings),
               .logger = std::make_shared<spdlog::logger>(
-                  "enet-test", std::make_shared<spdlog::sinks::ostream_sink_st>(log_)),
-              .clock = std::move(clock)}) {}
+                  "enet-test", std::make_shared<spdlog::sinks::ostream_sink_mt>(log_)),
+              .clock = std::move(clock),
+              .threads = threads}) {}
 
-    void SetUp() override { ASSERT_TRUE(server_.Start()); }
+    // With several I/O threads the server runs on its own threads, as the program runs it.
+    void SetUp() override {
+        ASSERT_TRUE(server_.Start());
+        if (server_.GatePeerCounts().size() > 1) {
+            runner_ = std::thread([this] { server_.Run(stop_); });
+        }
+    }
+
+    void TearDown() override { StopServer(); }
+
+    void StopServer() {
+        stop_.store(true);
+        if (runner_.joinable()) {
+            runner_.join();
+        }
+    }
 
     // The test's thread runs the clients beside the server: its CPU is not the server's load.
     static ServiceSettings WithoutCpuWatch(ServiceSettings settings) {
@@ -55,7 +74,9 @@ protected:
     }
 
     void Pump() {
-        server_.Step(0ms);
+        if (!runner_.joinable()) {
+            server_.Step(0ms);
+        }
         for (auto& client : clients_) {
             client->Poll();
         }
@@ -100,6 +121,8 @@ protected:
 
     std::ostringstream log_;  // what the server logged
     EnetServer server_;
+    std::atomic<bool> stop_{false};
+    std::thread runner_;  // runs the server, when it has I/O threads
     std::vector<std::unique_ptr<TransportTestClient>> clients_;
     std::vector<std::unique_ptr<TestSupport::UnfinishedPacketClient>> holders_;
 };
@@ -179,6 +202,87 @@ TEST_F(EnetServerTest, APacketLargerThanAClientMaySendStillGoesOutToIt) {
     TransportTestClient& joiner = InGameRoom(false);
     EXPECT_GT(joiner.inbox.Of(ServerMessage::kJoinedRoom)[0].ByteSizeLong(), limit)
         << "the snapshot came whole";
+}
+
+// Every client has a source port of its own, so the kernel spreads them over the four sockets; the
+// room thread still matches them all, by random join and by the room's name.
+class IoThreadsTest : public EnetServerTest {
+protected:
+    IoThreadsTest() : EnetServerTest({}, {}, 4) {}
+};
+
+TEST_F(IoThreadsTest, ClientsOnEverySocketMeetInOneRoomAndHearEachOther) {
+    constexpr std::size_t kPlayers = 10;
+    InGameRoom(true);
+    for (std::size_t i = 2; i < kPlayers; ++i) {
+        InGameRoom(false);
+    }
+    const std::string name = clients_[0]->inbox.Of(ServerMessage::kJoinedRoom)[0].joined_room().room_name();
+    TransportTestClient& named = AddClient();
+    named.Transport().Connect();
+    ASSERT_TRUE(PumpUntil([&] { return named.State() == TransportState::Connected; }));
+    named.Send({MakeHello(), MakeJoinRoom(name)});
+    ASSERT_TRUE(PumpUntil([&] { return named.inbox.Count(ServerMessage::kJoinedRoom) == 1; }));
+    ASSERT_TRUE(PumpUntil(
+        [&] { return clients_[0]->inbox.Count(ServerMessage::kPlayerJoined) == kPlayers - 1; }));
+
+    const auto everyoneHeard = [&](ServerMessage::KindCase kind) {
+        return PumpUntil([&] {
+            for (const auto& client : clients_) {
+                if (client->inbox.Count(kind) != kPlayers - 1) {
+                    return false;
+                }
+            }
+            return true;
+        });
+    };
+    const auto viewOf = [](TransportTestClient& client) {
+        return client.inbox.Of(ServerMessage::kJoinedRoom)[0].joined_room().actor() * 1000 + 1;
+    };
+    for (const auto& client : clients_) {
+        const int view = viewOf(*client);
+        client->Send({MakeCreateObject(view), MakeCall(view, "RPC_LoadModel", CALL_TARGET_ALL, {Text("Human_1")})});
+    }
+    EXPECT_TRUE(everyoneHeard(ServerMessage::kRemoteCall));
+    for (const auto& client : clients_) {
+        client->Send({MakeState(viewOf(*client), {Int(1), Int(100)})}, Net::Delivery::Unreliable);
+    }
+    EXPECT_TRUE(everyoneHeard(ServerMessage::kStateUpdate));
+
+    StopServer();
+    const std::vector<std::size_t> counts = server_.GatePeerCounts();
+    EXPECT_EQ(std::accumulate(counts.begin(), counts.end(), std::size_t{0}), kPlayers);
+    EXPECT_GE(std::count_if(counts.begin(), counts.end(), [](std::size_t n) { return n > 0; }), 2)
+        << "the clients came to more than one socket";
+}
+
+// One address's clients land on several sockets, and still hold no more than its limit (those past
+// it on one socket get no answer from ENet and time out; those past it over all are dropped). They
+// never say Hello: the Hello timeout is long enough not to close them.
+class IoThreadsPerAddressTest : public EnetServerTest {
+protected:
+    IoThreadsPerAddressTest() : EnetServerTest({.maxPeersPerAddress = 3, .helloTimeoutMs = 10000}, {}, 4) {}
+};
+
+TEST_F(IoThreadsPerAddressTest, AnAddressHoldsItsLimitOverEverySocket) {
+    constexpr std::size_t kClients = 12;
+    for (std::size_t i = 0; i < kClients; ++i) {
+        AddClient().Transport().Connect();
+    }
+    const auto count = [&](TransportState state) {
+        return std::count_if(clients_.begin(), clients_.end(),
+                             [&](const auto& client) { return client->State() == state; });
+    };
+    ASSERT_TRUE(PumpUntil([&] { return count(TransportState::Disconnected) == kClients - 3; }));
+    PumpFor(200ms);
+    EXPECT_EQ(count(TransportState::Connected), 3);
+    for (const auto& client : clients_) {
+        if (client->State() == TransportState::Connected) {
+            client->Transport().Disconnect();
+        }
+    }
+    PumpFor(200ms);
+    EXPECT_TRUE(NewcomerGetsIn()) << "the address's count went down with its connections";
 }
 
 // The guards of the host, each with limits small enough for a test.
