@@ -26,7 +26,6 @@
 #include "match/ZuzidUrozManager.h"
 #include "match/ZuzidUrozMode.h"
 #include "network/GameRoomOptions.h"
-#include "network/RoomPropertyType.h"
 #include "platform/kits/debug/DebugGui.h"
 #include "platform/net/NetworkClient.h"
 #include "platform/store/PlayerPrefs.h"
@@ -187,19 +186,18 @@ void HeadlessMatch::StartJoining(int i) {
     if (client.state() == Net::ClientState::Disconnected) {
         client.ConnectUsingSettings();
     } else if (client.IsConnectedAndReady()) {
-        Net::PropertyTable filter;
-        filter.Set(RoomPropertyType::GameMode, Net::Value(static_cast<std::int32_t>(kLobbyMode)));
         if (i == 0)
             client.CreateRoom("", GameRoomOptions::Create(kLobbyMode));
-        else
-            client.JoinRandomRoom(filter);
+        else if (const Net::Room* room = player().Local<Net::NetworkClient>().CurrentRoom())
+            client.JoinRoom(room->name());
     }
 }
 
 bool HeadlessMatch::MayJoin(int i) {
-    if (!desc_.playerUsesMenu) return true;
-    // The menu's lobby takes the player in; the bots follow it into the room it found or made.
-    return i > 0 && player().Local<Net::NetworkClient>().InRoom();
+    // The player's world makes the room (or, through the menu, its lobby finds or makes one); the bots
+    // follow it into that room by its name, so on a room server they never land in another one.
+    if (i == 0) return !desc_.playerUsesMenu;
+    return player().Local<Net::NetworkClient>().InRoom();
 }
 
 MatchEnd HeadlessMatch::Step() { return Advance(kFrameTime, static_cast<double>(frame_ + 1) * kFrameTime); }

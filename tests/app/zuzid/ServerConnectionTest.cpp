@@ -1,6 +1,7 @@
 // zuzid --server against a server that is not there: it says what failed, tries a few times at
 // warning level, then stops with a non-zero exit; the player's path does the same, and against a
-// room server that is there its lobby matches into a room the bots join.
+// room server that is there its lobby matches into a room the bots join, and the bots follow the
+// player into its own room when the server has another one open.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -12,13 +13,16 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
 
 #include "AppOptions.h"
 #include "HeadlessRun.h"
+#include "HeadlessMatch.h"
 #include "MenuPathRun.h"
+#include "platform/net/NetworkClient.h"
 #include "server/enet/EnetServer.h"
 #include "tests/support/common/TempDir.h"
 
@@ -144,6 +148,41 @@ TEST_F(ServerConnectionTest, OnARoomServerThePlayersLobbyMatchesIntoARoomTheBots
     EXPECT_EQ(path.stage(), PathStage::Match);
     EXPECT_EQ(joins, 2);
     EXPECT_EQ(server.Service().RoomCount(), 1u);
+}
+
+// A stranger's open room is older, so random matchmaking would take the bots there first; they join
+// the player's own room by its name.
+TEST_F(ServerConnectionTest, OnARoomServerWithAnotherOpenRoomTheBotsFollowThePlayer) {
+    Server::EnetServer server({.bind = "127.0.0.1",
+                               .port = 0,
+                               .logger = std::make_shared<spdlog::logger>(
+                                   "server", std::make_shared<spdlog::sinks::null_sink_mt>())});
+    ASSERT_TRUE(server.Start());
+    const auto onServer = [&](int players) {
+        return HeadlessMatchDesc{.players = players,
+                                 .scene = MatchScene::Bare,
+                                 .seconds = 60.0f,
+                                 .server = Net::EnetClientDesc{.host = "127.0.0.1", .port = server.Port()}};
+    };
+    const auto ignore = [](const TimelineEvent&) {};
+    HeadlessMatch stranger(onServer(1), ignore);
+    std::unique_ptr<HeadlessMatch> match;
+    const auto playersInRoom = [&] {
+        const Net::Room* room = match ? match->player().Local<Net::NetworkClient>().CurrentRoom() : nullptr;
+        return room ? match->player().Local<Net::NetworkClient>().PlayerList().size() : 0u;
+    };
+    // In real time, the server stepped between the frames, for ten seconds at most.
+    for (int frame = 0; frame < 600 && playersInRoom() < 3; ++frame) {
+        stranger.Step();
+        if (!match && stranger.player().Local<Net::NetworkClient>().InRoom())
+            match = std::make_unique<HeadlessMatch>(onServer(3), ignore);
+        if (match) match->Step();
+        server.Step(std::chrono::milliseconds{1});
+        std::this_thread::sleep_for(std::chrono::milliseconds{15});
+    }
+    EXPECT_EQ(playersInRoom(), 3u);
+    EXPECT_EQ(stranger.player().Local<Net::NetworkClient>().PlayerList().size(), 1u);
+    EXPECT_EQ(server.Service().RoomCount(), 2u);
 }
 
 }  // namespace
