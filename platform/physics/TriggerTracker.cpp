@@ -23,11 +23,22 @@ struct FixtureGatherer final : b2QueryCallback {
     std::vector<b2Fixture*>& found;
 };
 
+// Whether two fixtures' boxes, each grown by more than the distance at which Box2D calls shapes
+// overlapping, meet: shapes whose boxes do not cannot overlap, and the box test is far cheaper.
+bool BoxesMeet(const b2Fixture& x, const b2Fixture& y) {
+    constexpr float kMargin = 1e-4f;
+    const b2AABB& a = x.GetAABB(0);
+    const b2AABB& b = y.GetAABB(0);
+    return a.lowerBound.x - kMargin <= b.upperBound.x && b.lowerBound.x - kMargin <= a.upperBound.x &&
+           a.lowerBound.y - kMargin <= b.upperBound.y && b.lowerBound.y - kMargin <= a.upperBound.y;
+}
+
 bool FootprintsOverlap(const ColliderProxy& x, const ColliderProxy& y) {
     for (b2Fixture* fx : x.fixtures)
         for (b2Fixture* fy : y.fixtures)
-            if (b2TestOverlap(fx->GetShape(), 0, fy->GetShape(), 0, fx->GetBody()->GetTransform(),
-                              fy->GetBody()->GetTransform()))
+            if (BoxesMeet(*fx, *fy) && b2TestOverlap(fx->GetShape(), 0, fy->GetShape(), 0,
+                                                     fx->GetBody()->GetTransform(),
+                                                     fy->GetBody()->GetTransform()))
                 return true;
     return false;
 }
