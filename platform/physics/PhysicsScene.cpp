@@ -346,7 +346,7 @@ void PhysicsScene::Step(float dt) {
     tracking_.swap(toTrack_);
     toTrack_.clear();
     for (ColliderProxy* c : tracking_) c->toTrack = false;
-    triggers_.Update(b2_, colliders_, tracking_, rules_);
+    triggers_.Update(colliders_, tracking_, rules_);
     tracking_.clear();
 }
 

@@ -7,14 +7,13 @@
 // the order of the colliders' registration, to the components of both objects.
 #pragma once
 
-#include <box2d/b2_world.h>
-
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "platform/core/Ref.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/ColliderGrid.h"
 
 namespace Engine {
 
@@ -28,10 +27,10 @@ public:
 
     // `candidates`: the colliders that may stand differently than at the last update (the others
     // did not change); by registration order.
-    void Update(b2World& b2, const std::vector<std::unique_ptr<ColliderProxy>>& colliders,
+    void Update(const std::vector<std::unique_ptr<ColliderProxy>>& colliders,
                 const std::vector<ColliderProxy*>& candidates, const ContactRules& rules);
     // The collider goes away now: its pairs end at once, and a pending enter of it is dropped.
-    void Forget(const ColliderProxy& collider);
+    void Forget(ColliderProxy& collider);
 
 private:
     struct Pair {
@@ -49,7 +48,7 @@ private:
     static bool Same(const Pair& x, const Pair& y) { return x.a == y.a && x.b == y.b; }
 
     // Fills now_ with the pairs touching at this step, sorted by Before.
-    void FindPairs(b2World& b2, const std::vector<std::unique_ptr<ColliderProxy>>& colliders,
+    void FindPairs(const std::vector<std::unique_ptr<ColliderProxy>>& colliders,
                    const std::vector<ColliderProxy*>& candidates, const ContactRules& rules);
     // Marks the collider as moved since the last update when it did.
     void Look(ColliderProxy& proxy, bool everything);
@@ -64,8 +63,9 @@ private:
     // Kept between updates so that a step allocates nothing.
     std::vector<Pair> now_;
     std::vector<Pair> entered_;
-    std::vector<b2Fixture*> found_;
+    std::vector<ColliderProxy*> near_;
     std::vector<ColliderProxy*> moved_;  // the colliders marked as moved at this update
+    ColliderGrid grid_;                  // every collider with fixtures, as of the last update
 };
 
 }  // namespace Engine
