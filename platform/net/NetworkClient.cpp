@@ -523,6 +523,7 @@ void NetworkClient::OnNetworkReceive() {
     auto deferred = std::move(deferred_);
     deferred_.clear();
     for (auto& event : deferred) event();
+    inbox_.Recycle();
     PollTransport();
     while (!inbox_.empty() && !levelLoading_ && state_ != ClientState::Disconnected) Handle(inbox_.Pop());
     if (linkLost_ && state_ != ClientState::Disconnected) EndConnection(*linkLost_, false);
