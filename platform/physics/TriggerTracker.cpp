@@ -174,9 +174,17 @@ void TriggerTracker::Deliver(Collider& self, Collider& other, bool enter) {
     GameObject& object = self.gameObject();
     if (!object.activeInHierarchy()) return;  // an inactive object hears nothing
     // Callbacks may add or destroy components, so the list is taken first.
-    std::vector<Ref<Component>> listeners;
+    if (depth_ == listenerLists_.size()) listenerLists_.emplace_back();
+    std::vector<Ref<Component>>& listeners = listenerLists_[depth_];
+    listeners.clear();
     for (const auto& c : object.components())
         if (!c->destroyRequested()) listeners.emplace_back(*c);
+    ++depth_;
+    CallListeners(listeners, other, enter);
+    --depth_;
+}
+
+void TriggerTracker::CallListeners(const std::vector<Ref<Component>>& listeners, Collider& other, bool enter) {
     const Ref<Collider> otherRef(other);
     for (const auto& ref : listeners) {
         Component* c = ref.Get();

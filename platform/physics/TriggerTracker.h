@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -54,6 +55,7 @@ private:
     void Look(ColliderProxy& proxy, bool everything);
     void Report(const Event& event);
     void Deliver(Collider& self, Collider& other, bool enter);
+    void CallListeners(const std::vector<Ref<Component>>& listeners, Collider& other, bool enter);
 
     World& world_;
     std::vector<Pair> touching_;  // sorted by Before
@@ -64,6 +66,10 @@ private:
     std::vector<Pair> now_;
     std::vector<Pair> entered_;
     std::vector<ColliderProxy*> near_;
+    // The components a delivery calls, one list per depth (a callback may cause deliveries too);
+    // a deque, so that a deeper list added keeps the others where they are.
+    std::deque<std::vector<Ref<Component>>> listenerLists_;
+    std::size_t depth_ = 0;
     std::vector<ColliderProxy*> moved_;  // the colliders marked as moved at this update
     ColliderGrid grid_;                  // every collider with fixtures, as of the last update
 };
