@@ -1,8 +1,5 @@
 #include "world/DoorLogic.h"
 
-#include <algorithm>
-#include <vector>
-
 #include "characters/Character.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioClip.h"
@@ -49,11 +46,7 @@ void DoorLogic::RpcUseDoor(bool doorIsOpen, const Net::MessageInfo& info) {
 }
 
 void DoorLogic::Update() {
-    // Only a character holding this door in its slot can need it cleared. Most frames none does,
-    // and a look at the slots costs far less than finding the local character.
-    const std::vector<Character*>& all = Character::Characters();
-    if (std::none_of(all.begin(), all.end(), [this](const Character* c) { return InSlotOf(*c); })) return;
-    Character* local = Character::Local();
+    Character* local = Character::LocalIfAnyHolds([this](const Character& c) { return InSlotOf(c); });
     if (local && local->IsDead() && InSlotOf(*local)) local->ClearTriggerDoor();
 }
 
