@@ -15,6 +15,7 @@
 // plate, the match window) are reached through the Character* interfaces of this folder.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -68,6 +69,14 @@ public:
     static Character* Find(std::int32_t id);
     // The local player's own character, or null.
     static Character* Local();
+    // The same, but null at once when no character passes `holds`: a look at the characters'
+    // own fields costs far less than finding the local one, for a question that needs both.
+    template <class Holds>
+    static Character* LocalIfAnyHolds(Holds holds) {
+        const std::vector<Character*>& all = Characters();
+        if (std::none_of(all.begin(), all.end(), [&](const Character* c) { return holds(*c); })) return nullptr;
+        return Local();
+    }
 
     // ---- properties
     CharacterState characterState() const { return _characterState; }

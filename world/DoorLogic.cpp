@@ -46,7 +46,7 @@ void DoorLogic::RpcUseDoor(bool doorIsOpen, const Net::MessageInfo& info) {
 }
 
 void DoorLogic::Update() {
-    Character* local = Character::Local();
+    Character* local = Character::LocalIfAnyHolds([this](const Character& c) { return InSlotOf(c); });
     if (local && local->IsDead() && InSlotOf(*local)) local->ClearTriggerDoor();
 }
 

@@ -89,7 +89,7 @@ void MonitorTrigger::Update() {
         ghostShowCd += world().time().deltaTime;
         if (ghostShowCd >= nextShowWait) HasGhost = false;
     }
-    Character* local = Character::Local();
+    Character* local = Character::LocalIfAnyHolds([this](const Character& c) { return InSlotOf(c); });
     if (!local || !local->IsDead() || !InSlotOf(*local)) return;
     if (Watching()) Window()->OnUseMonitor();
     local->ClearMonitorTrigger();

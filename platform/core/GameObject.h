@@ -73,7 +73,8 @@ public:
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) {
         std::vector<T*> out;
         Visit(includeInactive, [&](GameObject& o) {
-            for (T* t : o.GetComponents<T>()) out.push_back(t);
+            for (const auto& c : o.components_)
+                if (auto* t = dynamic_cast<T*>(c.get()); t && !IsGone(*c)) out.push_back(t);
         });
         return out;
     }

@@ -4,30 +4,42 @@
 
 namespace Net {
 
+Inbox::Inbox() : firstBlock_(kFirstBlock), arena_(firstBlock_.data(), firstBlock_.size()) {}
+
 bool Inbox::Receive(const ReceivedPacket& packet) {
-    Wire::ServerBatch batch;
+    auto& batch = *google::protobuf::Arena::CreateMessage<Wire::ServerBatch>(&arena_);
     if (!Wire::Decode(packet.bytes, batch)) return false;
     if (packet.delivery == Delivery::Unreliable) {
         if (lastUnreliable_ != 0 && !Wire::IsNewerSequence(batch.sequence(), lastUnreliable_)) return true;
         lastUnreliable_ = batch.sequence();
         KeepNewestStates(batch);
     }
-    for (Wire::ServerMessage& m : *batch.mutable_messages()) queue_.push_back(std::move(m));
+    for (Wire::ServerMessage& m : *batch.mutable_messages()) queue_.push_back(&m);
     return true;
 }
 
-Wire::ServerMessage Inbox::Pop() {
-    Wire::ServerMessage m = std::move(queue_.front());
-    queue_.pop_front();
-    return m;
-}
+const Wire::ServerMessage& Inbox::Pop() { return *queue_[next_++]; }
 
 void Inbox::PushFront(std::vector<Wire::ServerMessage> messages) {
-    for (auto it = messages.rbegin(); it != messages.rend(); ++it) queue_.push_front(std::move(*it));
+    std::vector<Wire::ServerMessage*> front;
+    for (Wire::ServerMessage& m : messages) {
+        auto* copy = google::protobuf::Arena::CreateMessage<Wire::ServerMessage>(&arena_);
+        *copy = std::move(m);
+        front.push_back(copy);
+    }
+    queue_.insert(queue_.begin() + static_cast<std::ptrdiff_t>(next_), front.begin(), front.end());
+}
+
+void Inbox::Recycle() {
+    if (!empty()) return;
+    queue_.clear();
+    next_ = 0;
+    arena_.Reset();
 }
 
 void Inbox::Reset() {
-    queue_.clear();
+    // A message being read stays where it is until the next Recycle.
+    queue_.resize(next_);
     lastUnreliable_ = 0;
 }
 

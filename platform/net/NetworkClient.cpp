@@ -523,6 +523,7 @@ void NetworkClient::OnNetworkReceive() {
     auto deferred = std::move(deferred_);
     deferred_.clear();
     for (auto& event : deferred) event();
+    inbox_.Recycle();
     PollTransport();
     while (!inbox_.empty() && !levelLoading_ && state_ != ClientState::Disconnected) Handle(inbox_.Pop());
     if (linkLost_ && state_ != ClientState::Disconnected) EndConnection(*linkLost_, false);
@@ -558,18 +559,21 @@ void NetworkClient::SendAllOutgoingCommands() {
 }
 
 void NetworkClient::RunSerializationPass() {
-    for (const auto& ref : views_.All()) {
+    views_.All(serializing_);
+    for (const auto& ref : serializing_) {
         NetworkView* view = ref.Get();
         if (!view || !IsController(*view) || flushes_ < view->creationFlush_ ||
             !view->gameObject().activeInHierarchy())
             continue;
         if (view->Observers().empty()) continue;
-        SerializeStream stream = SerializeStream::ForWriting();
+        SerializeStream stream = SerializeStream::ForWriting(std::move(streamValues_));
         CallObservers(*view, stream, localActor_);
-        if (stream.values().empty()) continue;
-        Wire::StateUpdate& update = outbox_.AddState();
-        update.set_view_id(view->viewId_);
-        ToWire(stream.TakeValues(), *update.mutable_values());
+        if (!stream.values().empty()) {
+            Wire::StateUpdate& update = outbox_.AddState();
+            update.set_view_id(view->viewId_);
+            ToWire(stream.values(), *update.mutable_values());
+        }
+        streamValues_ = stream.TakeValues();
     }
 }
 
@@ -890,13 +894,13 @@ void NetworkClient::OnStateUpdate(std::int32_t sender, const Wire::StateUpdate& 
     NetworkView* view = views_.Find(m.view_id());
     // Not here (yet or any more), ours, or from a former controller: nothing to read.
     if (!view || IsController(*view) || sender != ControllerOf(*view)) return;
-    auto values = FromWire(m.values());
-    if (!values) {
+    if (!FromWire(m.values(), streamValues_)) {
         log().Warning(fmt::format("network: state of view {} dropped: unreadable values", m.view_id()));
         return;
     }
-    SerializeStream stream = SerializeStream::ForReading(std::move(*values));
+    SerializeStream stream = SerializeStream::ForReading(std::move(streamValues_));
     CallObservers(*view, stream, sender);
+    streamValues_ = stream.TakeValues();
     if (stream.failed())
         log().Warning(
             fmt::format("network: state of view {} did not match what its observers read", m.view_id()));

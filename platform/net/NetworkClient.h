@@ -243,6 +243,8 @@ private:
     std::vector<ReceivedPacket> packets_;  // one poll's packets, kept for their room
     Outbox outbox_;
     ViewRegistry views_;
+    std::vector<Engine::Ref<NetworkView>> serializing_;  // the views of a serialization pass
+    std::vector<Value> streamValues_;  // the values of the state being read or written, kept for their room
     CallbackTargets callbacks_;
     RefusalRecord refusals_;
     Creation* creating_ = nullptr;                 // the object being built, whose view takes its id

@@ -15,7 +15,12 @@ namespace Net {
 
 class SerializeStream {
 public:
-    static SerializeStream ForWriting() { return SerializeStream(true, {}); }
+    // `room`: a vector whose storage the stream writes into (it is cleared first), so that a
+    // caller that keeps one and takes it back with TakeValues allocates once.
+    static SerializeStream ForWriting(std::vector<Value> room = {}) {
+        room.clear();
+        return SerializeStream(true, std::move(room));
+    }
     static SerializeStream ForReading(std::vector<Value> values) {
         return SerializeStream(false, std::move(values));
     }

@@ -24,9 +24,14 @@ NetworkView* ViewRegistry::Find(std::int32_t viewId) const {
 
 std::vector<Engine::Ref<NetworkView>> ViewRegistry::All() const {
     std::vector<Engine::Ref<NetworkView>> out;
+    All(out);
+    return out;
+}
+
+void ViewRegistry::All(std::vector<Engine::Ref<NetworkView>>& out) const {
+    out.clear();
     for (const auto& [id, ref] : views_)
         if (ref) out.push_back(ref);
-    return out;
 }
 
 std::int32_t ViewRegistry::NextFreeId(std::int32_t actor) {

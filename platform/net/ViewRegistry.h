@@ -21,6 +21,8 @@ public:
     NetworkView* Find(std::int32_t viewId) const;
     // The live views, by id.
     std::vector<Engine::Ref<NetworkView>> All() const;
+    // The same into `out` (cleared first), for a caller that keeps one list for its room.
+    void All(std::vector<Engine::Ref<NetworkView>>& out) const;
 
     // The next id of `actor`'s block that no live view holds, counting on from the last one given
     // and wrapping; 0 when the block is full.

@@ -131,13 +131,19 @@ PropertyTable FromWire(const Wire::PropertyTable& table, int& skipped) {
 
 std::optional<std::vector<Value>> FromWire(const google::protobuf::RepeatedPtrField<Wire::Value>& values) {
     std::vector<Value> out;
+    if (!FromWire(values, out)) return std::nullopt;
+    return out;
+}
+
+bool FromWire(const google::protobuf::RepeatedPtrField<Wire::Value>& values, std::vector<Value>& out) {
+    out.clear();
     out.reserve(static_cast<std::size_t>(values.size()));
     for (const Wire::Value& item : values) {
         auto v = FromWire(item);
-        if (!v) return std::nullopt;
+        if (!v) return false;
         out.push_back(std::move(*v));
     }
-    return out;
+    return true;
 }
 
 std::optional<Engine::Vector3> FromWire(const Wire::Vector3& v) {

@@ -24,6 +24,8 @@ std::optional<Value> FromWire(const Wire::Value& value);
 // table keeps its last value.
 PropertyTable FromWire(const Wire::PropertyTable& table, int& skipped);
 std::optional<std::vector<Value>> FromWire(const google::protobuf::RepeatedPtrField<Wire::Value>& values);
+// The same into `out` (cleared first, its room kept); false when a value is unreadable.
+bool FromWire(const google::protobuf::RepeatedPtrField<Wire::Value>& values, std::vector<Value>& out);
 std::optional<Engine::Vector3> FromWire(const Wire::Vector3& v);
 // All zero reads as no rotation.
 std::optional<Engine::Quaternion> FromWire(const Wire::Quaternion& q);

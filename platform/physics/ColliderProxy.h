@@ -9,6 +9,7 @@
 
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/ColliderGrid.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/FloorPose.h"
 
@@ -46,6 +47,8 @@ struct ColliderProxy final : TransformObserver {
     };
     TrackedState tracked;
     bool movedSinceTracked = false;  // set by the tracker at each update for the colliders it looks at
+    GridPlace gridPlace;              // where the tracker's grid filed it
+    std::uint64_t gridSearch = 0;     // the grid's last search that handed it out
 
     // Something its fixtures follow from may have changed (its place, shape, switch or layer): the
     // next sync looks at it. Only these are looked at, and what a sync looked at the trigger tracker

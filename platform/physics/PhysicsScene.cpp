@@ -17,6 +17,16 @@ namespace Engine {
 namespace {
 
 constexpr float kMinExtent = 0.005f;  // Box2D refuses empty shapes; smaller ones grow to this
+// A collider's frame within its body is worked out from world poses, so a body that moved gives a
+// child that did not a placement a few rounding errors away; within this (metres, radians) the
+// fixtures stand as built.
+constexpr float kPlacementSlack = 1e-4f;
+
+bool SamePlacement(const FloorPose& a, const FloorPose& b) {
+    return std::abs(a.position.x - b.position.x) <= kPlacementSlack &&
+           std::abs(a.position.y - b.position.y) <= kPlacementSlack &&
+           std::abs(a.angle - b.angle) <= kPlacementSlack;
+}
 
 b2BodyType TypeFor(const Rigidbody& rb) {
     const bool standing = HasConstraints(
@@ -232,7 +242,7 @@ void PhysicsScene::SyncCollider(ColliderProxy& proxy) {
     if (!built) {
         const ColliderOutline outline = c->Outline(proxy.scale);
         proxy.shapeVersion = c->shapeVersion();
-        if (!proxy.on() || !(outline == proxy.outline) || !(placement == proxy.placement) ||
+        if (!proxy.on() || !(outline == proxy.outline) || !SamePlacement(placement, proxy.placement) ||
             c->isTrigger() != proxy.trigger)
             return BuildFixtures(proxy, outline, placement, c->isTrigger());
     }
@@ -336,7 +346,7 @@ void PhysicsScene::Step(float dt) {
     tracking_.swap(toTrack_);
     toTrack_.clear();
     for (ColliderProxy* c : tracking_) c->toTrack = false;
-    triggers_.Update(b2_, colliders_, tracking_, rules_);
+    triggers_.Update(colliders_, tracking_, rules_);
     tracking_.clear();
 }
 

@@ -14,19 +14,19 @@ namespace Engine {
 
 namespace {
 
-struct FixtureGatherer final : b2QueryCallback {
-    explicit FixtureGatherer(std::vector<b2Fixture*>& found) : found(found) {}
-    bool ReportFixture(b2Fixture* fixture) override {
-        found.push_back(fixture);
-        return true;
-    }
-    std::vector<b2Fixture*>& found;
-};
+// Whether two boxes, each grown by more than the distance at which Box2D calls shapes overlapping,
+// meet: shapes whose boxes do not cannot overlap, and the box test is far cheaper.
+bool BoxesMeet(const b2AABB& a, const b2AABB& b) {
+    constexpr float kMargin = 1e-4f;
+    return a.lowerBound.x - kMargin <= b.upperBound.x && b.lowerBound.x - kMargin <= a.upperBound.x &&
+           a.lowerBound.y - kMargin <= b.upperBound.y && b.lowerBound.y - kMargin <= a.upperBound.y;
+}
 
 bool FootprintsOverlap(const ColliderProxy& x, const ColliderProxy& y) {
     for (b2Fixture* fx : x.fixtures)
         for (b2Fixture* fy : y.fixtures)
-            if (b2TestOverlap(fx->GetShape(), 0, fy->GetShape(), 0, fx->GetBody()->GetTransform(),
+            if (BoxesMeet(fx->GetAABB(0), fy->GetAABB(0)) &&
+                b2TestOverlap(fx->GetShape(), 0, fy->GetShape(), 0, fx->GetBody()->GetTransform(),
                               fy->GetBody()->GetTransform()))
                 return true;
     return false;
@@ -71,7 +71,7 @@ void TriggerTracker::Look(ColliderProxy& proxy, bool everything) {
     moved_.push_back(&proxy);
 }
 
-void TriggerTracker::FindPairs(b2World& b2, const std::vector<std::unique_ptr<ColliderProxy>>& colliders,
+void TriggerTracker::FindPairs(const std::vector<std::unique_ptr<ColliderProxy>>& colliders,
                                const std::vector<ColliderProxy*>& candidates, const ContactRules& rules) {
     const bool everything = rules.epoch() != rulesEpoch_;
     rulesEpoch_ = rules.epoch();
@@ -84,15 +84,15 @@ void TriggerTracker::FindPairs(b2World& b2, const std::vector<std::unique_ptr<Co
     now_.clear();
     for (const Pair& p : touching_)
         if (!p.proxyA->movedSinceTracked && !p.proxyB->movedSinceTracked) now_.push_back(p);
+    for (ColliderProxy* p : moved_) grid_.Place(*p);
     // A pair with a collider that moved is looked for around that collider.
-    FixtureGatherer gatherer(found_);
     for (const ColliderProxy* moved : moved_) {
         const ColliderProxy& self = *moved;
         if (!self.on()) continue;
-        found_.clear();
-        for (b2Fixture* f : self.fixtures) b2.QueryAABB(&gatherer, f->GetAABB(0));
-        for (b2Fixture* f : found_) {
-            const ColliderProxy& other = ProxyOf(*f);
+        near_.clear();
+        grid_.Near(ColliderGrid::BoxOf(self), near_);
+        for (const ColliderProxy* found : near_) {
+            const ColliderProxy& other = *found;
             if (other.movedSinceTracked && other.serial < self.serial) continue;  // found from its side
             if (other.serial == self.serial || !Touching(self, other, rules)) continue;
             const bool selfFirst = self.serial < other.serial;
@@ -105,9 +105,9 @@ void TriggerTracker::FindPairs(b2World& b2, const std::vector<std::unique_ptr<Co
     now_.erase(std::unique(now_.begin(), now_.end(), Same), now_.end());
 }
 
-void TriggerTracker::Update(b2World& b2, const std::vector<std::unique_ptr<ColliderProxy>>& colliders,
+void TriggerTracker::Update(const std::vector<std::unique_ptr<ColliderProxy>>& colliders,
                             const std::vector<ColliderProxy*>& candidates, const ContactRules& rules) {
-    FindPairs(b2, colliders, candidates, rules);
+    FindPairs(colliders, candidates, rules);
     std::vector<Pair>& now = now_;
     pending_.clear();
     next_ = 0;
@@ -142,8 +142,9 @@ void TriggerTracker::Update(b2World& b2, const std::vector<std::unique_ptr<Colli
     next_ = 0;
 }
 
-void TriggerTracker::Forget(const ColliderProxy& collider) {
+void TriggerTracker::Forget(ColliderProxy& collider) {
     std::erase(moved_, &collider);
+    grid_.Remove(collider);
     const std::uint64_t s = collider.serial;
     auto involves = [s](const Pair& p) { return p.a == s || p.b == s; };
     std::vector<Event> exits;
@@ -173,9 +174,17 @@ void TriggerTracker::Deliver(Collider& self, Collider& other, bool enter) {
     GameObject& object = self.gameObject();
     if (!object.activeInHierarchy()) return;  // an inactive object hears nothing
     // Callbacks may add or destroy components, so the list is taken first.
-    std::vector<Ref<Component>> listeners;
+    if (depth_ == listenerLists_.size()) listenerLists_.emplace_back();
+    std::vector<Ref<Component>>& listeners = listenerLists_[depth_];
+    listeners.clear();
     for (const auto& c : object.components())
         if (!c->destroyRequested()) listeners.emplace_back(*c);
+    ++depth_;
+    CallListeners(listeners, other, enter);
+    --depth_;
+}
+
+void TriggerTracker::CallListeners(const std::vector<Ref<Component>>& listeners, Collider& other, bool enter) {
     const Ref<Collider> otherRef(other);
     for (const auto& ref : listeners) {
         Component* c = ref.Get();

@@ -7,14 +7,14 @@
 // the order of the colliders' registration, to the components of both objects.
 #pragma once
 
-#include <box2d/b2_world.h>
-
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <vector>
 
 #include "platform/core/Ref.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/ColliderGrid.h"
 
 namespace Engine {
 
@@ -28,10 +28,10 @@ public:
 
     // `candidates`: the colliders that may stand differently than at the last update (the others
     // did not change); by registration order.
-    void Update(b2World& b2, const std::vector<std::unique_ptr<ColliderProxy>>& colliders,
+    void Update(const std::vector<std::unique_ptr<ColliderProxy>>& colliders,
                 const std::vector<ColliderProxy*>& candidates, const ContactRules& rules);
     // The collider goes away now: its pairs end at once, and a pending enter of it is dropped.
-    void Forget(const ColliderProxy& collider);
+    void Forget(ColliderProxy& collider);
 
 private:
     struct Pair {
@@ -49,12 +49,13 @@ private:
     static bool Same(const Pair& x, const Pair& y) { return x.a == y.a && x.b == y.b; }
 
     // Fills now_ with the pairs touching at this step, sorted by Before.
-    void FindPairs(b2World& b2, const std::vector<std::unique_ptr<ColliderProxy>>& colliders,
+    void FindPairs(const std::vector<std::unique_ptr<ColliderProxy>>& colliders,
                    const std::vector<ColliderProxy*>& candidates, const ContactRules& rules);
     // Marks the collider as moved since the last update when it did.
     void Look(ColliderProxy& proxy, bool everything);
     void Report(const Event& event);
     void Deliver(Collider& self, Collider& other, bool enter);
+    void CallListeners(const std::vector<Ref<Component>>& listeners, Collider& other, bool enter);
 
     World& world_;
     std::vector<Pair> touching_;  // sorted by Before
@@ -64,8 +65,13 @@ private:
     // Kept between updates so that a step allocates nothing.
     std::vector<Pair> now_;
     std::vector<Pair> entered_;
-    std::vector<b2Fixture*> found_;
+    std::vector<ColliderProxy*> near_;
+    // The components a delivery calls, one list per depth (a callback may cause deliveries too);
+    // a deque, so that a deeper list added keeps the others where they are.
+    std::deque<std::vector<Ref<Component>>> listenerLists_;
+    std::size_t depth_ = 0;
     std::vector<ColliderProxy*> moved_;  // the colliders marked as moved at this update
+    ColliderGrid grid_;                  // every collider with fixtures, as of the last update
 };
 
 }  // namespace Engine

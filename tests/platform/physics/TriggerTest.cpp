@@ -22,6 +22,38 @@ TEST_F(Triggers, KinematicBodyMovedByCodeEntersAndLeaves) {
     EXPECT_EQ(calls, (Calls{"zone exit body", "body exit zone"}));
 }
 
+// Zones of every size and place the search for nearby colliders files differently: a body
+// teleported in from far away finds each, and leaves it again.
+TEST_F(Triggers, ZonesOfAnySizeAndPlaceAreFound) {
+    struct Case {
+        const char* what;
+        Vector3 at, size, inside;
+    };
+    const Case cases[] = {
+        {"small", {1, 0, 1}, Vector3(2.0f), {1, 0, 1}},
+        {"across cells below zero", {-4, 0, -4}, Vector3(3.0f), {-4.5f, 0, -3.5f}},
+        {"long", {0, 0, 0}, {3000, 2, 2}, {1400, 0, 0}},
+        {"far out", {2.0e6f, 0, 0}, Vector3(8.0f), {2.0e6f, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject& zone = Zone("zone", c.at, c.size);
+        GameObject& body = Body("body", {0, 0, 500});
+        Steps(1);
+        EXPECT_TRUE(calls.empty());
+        body.transform().SetPosition(c.inside);
+        Steps(1);
+        EXPECT_EQ(calls, (Calls{"zone enter body", "body enter zone"}));
+        calls.clear();
+        body.transform().SetPosition({0, 0, 500});
+        Steps(1);
+        EXPECT_EQ(calls, (Calls{"zone exit body", "body exit zone"}));
+        world.DestroyImmediate(zone);
+        world.DestroyImmediate(body);
+        calls.clear();
+    }
+}
+
 TEST_F(Triggers, BodyLeavesWhenItGoesAwayInside) {
     struct Case {
         const char* how;
