@@ -1,7 +1,7 @@
 // Bots on a small floor of the bare scene, several client worlds on the loopback service, stepped
 // frame by frame: a human bot finds a prop and takes it, photographs a ghost in view and not one
 // behind a wall, and carries the key to the main gate; a ghost bot finds a human and punches it;
-// two bots meeting head on in a corridor pass each other.
+// a human bot opens a closed door on its way; two bots meeting head on in a corridor pass each other.
 // The other players stand idle; only the bots' worlds get bots.
 #include <gtest/gtest.h>
 
@@ -13,15 +13,20 @@
 #include "bots/BotMap.h"
 #include "characters/Character.h"
 #include "characters/StatusProcessor.h"
+#include "content/DoorSwing.h"
 #include "foundation/GameUtil.h"
 #include "foundation/MatchJournal.h"
 #include "match/BareMatchScene.h"
 #include "match/ZuzidUrozManager.h"
 #include "match/ZuzidUrozMode.h"
 #include "navigation/BareSceneLayout.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/Component.h"
+#include "platform/kits/touch/VirtualInput.h"
 #include "platform/net/NetworkView.h"
 #include "platform/physics/BoxCollider.h"
 #include "tests/world/PropRoom.h"
+#include "world/DoorLogic.h"
 
 using Qor::Character::Character;
 
@@ -51,6 +56,32 @@ BuildingLayout Corridor() {
                     {.name = "East", .rect = {{0.0f, -9.2f}, {10.0f, -6.8f}}}};
     return layout;
 }
+
+// The small floor cut by a wall along x at z = -6, with a door in the middle of it.
+constexpr float kDoorLine = -6.0f;
+constexpr const char* kDoorName = "Door_South";
+
+BuildingLayout FloorWithADoor() {
+    BuildingLayout layout;
+    layout.name = "FloorWithADoor";
+    layout.bounds = {{-12.0f, -12.0f}, {12.0f, 12.0f}};
+    layout.areas = {{.name = "South", .rect = {{-12.0f, -12.0f}, {12.0f, kDoorLine}}},
+                    {.name = "North", .rect = {{-12.0f, kDoorLine}, {12.0f, 12.0f}}}};
+    layout.walls = {{.name = "Cross", .from = {-12.0f, kDoorLine}, .to = {12.0f, kDoorLine}}};
+    layout.openings = {{.kind = OpeningKind::Door, .name = kDoorName, .at = {0.0f, kDoorLine}, .width = 1.6f}};
+    return layout;
+}
+
+// The match window's door button, which the test scene's window lacks: the virtual button "Door"
+// uses the door the local character stands at.
+class DoorButton final : public Engine::Component {
+public:
+    explicit DoorButton(Engine::GameObject& owner) : Component(owner) {}
+    void Update() override {
+        Character* local = Character::Local();
+        if (local && world().Local<Engine::VirtualInput>().GetButtonDown(BotPilot::DoorButton)) local->OnUseDoor();
+    }
+};
 
 class BotTest : public ::testing::Test {
 protected:
@@ -106,6 +137,29 @@ protected:
                 wall.AddComponent<Engine::BoxCollider>(Engine::BoxColliderDesc{.size = size, .center = {0.0f, size.y * 0.5f, 0.0f}});
             });
     }
+
+    // FloorWithADoor's wall and its closed door in every world, as the building places them (the
+    // door's blocking solid first, then its reach zone), and the door button.
+    void WallWithADoor() {
+        Wall({-6.4f, 0.0f, kDoorLine}, {11.2f, 3.0f, 0.3f});
+        Wall({6.4f, 0.0f, kDoorLine}, {11.2f, 3.0f, 0.3f});
+        for (int w = 0; w < room.size(); ++w)
+            room.In(w, [&] {
+                Engine::World& world = room.world(w);
+                world.BeginConstruction();
+                Engine::GameObject& door = world.CreateObject(kDoorName);
+                door.transform().SetPosition({0.0f, 0.0f, kDoorLine});
+                door.AddComponent<Engine::BoxCollider>(
+                    Engine::BoxColliderDesc{.size = {1.6f, 2.4f, 0.3f}, .center = {0.0f, 1.2f, 0.0f}});
+                door.AddComponent<Engine::BoxCollider>(
+                    Engine::BoxColliderDesc{.size = {1.6f, 2.4f, 3.0f}, .center = {0.0f, 1.2f, 0.0f}, .isTrigger = true});
+                door.AddComponent<Engine::Animator>(DoorSwing::Controller(world));
+                DoorLogic::Attach(door, DoorLogic::FirstViewId);
+                world.CreateObject("DoorButton").AddComponent<DoorButton>();
+                world.EndConstruction();
+            });
+    }
+    DoorLogic& door(int w) { return *room.world(w).Find(kDoorName)->GetComponent<DoorLogic>(); }
 
     PropRoom room;
     std::vector<Bot*> bots_;
@@ -172,6 +226,20 @@ TEST_F(BotTest, AHumanBotCarriesTheKeyToTheGate) {
     ASSERT_TRUE(room.Place(0, {2.0f, 0.0f, 0.0f}));
     ASSERT_TRUE(Play([&] { return Count(0, "gate") > 0; }, 60.0f));
     EXPECT_EQ(room.controller(0).results().at(room.actor(0)), true);
+}
+
+TEST_F(BotTest, AHumanBotOpensAClosedDoorOnItsWay) {
+    Start({0}, FloorWithADoor());
+    ASSERT_TRUE(room.Place(1, kFarAway));
+    ASSERT_TRUE(room.Place(0, {-6.0f, 0.0f, -10.0f}));
+    WallWithADoor();
+    // The only room it has not stood in lies beyond the door.
+    ASSERT_TRUE(Play([&] { return room.local(0)->transform().position().z > kDoorLine + 1.0f; }, 40.0f));
+    room.Relay();
+    for (int w = 0; w < room.size(); ++w) {
+        EXPECT_TRUE(door(w).isOpen) << "world " << w;
+        EXPECT_EQ(door(w).switchedBy(), room.actor(0)) << "world " << w;
+    }
 }
 
 // Eight players: six humans far away and two ghosts, whose bodies stop each other (humans walk
