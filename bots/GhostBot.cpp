@@ -163,6 +163,11 @@ void GhostBot::Think(BotTurn& t) {
     const Engine::Vector3 at = t.me.transform().position();
     explorer_.Visit(at, t.now);
     const Sighting sighting = Choose(t);
+    // Within reach there is no stepping aside (a body in the way may pin it there): it strikes.
+    if (sighting.threat && sighting.threat->seen && Flat(sighting.threat->position, at) < PunchReach) {
+        Hunt(t, *sighting.threat);
+        return;
+    }
     if (sighting.threat && (!sighting.victim || Flat(sighting.victim->position, at) > PunchReach * 2.0f)) {
         StepAside(t, sighting.threat->position);
         return;

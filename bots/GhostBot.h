@@ -5,9 +5,9 @@
 // third, ... of the division's ghosts: a lone ghost too, never all of several) keeps watch by the
 // key where it saw it lying, or else by the main gate where it has to go, and chases no one far
 // from it; the others go on hunting. The human seen with the key in hand is the one hunted first,
-// and one seen with a camera is kept away from, as is everyone while a blow has made it visible. A
-// capture sends it to the jail (the building's has no way out); it hunts again as soon as the match
-// lets it out.
+// and one seen with a camera is kept away from, as is everyone while a blow has made it visible,
+// unless already within reach of a punch. A capture sends it to the jail (the building's has no
+// way out); it hunts again as soon as the match lets it out.
 #pragma once
 
 #include <optional>
