@@ -163,8 +163,8 @@ void GhostBot::Think(BotTurn& t) {
     const Engine::Vector3 at = t.me.transform().position();
     explorer_.Visit(at, t.now);
     const Sighting sighting = Choose(t);
-    // Within reach there is no stepping aside (a body in the way may pin it there): it strikes.
-    if (sighting.threat && sighting.threat->seen && Flat(sighting.threat->position, at) < PunchReach) {
+    // Pressed against it there is no stepping aside (its body pins the ghost in a doorway): it strikes.
+    if (sighting.threat && sighting.threat->seen && Flat(sighting.threat->position, at) < Cornered) {
         Hunt(t, *sighting.threat);
         return;
     }

@@ -6,8 +6,8 @@
 // key where it saw it lying, or else by the main gate where it has to go, and chases no one far
 // from it; the others go on hunting. The human seen with the key in hand is the one hunted first,
 // and one seen with a camera is kept away from, as is everyone while a blow has made it visible,
-// unless already within reach of a punch. A capture sends it to the jail (the building's has no
-// way out); it hunts again as soon as the match lets it out.
+// unless pressed against it. A capture sends it to the jail (the building's has no way out); it
+// hunts again as soon as the match lets it out.
 #pragma once
 
 #include <optional>
@@ -29,6 +29,7 @@ public:
     static constexpr float GuardLeash = 10.0f;  // metres from the gate a guard chases someone
     static constexpr float KeyWorth = 20.0f;    // metres nearer the one seen with the key counts
     static constexpr float CameraBerth = 13.0f;  // a human seen with a camera is kept this far from
+    static constexpr float Cornered = 0.9f;      // metres: two bodies (0.35 m each) touching, near enough
 
     explicit GhostBot(const BotMap& map) : explorer_(map) {}
 
