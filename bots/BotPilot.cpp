@@ -27,6 +27,7 @@ constexpr float kDoorPressWait = 1.0f;
 constexpr float kSidestepTime = 0.6f;
 constexpr float kSameGoal = 1.0f;     // a new goal this close to the old one keeps the path
 constexpr float kResync = 30.0f;      // degrees: the view was turned by something else
+constexpr float kWayBack = 3.0f;      // metres off the walkable floor it still finds its way back from
 constexpr float kGoalBerth = 1.5f;    // metres: someone this near the goal is what it walks to
 constexpr float kClearlyRight = 0.2f;  // metres to the right of the way someone is passed on the left
 constexpr float kLeastBeside = 0.5f;   // metres beside someone a squeezed way must still pass
@@ -71,6 +72,12 @@ float BotPilot::FacingError(const Character& me, const Engine::Vector3& point) {
 
 void BotPilot::FindPath(const Engine::Vector3& from) {
     corners_ = map_.mesh().FindPath(from, *goal_);
+    // Pushed off the walkable floor (into a nook between furniture, say): straight back onto it first.
+    if (corners_.empty() && !map_.mesh().Nearest(from, 1.0f))
+        if (const auto back = map_.mesh().Nearest(from, kWayBack)) {
+            corners_ = map_.mesh().FindPath(*back, *goal_);
+            if (!corners_.empty()) corners_.insert(corners_.begin(), NavigationMesh::Corner{.position = from});
+        }
     next_ = corners_.size() > 1 ? 1 : 0;
     best_ = 1e9f;
     sinceHeadway_ = 0.0f;

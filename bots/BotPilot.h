@@ -2,10 +2,11 @@
 // turns the view with the look axis, and presses the named buttons, exactly as a person's touches
 // would, through the world's virtual input. A door the path passes through is opened with the door
 // button when it is closed and within reach. Someone in its way whom its own world shows close ahead
-// on the way bends its course to pass them: on the side away from them, and keeping to the
-// right when they are straight ahead, so that two bots meeting head on both give way to the same
-// hand. A walk that makes no headway sidesteps and jumps, then looks for a new path, and after a few
-// tries gives up, so its owner can choose another goal.
+// on the way bends its course to pass them: on the side away from them, and keeping to the right
+// when they are straight ahead, so that two bots meeting head on both give way to the same hand.
+// Pushed off the walkable floor, it walks straight back onto it first. A walk that makes no
+// headway sidesteps and jumps, then looks for a new path, and after a few tries gives up, so its
+// owner can choose another goal.
 #pragma once
 
 #include <functional>
