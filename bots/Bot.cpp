@@ -101,5 +101,7 @@ void Bot::Drive(float dt) {
         Think(*me, sinceLook_);
         sinceLook_ = 0.0f;
     }
-    pilot_->Drive(*me, input, doorView_, random_, dt);
+    const std::vector<Engine::Vector3> others =
+        pilot_->walking() ? BotSenses::Near(world(), *me, BotPilot::AvoidAhead) : std::vector<Engine::Vector3>{};
+    pilot_->Drive(*me, input, doorView_, others, random_, dt);
 }

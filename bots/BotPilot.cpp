@@ -27,6 +27,15 @@ constexpr float kDoorPressWait = 1.0f;
 constexpr float kSidestepTime = 0.6f;
 constexpr float kSameGoal = 1.0f;     // a new goal this close to the old one keeps the path
 constexpr float kResync = 30.0f;      // degrees: the view was turned by something else
+constexpr float kWayBack = 3.0f;      // metres off the walkable floor it still finds its way back from
+constexpr float kGoalBerth = 1.5f;    // metres: someone this near the goal is what it walks to
+constexpr float kClearlyRight = 0.2f;  // metres to the right of the way someone is passed on the left
+constexpr float kLeastBeside = 0.5f;   // metres beside someone a squeezed way must still pass
+
+Engine::Vector3 FlatUnit(Engine::Vector3 v) {
+    v.y = 0.0f;
+    return glm::normalize(v);
+}
 
 float Wrap(float degrees) { return std::remainder(degrees, 360.0f); }
 
@@ -63,6 +72,12 @@ float BotPilot::FacingError(const Character& me, const Engine::Vector3& point) {
 
 void BotPilot::FindPath(const Engine::Vector3& from) {
     corners_ = map_.mesh().FindPath(from, *goal_);
+    // Pushed off the walkable floor (into a nook between furniture, say): straight back onto it first.
+    if (corners_.empty() && !map_.mesh().Nearest(from, 1.0f))
+        if (const auto back = map_.mesh().Nearest(from, kWayBack)) {
+            corners_ = map_.mesh().FindPath(*back, *goal_);
+            if (!corners_.empty()) corners_.insert(corners_.begin(), NavigationMesh::Corner{.position = from});
+        }
     next_ = corners_.size() > 1 ? 1 : 0;
     best_ = 1e9f;
     sinceHeadway_ = 0.0f;
@@ -99,6 +114,35 @@ void BotPilot::Unstick(const Doors& doors, Engine::Random& random) {
     corners_.clear();
 }
 
+Engine::Vector3 BotPilot::PassOthers(const Engine::Vector3& at, const Engine::Vector3& way,
+                                     const std::vector<Engine::Vector3>& others) const {
+    const Engine::Vector3 right(way.z, 0.0f, -way.x);
+    const Engine::Vector3* inTheWay = nullptr;
+    float nearest = AvoidAhead;
+    for (const Engine::Vector3& other : others) {
+        if (goal_ && Flat(other, *goal_) < kGoalBerth) continue;
+        const Engine::Vector3 to(other.x - at.x, 0.0f, other.z - at.z);
+        const float ahead = glm::dot(to, way);
+        if (ahead <= 0.0f || ahead >= nearest || std::fabs(glm::dot(to, right)) >= PassBy) continue;
+        inTheWay = &other;
+        nearest = ahead;
+    }
+    if (!inTheWay) return way;
+    // The side away from them; straight ahead, the right. Seen from either of two walkers meeting,
+    // the other stands equally far to the right, so both choose alike and miss each other.
+    const float beside = glm::dot(*inTheWay - at, right);
+    const float first = beside > kClearlyRight ? -1.0f : 1.0f;
+    for (const float side : {first, -first}) {
+        // Squeezed onto the floor where walls stand closer than PassBy.
+        const auto aim = map_.mesh().Nearest(*inTheWay + right * (side * PassBy), PassBy);
+        if (!aim || std::fabs(glm::dot(*aim - *inTheWay, right)) < kLeastBeside || Flat(*aim, at) < 0.01f ||
+            !map_.mesh().Walkable(at, *aim))
+            continue;
+        return FlatUnit(*aim - at);
+    }
+    return way;
+}
+
 void BotPilot::Turn(Character& me, Engine::VirtualInput& input, std::optional<float> wantedYaw, float dt) {
     Engine::CameraRigController* rig = me.cameraController.Get();
     const auto* stick = rig ? rig->GetComponent<Qor::Character::CameraStickInput>() : nullptr;
@@ -116,7 +160,8 @@ void BotPilot::Turn(Character& me, Engine::VirtualInput& input, std::optional<fl
     sinceTurn_ = 0.0f;
 }
 
-void BotPilot::Drive(Character& me, Engine::VirtualInput& input, const Doors& doors, Engine::Random& random, float dt) {
+void BotPilot::Drive(Character& me, Engine::VirtualInput& input, const Doors& doors,
+                     const std::vector<Engine::Vector3>& others, Engine::Random& random, float dt) {
     for (const std::string& button : held_) input.ReleaseButton(button, Source);
     held_.clear();
     doorWait_ -= dt;
@@ -145,9 +190,7 @@ void BotPilot::Drive(Character& me, Engine::VirtualInput& input, const Doors& do
         sidestep_ -= dt;
         way = sideway_;
     } else if (toward && Flat(at, *toward) > 0.01f) {
-        way = *toward - at;
-        way.y = 0.0f;
-        way = glm::normalize(way);
+        way = PassOthers(at, FlatUnit(*toward - at), others);
     }
     // The stick moves along the view: forward is the rig's yaw.
     const float yaw = me.cameraController ? glm::radians(me.cameraController->yaw()) : 0.0f;

@@ -78,6 +78,22 @@ bool BotSenses::InSight(Engine::World& world, const Engine::Vector3& eye, const 
     return false;
 }
 
+std::vector<Engine::Vector3> BotSenses::Near(Engine::World& world, Character& me, float reach) {
+    std::vector<Engine::Vector3> near;
+    const Engine::Camera* camera = me.characterCamera.Get();
+    if (!camera) return near;
+    const Engine::PhysicsWorld& physics = world.Local<Engine::PhysicsWorld>();
+    const Engine::Vector3 at = me.transform().position();
+    for (Character* c : Character::Characters()) {
+        if (c == &me || c->IsDead() || !c->Soul) continue;
+        const Engine::Vector3 there = c->transform().position();
+        if (Flat(there, at) < reach && physics.LayersCollide(me.gameObject().layer(), c->gameObject().layer()) &&
+            Shown(world, *camera, EyeOf(me), *c))
+            near.push_back(there);
+    }
+    return near;
+}
+
 void BotSenses::Look(Engine::World& world, Character& me, float now, Engine::Random& random) {
     for (Contact& c : contacts_) c.seen = false;
     std::erase_if(contacts_, [&](const Contact& c) { return now - c.time > skill_.memory; });

@@ -67,6 +67,10 @@ public:
     const std::optional<Contact>& candle() const { return candle_; }
     // The prop at that place turned out to be gone.
     void Forget(const PropLogic* prop);
+    // Where the living characters its camera shows now, within `reach` of `me`, stand, of those whose
+    // bodies stop its own (humans walk through each other): the ones its pilot steers round. Looked
+    // at every frame, not only at the mind's looks.
+    static std::vector<Engine::Vector3> Near(Engine::World& world, Qor::Character::Character& me, float reach);
     // No wall stands between the eye and the point.
     static bool InSight(Engine::World& world, const Engine::Vector3& eye, const Engine::Vector3& point);
 

@@ -1,6 +1,9 @@
 #include "bots/GhostBot.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include <glm/geometric.hpp>
 
@@ -14,6 +17,7 @@
 #include "characters/Character.h"
 #include "characters/GhostSoul.h"
 #include "match/ActionButtons.h"
+#include "match/TeamDivision.h"
 #include "match/ZuzidUrozManager.h"
 #include "platform/core/Random.h"
 #include "world/PropLogic.h"
@@ -59,8 +63,14 @@ bool GhostBot::KeepAwayFromCandle(BotTurn& t) {
 
 bool GhostBot::Guarding(BotTurn& t) {
     if (t.match.GhostState() < ZuzidUrozState::ReleaseKey) return false;
-    if (!guard_) guard_ = t.random.value() < GuardShare;
+    if (!guard_) guard_ = OnWatch(t);
     return *guard_;
+}
+
+bool GhostBot::OnWatch(const BotTurn& t) {
+    const std::vector<std::int32_t>& ghosts = t.world.Local<TeamDivision>().ghostIds();
+    const auto place = std::find(ghosts.begin(), ghosts.end(), t.me.ID());
+    return place != ghosts.end() && (place - ghosts.begin()) % 2 == 0;
 }
 
 bool GhostBot::CarriesKey(const BotSenses::Contact& c) {
@@ -153,6 +163,11 @@ void GhostBot::Think(BotTurn& t) {
     const Engine::Vector3 at = t.me.transform().position();
     explorer_.Visit(at, t.now);
     const Sighting sighting = Choose(t);
+    // Pressed against it there is no stepping aside (its body pins the ghost in a doorway): it strikes.
+    if (sighting.threat && sighting.threat->seen && Flat(sighting.threat->position, at) < Cornered) {
+        Hunt(t, *sighting.threat);
+        return;
+    }
     if (sighting.threat && (!sighting.victim || Flat(sighting.victim->position, at) > PunchReach * 2.0f)) {
         StepAside(t, sighting.threat->position);
         return;

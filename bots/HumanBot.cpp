@@ -1,5 +1,6 @@
 #include "bots/HumanBot.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/geometric.hpp>
@@ -127,6 +128,7 @@ void HumanBot::Take(BotTurn& t, const Engine::Vector3& where, const PropLogic* p
     t.pilot.GoTo(where, 0.3f);
     if (t.pilot.gaveUp()) {
         t.senses.Forget(prop);
+        leftAlone_.emplace_back(prop, t.now + LeaveAlone);
         t.pilot.Stop();
         return;
     }
@@ -144,7 +146,10 @@ bool HumanBot::FetchProp(BotTurn& t, const PropLogic* held) {
     const Engine::Vector3 at = t.me.transform().position();
     const BotSenses::KnownProp* best = nullptr;
     float bestScore = 1e9f;
+    std::erase_if(leftAlone_, [&](const auto& left) { return left.second <= t.now; });
     for (const BotSenses::KnownProp& known : t.senses.props()) {
+        if (std::any_of(leftAlone_.begin(), leftAlone_.end(), [&](const auto& left) { return left.first == known.prop.Get(); }))
+            continue;
         const float way = Flat(known.position, at);
         const float score = known.kind == PropType::Key ? -1e6f : held ? 1e9f : way - Worth(known.kind);
         if (score < bestScore && (known.kind == PropType::Key || (!held && Worth(known.kind) > 0.0f))) {

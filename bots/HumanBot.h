@@ -3,13 +3,16 @@
 //   - a ghost seen or heard: light a held candle when it is within the blinding reach, raise a
 //     held camera at it when in view and nothing stands between, else run away from it;
 //   - the key seen lying (or on the map from daybreak): drop what it holds beside it and take it;
-//   - empty hands: the nearest prop it has seen, a camera before a candle before a cross;
+//   - empty hands: the nearest prop it has seen, a camera before a candle before a cross (one it
+//     found no way to is left alone for a while);
 //   - now and then: watch a surveillance console for a few seconds, or stand by a wind chime;
 //   - far from its team: back to the nearest teammate on the map;
 //   - otherwise the rooms it has not been in for the longest time.
 #pragma once
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "bots/BotExplorer.h"
 #include "platform/core/Math.h"
@@ -30,6 +33,7 @@ public:
     static constexpr float WatchTime = 4.0f;
     static constexpr float StandTime = 5.0f;     // at a wind chime
     static constexpr float KeyBerth = 3.0f;      // what it holds is dropped this far from the key
+    static constexpr float LeaveAlone = 30.0f;   // seconds a prop it found no way to is not gone for
 
     explicit HumanBot(const BotMap& map) : explorer_(map) {}
 
@@ -58,4 +62,6 @@ private:
     float watchUntil_ = 0.0f;
     float nextTeamLook_ = 0.0f;
     std::optional<Engine::Vector3> teamGoal_;
+    // Props it found no way to, and the round time until which it leaves each alone.
+    std::vector<std::pair<const PropLogic*, float>> leftAlone_;
 };

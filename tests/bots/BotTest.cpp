@@ -1,6 +1,7 @@
 // Bots on a small floor of the bare scene, several client worlds on the loopback service, stepped
 // frame by frame: a human bot finds a prop and takes it, photographs a ghost in view and not one
-// behind a wall, and carries the key to the main gate; a ghost bot finds a human and punches it.
+// behind a wall, and carries the key to the main gate; a ghost bot finds a human and punches it;
+// a human bot opens a closed door on its way; two bots meeting head on in a corridor pass each other.
 // The other players stand idle; only the bots' worlds get bots.
 #include <gtest/gtest.h>
 
@@ -12,15 +13,20 @@
 #include "bots/BotMap.h"
 #include "characters/Character.h"
 #include "characters/StatusProcessor.h"
+#include "content/DoorSwing.h"
 #include "foundation/GameUtil.h"
 #include "foundation/MatchJournal.h"
 #include "match/BareMatchScene.h"
 #include "match/ZuzidUrozManager.h"
 #include "match/ZuzidUrozMode.h"
 #include "navigation/BareSceneLayout.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/Component.h"
+#include "platform/kits/touch/VirtualInput.h"
 #include "platform/net/NetworkView.h"
 #include "platform/physics/BoxCollider.h"
 #include "tests/world/PropRoom.h"
+#include "world/DoorLogic.h"
 
 using Qor::Character::Character;
 
@@ -40,11 +46,51 @@ BuildingLayout SmallFloor() {
 
 const Engine::Vector3 kFarAway{40.0f, 0.0f, 40.0f};  // out of everyone's sight and hearing
 
+// A corridor of 20 by 2.4 metres along x in the south of the floor, clear of the props' row, in
+// two halves.
+BuildingLayout Corridor() {
+    BuildingLayout layout;
+    layout.name = "Corridor";
+    layout.bounds = {{-10.0f, -9.2f}, {10.0f, -6.8f}};
+    layout.areas = {{.name = "West", .rect = {{-10.0f, -9.2f}, {0.0f, -6.8f}}},
+                    {.name = "East", .rect = {{0.0f, -9.2f}, {10.0f, -6.8f}}}};
+    return layout;
+}
+
+// The small floor cut by a wall along x at z = -6, with a door in the middle of it.
+constexpr float kDoorLine = -6.0f;
+constexpr const char* kDoorName = "Door_South";
+
+BuildingLayout FloorWithADoor() {
+    BuildingLayout layout;
+    layout.name = "FloorWithADoor";
+    layout.bounds = {{-12.0f, -12.0f}, {12.0f, 12.0f}};
+    layout.areas = {{.name = "South", .rect = {{-12.0f, -12.0f}, {12.0f, kDoorLine}}},
+                    {.name = "North", .rect = {{-12.0f, kDoorLine}, {12.0f, 12.0f}}}};
+    layout.walls = {{.name = "Cross", .from = {-12.0f, kDoorLine}, .to = {12.0f, kDoorLine}}};
+    layout.openings = {{.kind = OpeningKind::Door, .name = kDoorName, .at = {0.0f, kDoorLine}, .width = 1.6f}};
+    return layout;
+}
+
+// The match window's door button, which the test scene's window lacks: the virtual button "Door"
+// uses the door the local character stands at.
+class DoorButton final : public Engine::Component {
+public:
+    explicit DoorButton(Engine::GameObject& owner) : Component(owner) {}
+    void Update() override {
+        Character* local = Character::Local();
+        if (local && world().Local<Engine::VirtualInput>().GetButtonDown(BotPilot::DoorButton)) local->OnUseDoor();
+    }
+};
+
 class BotTest : public ::testing::Test {
 protected:
-    // Client 0 is a human, client 1 the ghost; `bots` names the clients a bot plays.
-    void Start(std::vector<int> bots, BuildingLayout layout = SmallFloor()) {
-        ASSERT_TRUE(room.Start({1}, {{0}, {-1}, {-1}}));
+    explicit BotTest(int clients = 2) : room(clients, 61), seen_(static_cast<std::size_t>(clients)) {}
+
+    // By default client 0 is a human, client 1 the ghost; `bots` names the clients a bot plays.
+    void Start(std::vector<int> bots, BuildingLayout layout = SmallFloor(), std::vector<int> ghosts = {1},
+               std::vector<std::vector<int>> teams = {{0}, {-1}, {-1}}) {
+        ASSERT_TRUE(room.Start(ghosts, teams));
         for (int w = 0; w < room.size(); ++w) room.In(w, [] { MatchJournal::Current().SetEnabled(true); });
         const auto map = std::make_shared<const BotMap>(std::move(layout));
         for (int i : bots)
@@ -92,9 +138,32 @@ protected:
             });
     }
 
-    PropRoom room{2, 61};
+    // FloorWithADoor's wall and its closed door in every world, as the building places them (the
+    // door's blocking solid first, then its reach zone), and the door button.
+    void WallWithADoor() {
+        Wall({-6.4f, 0.0f, kDoorLine}, {11.2f, 3.0f, 0.3f});
+        Wall({6.4f, 0.0f, kDoorLine}, {11.2f, 3.0f, 0.3f});
+        for (int w = 0; w < room.size(); ++w)
+            room.In(w, [&] {
+                Engine::World& world = room.world(w);
+                world.BeginConstruction();
+                Engine::GameObject& door = world.CreateObject(kDoorName);
+                door.transform().SetPosition({0.0f, 0.0f, kDoorLine});
+                door.AddComponent<Engine::BoxCollider>(
+                    Engine::BoxColliderDesc{.size = {1.6f, 2.4f, 0.3f}, .center = {0.0f, 1.2f, 0.0f}});
+                door.AddComponent<Engine::BoxCollider>(
+                    Engine::BoxColliderDesc{.size = {1.6f, 2.4f, 3.0f}, .center = {0.0f, 1.2f, 0.0f}, .isTrigger = true});
+                door.AddComponent<Engine::Animator>(DoorSwing::Controller(world));
+                DoorLogic::Attach(door, DoorLogic::FirstViewId);
+                world.CreateObject("DoorButton").AddComponent<DoorButton>();
+                world.EndConstruction();
+            });
+    }
+    DoorLogic& door(int w) { return *room.world(w).Find(kDoorName)->GetComponent<DoorLogic>(); }
+
+    PropRoom room;
     std::vector<Bot*> bots_;
-    std::vector<std::vector<MatchJournal::Entry>> seen_ = std::vector<std::vector<MatchJournal::Entry>>(2);
+    std::vector<std::vector<MatchJournal::Entry>> seen_;
 };
 
 TEST_F(BotTest, AHumanBotFindsAPropAndTakesIt) {
@@ -157,6 +226,56 @@ TEST_F(BotTest, AHumanBotCarriesTheKeyToTheGate) {
     ASSERT_TRUE(room.Place(0, {2.0f, 0.0f, 0.0f}));
     ASSERT_TRUE(Play([&] { return Count(0, "gate") > 0; }, 60.0f));
     EXPECT_EQ(room.controller(0).results().at(room.actor(0)), true);
+}
+
+TEST_F(BotTest, AHumanBotOpensAClosedDoorOnItsWay) {
+    Start({0}, FloorWithADoor());
+    ASSERT_TRUE(room.Place(1, kFarAway));
+    ASSERT_TRUE(room.Place(0, {-6.0f, 0.0f, -10.0f}));
+    WallWithADoor();
+    // The only room it has not stood in lies beyond the door.
+    ASSERT_TRUE(Play([&] { return room.local(0)->transform().position().z > kDoorLine + 1.0f; }, 40.0f));
+    room.Relay();
+    for (int w = 0; w < room.size(); ++w) {
+        EXPECT_TRUE(door(w).isOpen) << "world " << w;
+        EXPECT_EQ(door(w).switchedBy(), room.actor(0)) << "world " << w;
+    }
+}
+
+// Eight players: six humans far away and two ghosts, whose bodies stop each other (humans walk
+// through each other).
+class BotCorridorTest : public BotTest {
+protected:
+    BotCorridorTest() : BotTest(8) {}
+};
+
+TEST_F(BotCorridorTest, TwoBotsWalkingTowardEachOtherPassWithoutStalling) {
+    Start({6, 7}, Corridor(), {6, 7}, {{0, 1}, {2, 3}, {4, 5}});
+    for (int i = 0; i < 6; ++i) ASSERT_TRUE(room.Place(i, kFarAway));
+    ReleaseGhosts();
+    // Each explores the half it has not stood in, at the other end: they meet head on in the middle.
+    ASSERT_TRUE(room.Place(6, {-8.0f, 0.0f, -8.0f}));
+    ASSERT_TRUE(room.Place(7, {8.0f, 0.0f, -8.0f}));
+    Wall({0.0f, 0.0f, -6.65f}, {20.0f, 3.0f, 0.3f});
+    Wall({0.0f, 0.0f, -9.35f}, {20.0f, 3.0f, 0.3f});
+    // Through: each 2.5 m beyond the middle, short of the 2 m within which it takes its goal as reached.
+    constexpr float kThrough = 2.5f;
+    const auto x = [&](int i) { return room.local(i)->transform().position().x; };
+    // x of each bot every half second: each half second it gets on by half a metre or more (at a
+    // run it does about 2) until it is through.
+    std::vector<std::vector<float>> xs(2);
+    int frame = 0;
+    ASSERT_TRUE(Play([&] {
+        if (frame++ % 30 == 0)
+            for (int i = 0; i < 2; ++i) xs[static_cast<std::size_t>(i)].push_back(x(6 + i));
+        return x(6) > kThrough && x(7) < -kThrough;
+    }, 20.0f));
+    for (int i = 0; i < 2; ++i) {
+        const std::vector<float>& at = xs[static_cast<std::size_t>(i)];
+        const float way = i == 0 ? 1.0f : -1.0f;
+        for (std::size_t s = 1; s < at.size() && at[s - 1] * way < kThrough; ++s)
+            EXPECT_GT((at[s] - at[s - 1]) * way, 0.5f) << "bot " << i << " in half second " << s;
+    }
 }
 
 }  // namespace
