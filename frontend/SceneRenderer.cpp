@@ -322,8 +322,8 @@ void SceneRenderer::DrawCamera(Engine::World& world, const Engine::Camera& camer
     const glm::mat4 viewProjection =
         ViewProjection(camera, static_cast<float>(width) / static_cast<float>(std::max(height, 1)));
     shader_.SetView(viewProjection, eye);
-    shader_.SetLook(LookOf(camera), {static_cast<float>(width), static_cast<float>(height)},
-                    world.time().unscaledTime);
+    const Engine::ScreenLook look = LookOf(camera);
+    shader_.SetLook(look, {static_cast<float>(width), static_cast<float>(height)}, world.time().unscaledTime);
 
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
@@ -354,9 +354,11 @@ void SceneRenderer::DrawCamera(Engine::World& world, const Engine::Camera& camer
         ++stats_.singles;
     }
     if (!screens.empty()) {
-        // The pictures face the viewer from either winding; the scene's shader comes back after.
+        // The pictures face the viewer from either winding, graded as the scene around them; the
+        // scene's shader comes back after.
         glDisable(GL_CULL_FACE);
-        for (const ShownScreen& screen : screens) pictureShader_.Draw(viewProjection, screen.face, screen.picture->texture());
+        for (const ShownScreen& screen : screens)
+            pictureShader_.Draw(viewProjection, screen.face, screen.picture->texture(), look);
         glEnable(GL_CULL_FACE);
         shader_.Use();
         stats_.drawCalls += static_cast<int>(screens.size());

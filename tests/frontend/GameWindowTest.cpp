@@ -17,6 +17,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderTexture.h"
+#include "platform/render/ScreenFilter.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
@@ -190,9 +191,16 @@ TEST_F(GameWindowTest, AWatchedCamerasPictureFillsTheScreenBetweenBlackBars) {
     EXPECT_GT(back.rgb[left + 2], 200) << "the player's camera is not seen again";
 }
 
+// A look that keeps only the green of what is seen.
+class GreenLook final : public Engine::ScreenFilter {
+public:
+    using ScreenFilter::ScreenFilter;
+    Engine::ScreenLook look() const override { return {.tint = {0.0f, 1.0f, 0.0f, 1.0f}}; }
+};
+
 // A console's screen, a green box 2 m ahead, shows what its camera sees while it is in view: the
 // camera, its object inactive, looks at the lit end of the wall, so the middle of the screen's face
-// is grey and lit. Its picture is drawn again only a few times a second, not at all once the
+// is grey and lit, and graded by the player's look. Its picture is drawn again only a few times a second, not at all once the
 // player looks away, and without a camera the box is its own green again (dark, beyond the lamp).
 TEST_F(GameWindowTest, AConsolesScreenShowsItsCamerasPictureWhileInView) {
     Engine::CameraScreen* screen = nullptr;
@@ -223,6 +231,21 @@ TEST_F(GameWindowTest, AConsolesScreenShowsItsCamerasPictureWhileInView) {
     EXPECT_NEAR(shown[0], shown[1], 8) << "the green box shows instead of the grey wall";
     EXPECT_NEAR(shown[0], shown[2], 8) << "the picture shows the sky, not the wall";
     EXPECT_GT(shown[0], 40) << "the lamp's end of the wall is not in the picture";
+
+    // The player's look grades the picture as it grades the scene around it.
+    Engine::GameObject* player = nullptr;
+    {
+        Engine::World::Scope scope(world_);
+        player = &Engine::Camera::main()->gameObject();
+        player->AddComponent<GreenLook>();
+    }
+    const std::array<int, 3> green = middleOfFace(Frames(1));
+    EXPECT_GT(green[1], 40);
+    EXPECT_LT(green[0] + green[2], 10) << "the picture is not seen through the player's look";
+    {
+        Engine::World::Scope scope(world_);
+        player->GetComponent<GreenLook>()->SetEnabled(false);
+    }
 
     int drawn = 0;
     for (int i = 0; i < 60; ++i) {
