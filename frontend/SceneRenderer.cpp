@@ -203,8 +203,8 @@ void SceneRenderer::Draw(Engine::World& world, int width, int height) {
         DrawCamera(world, *camera, items, width, height, !drawn, screens);
         drawn = true;
     }
-    if (!drawn) screens_.clear();
     if (!drawn) {
+        screens_.clear();
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
