@@ -12,6 +12,7 @@
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
+#include "platform/render/CameraScreen.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
@@ -233,6 +234,7 @@ private:
             SolidBox(Child(zone, "Desk", {0.0f, kDeskSize.y / 2.0f, 0.0f}), kDeskSize, materials_.desk);
             GameObject& screen = Child(zone, "Screen", {0.0f, kDeskSize.y + 0.3f, 0.2f});
             Box(screen, {0.9f, 0.55f, 0.06f}, materials_.screen);
+            screen.AddComponent<Engine::CameraScreen>();  // its console puts its camera on it
             building_.consoles.push_back({zone, c.camera});
         }
     }

@@ -18,6 +18,8 @@ public:
     // Copies the picture into the rectangle of the screen's frame buffer (x, y from the bottom
     // left), filtered, and binds the screen's frame buffer.
     void CopyTo(int x, int y, int width, int height) const;
+    // The colour texture, to draw the picture with.
+    GLuint texture() const { return colour_; }
     int width() const { return width_; }
     int height() const { return height_; }
 

@@ -11,6 +11,7 @@
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
+#include "platform/render/CameraScreen.h"
 #include "platform/render/Frustum.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
@@ -28,6 +29,9 @@ bool SameMesh(const Engine::Mesh& a, const Engine::Mesh& b) {
 }
 
 bool Opaque(const Engine::Color& c) { return c.a >= 0.999f; }
+
+// Frame times summed in floats fall a little short of round figures.
+constexpr float kTimeSlack = 1e-3f;
 
 // A skinned part takes the pose of the state of the animator above it (a character's model).
 glm::mat4 Posed(Engine::Renderer& r, const glm::mat4& model) {
@@ -185,14 +189,22 @@ void SceneRenderer::Draw(Engine::World& world, int width, int height) {
     const RenderTarget* watched = DrawTargets(world, cameras, items);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
-    // A watched picture takes the screen in place of the screen's cameras.
+    // A watched picture takes the screen in place of the screen's cameras. The first of those
+    // shows the scene's screens; their pictures are drawn before it, each into its own target.
     bool drawn = false;
     for (Engine::Camera* camera : cameras) {
         if (watched || camera->targetTexture()) continue;
-        DrawCamera(world, *camera, items, width, height, !drawn);
+        std::vector<ShownScreen> screens;
+        if (!drawn) {
+            screens = DrawScreens(world, *camera, items);
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glViewport(0, 0, width, height);
+        }
+        DrawCamera(world, *camera, items, width, height, !drawn, screens);
         drawn = true;
     }
     if (!drawn) {
+        screens_.clear();
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
@@ -221,6 +233,54 @@ const RenderTarget* SceneRenderer::DrawTargets(Engine::World& world, const std::
     return first;
 }
 
+std::vector<SceneRenderer::ShownScreen> SceneRenderer::DrawScreens(Engine::World& world, const Engine::Camera& viewer,
+                                                                   const std::vector<Item>& items) {
+    const float now = world.time().unscaledTime;
+    const Engine::Frustum frustum = viewer.frustum();
+    const Engine::Vector3 eye = viewer.transform().position();
+    std::map<const Engine::CameraScreen*, ScreenPicture> kept;
+    std::vector<ShownScreen> shown;
+    for (Engine::CameraScreen* screen : world.FindObjectsOfType<Engine::CameraScreen>()) {
+        const Engine::Camera* camera = screen->camera.Get();
+        const Engine::Renderer* box = screen->GetComponent<Engine::Renderer>();
+        if (!camera || !box || !box->enabled() || !viewer.DrawsLayer(screen->gameObject().layer())) continue;
+        const Engine::Bounds bounds = box->bounds();
+        if (glm::distance(glm::clamp(eye, bounds.min(), bounds.max()), eye) > kScreenReach ||
+            !frustum.Intersects(bounds))
+            continue;
+        // Only its face toward local -z shows the picture: the viewer must stand on that side.
+        const glm::mat4 model = WorldMatrix(screen->transform());
+        const Engine::Bounds& local = box->mesh().bounds;
+        const Engine::Vector3 facePoint = local.center - Engine::Vector3(0.0f, 0.0f, local.extents.z);
+        const Engine::Vector3 faceWorld(model * glm::vec4(facePoint, 1.0f));
+        const Engine::Vector3 outward(model * glm::vec4(0.0f, 0.0f, -1.0f, 0.0f));
+        if (glm::dot(eye - faceWorld, outward) <= 0.0f) continue;
+
+        const float aspect = camera->aspect();
+        const int width = std::max(1, static_cast<int>(std::lround(kScreenHeight * aspect)));
+        ScreenPicture picture = std::move(screens_[screen]);
+        const bool fresh = !picture.target || picture.target->width() != width;
+        if (fresh) picture.target = std::make_unique<RenderTarget>(width, kScreenHeight);
+        if (fresh || now - picture.drawnAt >= kScreenRefresh - kTimeSlack) {
+            picture.target->Bind();
+            DrawCamera(world, *camera, items, width, kScreenHeight, true);
+            picture.drawnAt = now;
+            ++stats_.screensDrawn;
+        }
+        // The picture at its camera's proportions, as large as the face allows, a rim of the box
+        // left round it. 2 mm before the face, so that the depth test keeps it in front.
+        const float halfHeight = std::min(local.extents.y * 0.9f, local.extents.x * 0.92f / aspect);
+        const glm::mat4 face = model *
+                               glm::translate(glm::mat4(1.0f), facePoint - Engine::Vector3(0.0f, 0.0f, 0.002f)) *
+                               glm::scale(glm::mat4(1.0f), {halfHeight * aspect, halfHeight, 1.0f});
+        shown.push_back({face, picture.target.get()});
+        kept.emplace(screen, std::move(picture));
+    }
+    screens_ = std::move(kept);  // the unseen ones let go of their pictures
+    stats_.screensShown = static_cast<int>(shown.size());
+    return shown;
+}
+
 void SceneRenderer::ShowWatched(const RenderTarget& watched, int width, int height) {
     const float scale = std::min(static_cast<float>(width) / static_cast<float>(watched.width()),
                                  static_cast<float>(height) / static_cast<float>(watched.height()));
@@ -238,7 +298,8 @@ std::unique_ptr<RenderTarget> SceneRenderer::TargetFor(const Engine::RenderTextu
 }
 
 void SceneRenderer::DrawCamera(Engine::World& world, const Engine::Camera& camera,
-                               const std::vector<Item>& items, int width, int height, bool first) {
+                               const std::vector<Item>& items, int width, int height, bool first,
+                               const std::vector<ShownScreen>& screens) {
     if (first) {
         const Engine::Color& bg = camera.backgroundColor();
         glClearColor(bg.r, bg.g, bg.b, 1.0f);
@@ -258,10 +319,11 @@ void SceneRenderer::DrawCamera(Engine::World& world, const Engine::Camera& camer
         return glm::distance(a.position, eye) - a.range < glm::distance(b.position, eye) - b.range;
     });
     shader_.Use();
-    shader_.SetView(
-        ViewProjection(camera, static_cast<float>(width) / static_cast<float>(std::max(height, 1))), eye);
-    shader_.SetLook(LookOf(camera), {static_cast<float>(width), static_cast<float>(height)},
-                    world.time().unscaledTime);
+    const glm::mat4 viewProjection =
+        ViewProjection(camera, static_cast<float>(width) / static_cast<float>(std::max(height, 1)));
+    shader_.SetView(viewProjection, eye);
+    const Engine::ScreenLook look = LookOf(camera);
+    shader_.SetLook(look, {static_cast<float>(width), static_cast<float>(height)}, world.time().unscaledTime);
 
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
@@ -290,6 +352,16 @@ void SceneRenderer::DrawCamera(Engine::World& world, const Engine::Camera& camer
         }
         DrawMesh(ShapeMesh(item.renderer->mesh()), item.model, item.color, item.bounds);
         ++stats_.singles;
+    }
+    if (!screens.empty()) {
+        // The pictures face the viewer from either winding, graded as the scene around them; the
+        // scene's shader comes back after.
+        glDisable(GL_CULL_FACE);
+        for (const ShownScreen& screen : screens)
+            pictureShader_.Draw(viewProjection, screen.face, screen.picture->texture(), look);
+        glEnable(GL_CULL_FACE);
+        shader_.Use();
+        stats_.drawCalls += static_cast<int>(screens.size());
     }
     // See-through parts last, farthest first, over the depth of the solid ones.
     std::stable_sort(seeThrough.begin(), seeThrough.end(), [&](const Item* a, const Item* b) {

@@ -7,7 +7,8 @@
 // merged ones go nearest first, and each is lit only by the lights that reach its box, which keeps
 // the software renderer's per-pixel work small. A camera with a target texture (a surveillance
 // camera, active only while watched) draws into a frame buffer of its own, and that picture takes the
-// screen in place of the screen's cameras.
+// screen in place of the screen's cameras. A screen of the scene (CameraScreen: a console's monitor)
+// in view shows its camera's picture, drawn small and a few times a second.
 #pragma once
 
 #include <cstdint>
@@ -17,12 +18,14 @@
 #include <vector>
 
 #include "frontend/GpuMesh.h"
+#include "frontend/PictureShader.h"
 #include "frontend/RenderTarget.h"
 #include "frontend/SceneShader.h"
 #include "platform/render/Mesh.h"
 
 namespace Engine {
 class Camera;
+class CameraScreen;
 class Material;
 class RenderTexture;
 class Renderer;
@@ -44,6 +47,8 @@ struct SceneStats {
     int vertices = 0;      // vertices lit, in all the draws
     int lightsPerDraw = 0; // the most lights one draw was lit by
     int batchUploads = 0;  // times the merged buffers were rebuilt, since the start
+    int screensShown = 0;  // screens of the scene showing their camera's picture
+    int screensDrawn = 0;  // of them, the ones whose picture was drawn again this frame
 };
 
 class SceneRenderer {
@@ -51,6 +56,12 @@ public:
     // Frames a renderer stays unchanged before it joins the merged buffers.
     static constexpr int kStillFrames = 30;
     static constexpr float kCell = 12.0f;
+    // A screen's picture is this many pixels high (as wide as its camera's proportions make it),
+    // drawn again after kScreenRefresh seconds of the world's time while the screen is in view
+    // and within kScreenReach metres; farther or unseen screens keep their plain colour.
+    static constexpr int kScreenHeight = 96;
+    static constexpr float kScreenRefresh = 0.2f;
+    static constexpr float kScreenReach = 20.0f;
 
     SceneRenderer();
     ~SceneRenderer();
@@ -86,11 +97,24 @@ private:
         std::unique_ptr<GpuMesh> mesh;
     };
     using MeshKey = std::tuple<int, float, float, float, float, float, float>;
+    struct ScreenPicture {
+        std::unique_ptr<RenderTarget> target;
+        float drawnAt = 0.0f;  // the world's unscaled time
+    };
+    struct ShownScreen {
+        glm::mat4 face;  // the picture's square -1..1 on the screen's face
+        const RenderTarget* picture;
+    };
 
     std::vector<Item> Gather(Engine::World& world);
     void RebuildBatches(const std::vector<Item>& items);
+    // The camera's picture into the bound frame buffer, with the screens' pictures, if any, on
+    // their faces.
     void DrawCamera(Engine::World& world, const Engine::Camera& camera, const std::vector<Item>& items,
-                    int width, int height, bool first);
+                    int width, int height, bool first, const std::vector<ShownScreen>& screens = {});
+    // The screens the viewer sees, their pictures drawn again where due.
+    std::vector<ShownScreen> DrawScreens(Engine::World& world, const Engine::Camera& viewer,
+                                         const std::vector<Item>& items);
     const GpuMesh& ShapeMesh(const Engine::Mesh& mesh);
     // Draws the cameras with a target texture (a surveillance camera being watched) into their
     // frame buffers; the first of them, or null.
@@ -110,10 +134,12 @@ private:
     std::vector<SceneLight> reaching_;
 
     SceneShader shader_;
+    PictureShader pictureShader_;
     std::map<const Engine::Renderer*, Tracked> tracked_;
     std::vector<Batch> batches_;
     std::map<MeshKey, std::unique_ptr<GpuMesh>> shapes_;
     std::map<const Engine::RenderTexture*, std::unique_ptr<RenderTarget>> targets_;  // drawn last frame
+    std::map<const Engine::CameraScreen*, ScreenPicture> screens_;  // the screens shown last frame
     SceneStats stats_;
 };
 

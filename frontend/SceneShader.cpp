@@ -85,38 +85,10 @@ void main() {
 }
 )";
 
-GLuint Compile(GLenum kind, const char* source) {
-    const GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok == GL_TRUE) return shader;
-    char log[2048] = {};
-    glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
-    glDeleteShader(shader);
-    throw std::runtime_error(std::string("scene shader does not compile: ") + log);
-}
 
 }  // namespace
 
-SceneShader::SceneShader() {
-    const GLuint vertex = Compile(GL_VERTEX_SHADER, kVertex);
-    const GLuint fragment = Compile(GL_FRAGMENT_SHADER, kFragment);
-    program_ = glCreateProgram();
-    glAttachShader(program_, vertex);
-    glAttachShader(program_, fragment);
-    glLinkProgram(program_);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    GLint ok = GL_FALSE;
-    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-    if (ok != GL_TRUE) {
-        char log[2048] = {};
-        glGetProgramInfoLog(program_, sizeof(log), nullptr, log);
-        glDeleteProgram(program_);
-        throw std::runtime_error(std::string("scene shader does not link: ") + log);
-    }
+SceneShader::SceneShader() : program_(kVertex, kFragment, "scene shader") {
     model_ = Uniform("uModel");
     viewProjection_ = Uniform("uViewProjection");
     eye_ = Uniform("uEye");
@@ -136,11 +108,11 @@ SceneShader::SceneShader() {
     time_ = Uniform("uTime");
 }
 
-SceneShader::~SceneShader() { glDeleteProgram(program_); }
+SceneShader::~SceneShader() = default;
 
-GLint SceneShader::Uniform(const char* name) const { return glGetUniformLocation(program_, name); }
+GLint SceneShader::Uniform(const char* name) const { return program_.Uniform(name); }
 
-void SceneShader::Use() const { glUseProgram(program_); }
+void SceneShader::Use() const { program_.Use(); }
 
 void SceneShader::SetView(const glm::mat4& viewProjection, const Engine::Vector3& eye) {
     glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "frontend/Gl.h"
+#include "frontend/ShaderProgram.h"
 #include "platform/core/Math.h"
 #include "platform/render/ScreenFilter.h"
 
@@ -41,7 +42,7 @@ public:
 private:
     GLint Uniform(const char* name) const;
 
-    GLuint program_ = 0;
+    ShaderProgram program_;
     GLint model_, viewProjection_, eye_, color_, lightCount_, lightPositions_, lightColors_;
     GLint tint_, brightness_, saturation_, noise_, vignette_, edge_, fogDistance_, fogColor_, screen_, time_;
 };

@@ -7,6 +7,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/CameraScreen.h"
 #include "platform/tween/TweenManager.h"
 #include "world/ConsoleWindow.h"
 #include "world/MonitorManager.h"
@@ -21,6 +23,13 @@ void MonitorTrigger::Start() {
         return;
     }
     inert_ = false;
+    ShowOnScreen();
+}
+
+void MonitorTrigger::ShowOnScreen() {
+    Engine::CameraScreen* screen = gameObject().GetComponentInChildren<Engine::CameraScreen>(true);
+    const Engine::GameObject* camera = MonitorManager::Instance()->Camera(monitorIndex);
+    if (screen && camera) screen->camera = camera->GetComponent<Engine::Camera>();
 }
 
 ConsoleWindow* MonitorTrigger::Window() const { return world().FindObjectOfType<ConsoleWindow>(true); }
@@ -42,6 +51,7 @@ void MonitorTrigger::ChangeCamera() {
     const MonitorManager* manager = MonitorManager::Instance();
     if (inert_ || !manager) return;
     monitorIndex = monitorIndex % manager->MonitorCount() + 1;
+    ShowOnScreen();
     UseCamera();
 }
 

@@ -1,6 +1,7 @@
 // A surveillance console: the zone where a human stands to watch a camera. The monitor button
 // (through the character's console slot) opens the console's camera; the attack button steps to the
-// next one, wrapping from the last to 1; the console remembers the camera shown last.
+// next one, wrapping from the last to 1; the console remembers the camera shown last, and its screen
+// in the building shows that camera's picture.
 //
 // A ghost inside the watched camera's area scares the watcher: the scare sound at the camera, a
 // fake ghost sliding through the picture for 1 s, then the watch ends and the watcher faints. The
@@ -54,6 +55,8 @@ private:
     static Qor::Character::Character* LocalCharacterOf(Engine::Collider& other);
     bool InSlotOf(const Qor::Character::Character& character) const;
     ConsoleWindow* Window() const;
+    // The console's screen (a CameraScreen below it, if any) shows the camera it remembers.
+    void ShowOnScreen();
     void EndScare(Engine::Ref<Engine::GameObject> fake);
 
     bool inert_ = true;  // until Start finds its camera

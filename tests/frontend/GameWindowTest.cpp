@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -11,9 +13,11 @@
 #include "platform/core/World.h"
 #include "platform/kits/touch/VirtualInput.h"
 #include "platform/render/Camera.h"
+#include "platform/render/CameraScreen.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderTexture.h"
+#include "platform/render/ScreenFilter.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
@@ -185,6 +189,87 @@ TEST_F(GameWindowTest, AWatchedCamerasPictureFillsTheScreenBetweenBlackBars) {
     const Frontend::FramePicture back = Frames(1);
     const std::size_t left = (static_cast<std::size_t>(10) * kWidth + bar / 2) * 3;  // the sky, upper left
     EXPECT_GT(back.rgb[left + 2], 200) << "the player's camera is not seen again";
+}
+
+// A look that keeps only the green of what is seen.
+class GreenLook final : public Engine::ScreenFilter {
+public:
+    using ScreenFilter::ScreenFilter;
+    Engine::ScreenLook look() const override { return {.tint = {0.0f, 1.0f, 0.0f, 1.0f}}; }
+};
+
+// A console's screen, a green box 2 m ahead, shows what its camera sees while it is in view: the
+// camera, its object inactive, looks at the lit end of the wall, so the middle of the screen's face
+// is grey and lit, and graded by the player's look. Its picture is drawn again only a few times a second, not at all once the
+// player looks away, and without a camera the box is its own green again (dark, beyond the lamp).
+TEST_F(GameWindowTest, AConsolesScreenShowsItsCamerasPictureWhileInView) {
+    Engine::CameraScreen* screen = nullptr;
+    {
+        Engine::World::Scope scope(world_);
+        Engine::GameObject& eye = world_.CreateObject("SurveillanceCamera");
+        eye.transform().SetPosition({-4.0f, 1.6f, 4.0f});
+        auto& camera = eye.AddComponent<Engine::Camera>();
+        camera.SetBackgroundColor(kBackground);
+        camera.SetTargetTexture(std::make_shared<Engine::RenderTexture>(160, 120));
+        eye.SetActive(false);
+        Engine::GameObject& box = world_.CreateObject("Screen");
+        box.transform().SetPosition({0.0f, 1.6f, 2.0f});
+        box.AddComponent<Engine::MeshRenderer>(Engine::Mesh::Box({0.9f, 0.55f, 0.06f}),
+                                               std::make_shared<Engine::Material>("Screen", Color{0.0f, 1.0f, 0.0f}));
+        screen = &box.AddComponent<Engine::CameraScreen>();
+        screen->camera = &camera;
+    }
+    const Engine::Vector3 face{0.0f, 1.6f, 1.97f};
+    auto middleOfFace = [&](const Frontend::FramePicture& p) {
+        const auto [x, y] = PixelOf(face);
+        const std::size_t at = (static_cast<std::size_t>(y) * kWidth + x) * 3;
+        return std::array<int, 3>{p.rgb[at], p.rgb[at + 1], p.rgb[at + 2]};
+    };
+    const std::array<int, 3> shown = middleOfFace(Frames(1));
+    EXPECT_EQ(window_->scene().stats().screensShown, 1);
+    EXPECT_EQ(window_->scene().stats().screensDrawn, 1);
+    EXPECT_NEAR(shown[0], shown[1], 8) << "the green box shows instead of the grey wall";
+    EXPECT_NEAR(shown[0], shown[2], 8) << "the picture shows the sky, not the wall";
+    EXPECT_GT(shown[0], 40) << "the lamp's end of the wall is not in the picture";
+
+    // The player's look grades the picture as it grades the scene around it.
+    Engine::GameObject* player = nullptr;
+    {
+        Engine::World::Scope scope(world_);
+        player = &Engine::Camera::main()->gameObject();
+        player->AddComponent<GreenLook>();
+    }
+    const std::array<int, 3> green = middleOfFace(Frames(1));
+    EXPECT_GT(green[1], 40);
+    EXPECT_LT(green[0] + green[2], 10) << "the picture is not seen through the player's look";
+    {
+        Engine::World::Scope scope(world_);
+        player->GetComponent<GreenLook>()->SetEnabled(false);
+    }
+
+    int drawn = 0;
+    for (int i = 0; i < 60; ++i) {
+        Frames(1);
+        drawn += window_->scene().stats().screensDrawn;
+    }
+    EXPECT_EQ(drawn, static_cast<int>(std::lround(1.0f / Frontend::SceneRenderer::kScreenRefresh)))
+        << "one second of frames draws the picture this often";
+
+    {
+        Engine::World::Scope scope(world_);
+        Engine::Camera::main()->transform().SetRotation(glm::angleAxis(glm::pi<float>(), Vector3(0.0f, 1.0f, 0.0f)));
+    }
+    Frames(1);
+    EXPECT_EQ(window_->scene().stats().screensShown, 0) << "a screen behind the player is drawn";
+    {
+        Engine::World::Scope scope(world_);
+        Engine::Camera::main()->transform().SetRotation(Engine::kIdentityRotation);
+        screen->camera = nullptr;
+    }
+    const std::array<int, 3> plain = middleOfFace(Frames(1));
+    EXPECT_EQ(window_->scene().stats().screensShown, 0);
+    EXPECT_GT(plain[1], plain[0] + 15) << "without a camera the screen is not its own green (in the dark)";
+    EXPECT_GT(plain[1], plain[2] + 15);
 }
 
 TEST_F(GameWindowTest, ALampThatGoesDarkLeavesTheWallDark) {

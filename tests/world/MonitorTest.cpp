@@ -13,6 +13,7 @@
 #include "platform/net/NetworkView.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
+#include "platform/render/CameraScreen.h"
 #include "platform/render/RenderTexture.h"
 #include "tests/support/world/WatchWindow.h"
 #include "tests/support/world/WireRecorder.h"
@@ -36,7 +37,7 @@ Engine::GameObject& Zone(Engine::World& w, const std::string& name, Engine::Vect
     return zone;
 }
 
-// Three cameras with their areas, a console starting on camera 2, one naming a camera the level
+// Three cameras with their areas, a console starting on camera 2 (with its screen), one naming a camera the level
 // lacks and an area doing the same; the window that keeps the watch.
 void Surveillance(Engine::World& w) {
     w.BeginConstruction();
@@ -52,7 +53,11 @@ void Surveillance(Engine::World& w) {
         Zone(w, "WatchedArea_" + std::to_string(n), Area(n)).AddComponent<MonitorGhostTrigger>().monitorIndex = n;
     }
     Zone(w, "BadArea", Area(5)).AddComponent<MonitorGhostTrigger>().monitorIndex = 0;
-    Zone(w, "Console", kConsole).AddComponent<MonitorTrigger>().monitorIndex = 2;
+    Engine::GameObject& console = Zone(w, "Console", kConsole);
+    console.AddComponent<MonitorTrigger>().monitorIndex = 2;
+    Engine::GameObject& monitor = w.CreateObject("Screen");
+    monitor.transform().SetParent(&console.transform(), false);
+    monitor.AddComponent<Engine::CameraScreen>();
     Zone(w, "BadConsole", kConsole + Engine::Vector3(0.0f, 0.0f, 20.0f)).AddComponent<MonitorTrigger>().monitorIndex = 4;
     w.CreateObject("WatchWindow").AddComponent<WatchWindow>();
     w.EndConstruction();
@@ -82,6 +87,13 @@ protected:
     }
     void Attack(int w = kWatcher) {
         room.In(w, [&] { window(w).OnAttack(); });
+    }
+    // The number of the camera the console's screen shows; 0: none.
+    int OnScreen() {
+        const Engine::Camera* shown = room.world(kWatcher).Find("Screen")->GetComponent<Engine::CameraScreen>()->camera.Get();
+        for (int n = 1; n <= manager().MonitorCount(); ++n)
+            if (shown && manager().Camera(n)->GetComponent<Engine::Camera>() == shown) return n;
+        return 0;
     }
     // The numbers of the active camera objects.
     std::vector<int> Active(int w = kWatcher) {
@@ -114,22 +126,30 @@ protected:
     std::vector<WireRecorder::Call> relayed;
 };
 
+// The console's screen shows the camera it is on, watched or not.
 TEST_F(MonitorTest, AttackStepsThroughTheCamerasOneAtATimeWithoutAWordToTheService) {
+    EXPECT_EQ(OnScreen(), 2);
     Watch();
     EXPECT_EQ(Active(), std::vector<int>{2});
     const std::size_t before = sent.size();
     std::vector<std::vector<int>> shown;
+    std::vector<int> onScreen;
     for (int i = 0; i < 3; ++i) {
         Attack();
         room.Step();
         shown.push_back(Active());
+        onScreen.push_back(OnScreen());
     }
     EXPECT_EQ(shown, (std::vector<std::vector<int>>{{3}, {1}, {2}}));
+    EXPECT_EQ(onScreen, (std::vector<int>{3, 1, 2}));
     for (std::size_t i = before; i < sent.size(); ++i)
         EXPECT_TRUE(sent[i].has_state_update() || sent[i].has_ping()) << sent[i].DebugString();
+    Attack();
+    room.Step();
     PressMonitor();
     EXPECT_TRUE(Active().empty());
     EXPECT_FALSE(manager().isOpenMonitor);
+    EXPECT_EQ(OnScreen(), 3) << "the screen keeps the camera the console remembers";
 }
 
 TEST_F(MonitorTest, AGhostInTheWatchedAreaScaresOnceThenTheViewClosesAndTheWatcherFaints) {
