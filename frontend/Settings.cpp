@@ -47,6 +47,8 @@ Settings Settings::Defaults() {
     for (auto [key, button] : {std::pair{KeyCode::E, "Use"},
                                {KeyCode::F, "PickUp"},
                                {KeyCode::G, "Drop"},
+                               {KeyCode::R, "Door"},
+                               {KeyCode::Q, "Monitor"},
                                {KeyCode::T, "Chat"},
                                {KeyCode::Return, "Chat"},
                                {KeyCode::KeypadEnter, "Chat"},
@@ -56,6 +58,8 @@ Settings Settings::Defaults() {
                                {GamepadButton::West, "Use"},
                                {GamepadButton::North, "PickUp"},
                                {GamepadButton::East, "Drop"},
+                               {GamepadButton::DpadUp, "Door"},
+                               {GamepadButton::DpadDown, "Monitor"},
                                {GamepadButton::Start, "Chat"},
                                {GamepadButton::Back, "Leave"}})
         s.bindings.gamepadButtons.push_back({pad, button});
