@@ -20,6 +20,7 @@
 #include "profile/LanguageSetting.h"
 #include "profile/ZLUserDataController.h"
 #include "tests/support/ClientWorlds.h"
+#include "tests/ui/CaptionFit.h"
 #include "ui/VolumeSlider.h"
 
 namespace {
@@ -191,17 +192,7 @@ TEST_F(MainMenuTest, EveryCaptionFitsInEveryLanguage) {
              w.resources().Load<Engine::TextAsset>("Language/English")->text))
         if (key.starts_with("Menu_") || key.starts_with("Settings_")) fileKeys.insert(key);
     EXPECT_EQ(keys, fileKeys);  // every menu key of the files has its caption
-    for (int value = 0; IsLocalize(value); ++value) {
-        const auto language = static_cast<Localize>(value);
-        SCOPED_TRACE(std::string(LocalizeName(language)));
-        LanguageSetting::SetLanguageAndRefresh(language);
-        for (LabelLocal* label : labels) {
-            const Engine::Text& text = *label->label.Get();
-            EXPECT_NE(text.text(), label->key) << "untranslated";
-            EXPECT_FALSE(label->IsGreaterThan()) << label->key << ": " << text.text();
-            EXPECT_GE(text.fontSize(), 14) << label->key << ": " << text.text();
-        }
-    }
+    ExpectEveryCaptionFitsInEveryLanguage(labels);
 }
 
 TEST_F(MainMenuTest, AnUnreadableLanguageFileShowsEnglish) {

@@ -13,6 +13,7 @@
 #include "platform/ui/UiQuery.h"
 #include "profile/LabelLocal.h"
 #include "profile/LanguageSetting.h"
+#include "tests/ui/CaptionFit.h"
 #include "ui/HudCanvas.h"
 #include "ui/MatchTexts.h"
 #include "ui/MatchWindowLayout.h"
@@ -98,26 +99,17 @@ TEST_F(MatchTextsTest, EveryTextOfTheMatchScreenFitsInEveryLanguage) {
              return out;
          }},
     };
+    ExpectEveryCaptionFitsInEveryLanguage(labels);
+    // The run-time texts are English in every language, so one look at them serves.
     const Engine::UiQuery ui(world);
-    for (int value = 0; IsLocalize(value); ++value) {
-        const auto language = static_cast<Localize>(value);
-        SCOPED_TRACE(std::string(LocalizeName(language)));
-        LanguageSetting::SetLanguageAndRefresh(language);
-        for (LabelLocal* label : labels) {
-            const Engine::Text& text = *label->label.Get();
-            EXPECT_NE(text.text(), label->key) << "untranslated";
-            EXPECT_FALSE(label->IsGreaterThan()) << label->key << ": " << text.text();
-            EXPECT_GE(text.fontSize(), 14) << label->key << ": " << text.text();
-        }
-        for (const auto& [path, texts] : written) {
-            Engine::Text* widget = ui.Get<Engine::Text>(path);
-            ASSERT_NE(widget, nullptr) << path;
-            for (const std::string& shown : texts()) {
-                EXPECT_NE(shown.find_first_not_of("_"), std::string::npos);
-                EXPECT_EQ(shown.find("Match_"), std::string::npos) << "untranslated";
-                widget->SetText(shown);
-                EXPECT_LE(widget->preferredHeight(), widget->rectTransform().size().y) << path << ": " << shown;
-            }
+    for (const auto& [path, texts] : written) {
+        Engine::Text* widget = ui.Get<Engine::Text>(path);
+        ASSERT_NE(widget, nullptr) << path;
+        for (const std::string& shown : texts()) {
+            EXPECT_NE(shown.find_first_not_of("_"), std::string::npos);
+            EXPECT_EQ(shown.find("Match_"), std::string::npos) << "untranslated";
+            widget->SetText(shown);
+            EXPECT_LE(widget->preferredHeight(), widget->rectTransform().size().y) << path << ": " << shown;
         }
     }
 }

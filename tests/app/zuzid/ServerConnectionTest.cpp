@@ -52,6 +52,12 @@ private:
 
 class ServerConnectionTest : public ::testing::Test {
 protected:
+    // A room server on a free port of 127.0.0.1 that logs nothing.
+    static Server::EnetServerDesc QuietServerOnAFreePort() {
+        return {.bind = "127.0.0.1",
+                .port = 0,
+                .logger = std::make_shared<spdlog::logger>("server", std::make_shared<spdlog::sinks::null_sink_mt>())};
+    }
     void SetUp() override {
         previous_ = spdlog::default_logger();
         auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(log_);
@@ -128,10 +134,7 @@ TEST_F(ServerConnectionTest, ThePathThatCannotReachTheServerSaysSoAndStopsWithAF
 }
 
 TEST_F(ServerConnectionTest, OnARoomServerThePlayersLobbyMatchesIntoARoomTheBotsJoin) {
-    Server::EnetServer server({.bind = "127.0.0.1",
-                               .port = 0,
-                               .logger = std::make_shared<spdlog::logger>(
-                                   "server", std::make_shared<spdlog::sinks::null_sink_mt>())});
+    Server::EnetServer server(QuietServerOnAFreePort());
     ASSERT_TRUE(server.Start());
     int joins = 0;
     MenuPathRun path({.match = {.players = 2,
@@ -153,10 +156,7 @@ TEST_F(ServerConnectionTest, OnARoomServerThePlayersLobbyMatchesIntoARoomTheBots
 // A stranger's open room is older, so random matchmaking would take the bots there first; they join
 // the player's own room by its name.
 TEST_F(ServerConnectionTest, OnARoomServerWithAnotherOpenRoomTheBotsFollowThePlayer) {
-    Server::EnetServer server({.bind = "127.0.0.1",
-                               .port = 0,
-                               .logger = std::make_shared<spdlog::logger>(
-                                   "server", std::make_shared<spdlog::sinks::null_sink_mt>())});
+    Server::EnetServer server(QuietServerOnAFreePort());
     ASSERT_TRUE(server.Start());
     const auto onServer = [&](int players) {
         return HeadlessMatchDesc{.players = players,

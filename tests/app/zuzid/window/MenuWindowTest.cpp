@@ -3,7 +3,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "HeadlessMatch.h"
 #include "frontend/GameWindow.h"
@@ -26,71 +30,76 @@ SDL_Event Click(int x, int y, bool down) {
     return e;
 }
 
-TEST(MenuWindowTest, AClickOnTheMatchButtonStartsTheMatchWithTheBots) {
-    std::string whyNot;
-    const auto display = TestSupport::XvfbDisplay::Start(whyNot);
-    if (!display) GTEST_SKIP() << whyNot;
-    HeadlessMatch match({.players = 3, .seed = 1, .seconds = 1e9f, .playerUsesMenu = true},
-                        [](const TimelineEvent&) {});
-    Engine::World& player = match.player();
-    {
-        Engine::World::Scope scope(player);
-        player.LoadScene("Main");
+// A 640×360 window on the player's world of a headless match under its own Xvfb, a frame at a time.
+class MenuWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        display_ = TestSupport::XvfbDisplay::Start(whyNot_);
+        if (!display_) GTEST_SKIP() << whyNot_;
     }
-    auto window = Frontend::GameWindow::Open(
-        {.window = {.width = 640, .height = 360, .vsync = false}, .sound = false}, player, whyNot);
-    ASSERT_TRUE(window) << whyNot;
-    auto frame = [&] {
-        window->PollEvents();
-        match.Step();
-        window->Draw();
-        window->Present();
-    };
-    for (int i = 0; i < 5; ++i) frame();
-    // The match button stands in the middle of the menu.
-    for (bool down : {true, false}) {
-        SDL_Event e = Click(320, 180, down);
-        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-        frame();
+
+    // The match, whose player's world the window then opens on (after `prepare` runs on that world).
+    Engine::World& Open(HeadlessMatchDesc desc, const std::function<void(Engine::World&)>& prepare = {}) {
+        match_.emplace(std::move(desc), [](const TimelineEvent&) {});
+        Engine::World& player = match_->player();
+        if (prepare) prepare(player);
+        window_ = Frontend::GameWindow::Open({.window = {.width = 640, .height = 360, .vsync = false}, .sound = false},
+                                             player, whyNot_);
+        EXPECT_TRUE(window_) << whyNot_;
+        return player;
     }
+    bool IsOpen() const { return window_ != nullptr; }
+    void Frame() {
+        window_->PollEvents();
+        match_->Step();
+        window_->Draw();
+        window_->Present();
+    }
+    // A left click at (x, y), pixels from the top left, as the window system delivers it.
+    void ClickAt(int x, int y) {
+        for (bool down : {true, false}) {
+            SDL_Event e = Click(x, y, down);
+            ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+            Frame();
+        }
+    }
+
+private:
+    std::string whyNot_;
+    std::unique_ptr<TestSupport::XvfbDisplay> display_;
+    std::optional<HeadlessMatch> match_;
+    std::unique_ptr<Frontend::GameWindow> window_;
+};
+
+TEST_F(MenuWindowTest, AClickOnTheMatchButtonStartsTheMatchWithTheBots) {
+    Engine::World& player =
+        Open({.players = 3, .seed = 1, .seconds = 1e9f, .playerUsesMenu = true}, [](Engine::World& world) {
+            Engine::World::Scope scope(world);
+            world.LoadScene("Main");
+        });
+    ASSERT_TRUE(IsOpen());
+    for (int i = 0; i < 5; ++i) Frame();
+    ClickAt(320, 180);  // the match button stands in the middle of the menu
     const Net::NetworkClient& client = player.Local<Net::NetworkClient>();
-    for (int i = 0; i < 600 && !(client.InRoom() && client.PlayerList().size() == 3); ++i) frame();
+    for (int i = 0; i < 600 && !(client.InRoom() && client.PlayerList().size() == 3); ++i) Frame();
     EXPECT_EQ(client.PlayerList().size(), 3u);
     EXPECT_EQ(player.activeScene(), "Room");
 }
 
 // With --debug the match screen shows the result button; a click on it, as the window system
 // delivers it, shows the won match's panel 1.5 s later, and the leave button beneath it is untouched.
-TEST(MenuWindowTest, AClickOnTheDebugButtonShowsAWin) {
-    std::string whyNot;
-    const auto display = TestSupport::XvfbDisplay::Start(whyNot);
-    if (!display) GTEST_SKIP() << whyNot;
-    HeadlessMatch match({.players = 1, .seed = 1, .seconds = 1e9f, .debug = true}, [](const TimelineEvent&) {});
-    Engine::World& player = match.player();
-    auto window = Frontend::GameWindow::Open(
-        {.window = {.width = 640, .height = 360, .vsync = false}, .sound = false}, player, whyNot);
-    ASSERT_TRUE(window) << whyNot;
-    auto frame = [&] {
-        window->PollEvents();
-        match.Step();
-        window->Draw();
-        window->Present();
-    };
+TEST_F(MenuWindowTest, AClickOnTheDebugButtonShowsAWin) {
+    Engine::World& player = Open({.players = 1, .seed = 1, .seconds = 1e9f, .debug = true});
+    ASSERT_TRUE(IsOpen());
     const auto& buttons = player.Local<Engine::DebugGui>().buttons();
-    for (int i = 0; i < 120 && buttons.empty(); ++i) frame();
+    for (int i = 0; i < 120 && buttons.empty(); ++i) Frame();
     ASSERT_EQ(buttons.size(), 1u);
     const Engine::UiRect r = buttons[0].rect;
     EXPECT_FLOAT_EQ(r.x, 0.05f * 640.0f);
     EXPECT_FLOAT_EQ(r.width, 0.08f * 640.0f);
     EXPECT_FLOAT_EQ(r.height, 0.04f * 640.0f);
-    const int x = static_cast<int>(r.x + 0.5f * r.width);
-    const int y = 360 - static_cast<int>(r.y + 0.5f * r.height);
-    for (bool down : {true, false}) {
-        SDL_Event e = Click(x, y, down);
-        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-        frame();
-    }
-    for (int i = 0; i < 92; ++i) frame();  // 1.5 s
+    ClickAt(static_cast<int>(r.x + 0.5f * r.width), 360 - static_cast<int>(r.y + 0.5f * r.height));
+    for (int i = 0; i < 92; ++i) Frame();  // 1.5 s
     const Engine::UiQuery ui(player);
     EXPECT_EQ(ui.Get<Engine::CanvasGroup>("ResultNode")->alpha(), 1.0f);
     EXPECT_TRUE(ui.IsShown("WinNode"));
