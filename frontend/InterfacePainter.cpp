@@ -270,6 +270,12 @@ void InterfacePainter::Draw(Engine::World& world) {
                                      ToImColor(item.color), 32);
                 break;
             }
+            case Engine::UiDrawKind::Lines:
+                for (std::size_t i = 0; i + 1 < item.points.size(); i += 2)
+                    list.AddLine(ImVec2(item.points[i].x, h - item.points[i].y),
+                                 ImVec2(item.points[i + 1].x, h - item.points[i + 1].y), ToImColor(item.color),
+                                 item.lineWidth);
+                break;
         }
         if (item.clip) list.PopClipRect();
     }
