@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -386,6 +387,63 @@ TEST_F(GameWindowTest, TextIsDrawnWhereAndAsWideAsTheModelMeasuredIt) {
              x < line.origin.x + line.width; ++x)
             lit = std::max(lit, picture.Luma(x, y));
     EXPECT_GT(lit, 150.0f);
+}
+
+// Upright and then italic, a row of upright strokes: italic leans the strokes' tops to the right
+// and keeps the whole line within the width the model measured, inside the label's rectangle.
+TEST_F(GameWindowTest, ItalicTextLeansWithinItsMeasuredWidth) {
+    Engine::UiDrawItem item;
+    auto draw = [&](Engine::FontStyle style) {
+        {
+            Engine::World::Scope scope(world_);
+            auto* text = world_.Find("Label")->GetComponent<Engine::Text>();
+            text->SetText("lllll");
+            text->SetColor({0.0f, 1.0f, 0.0f, 1.0f});  // green: nothing of the grey room is
+            text->SetFontStyle(style);
+        }
+        const Frontend::FramePicture picture = Frames(2);
+        Engine::World::Scope scope(world_);
+        for (const Engine::UiDrawItem& i : Engine::UiDrawList::Build(world_))
+            if (i.kind == Engine::UiDrawKind::Text) item = i;
+        return picture;
+    };
+    // The mean x of the lit pixels in the top and in the bottom quarter of the line, and the
+    // line's lit extent.
+    struct Lean {
+        float top = 0.0f, bottom = 0.0f;
+        int left = kWidth, right = -1;
+    };
+    auto lean = [&](const Frontend::FramePicture& picture) {
+        const Engine::UiDrawLine& line = item.lines.at(0);
+        const int y0 = kHeight - static_cast<int>(line.origin.y), y1 = y0 + static_cast<int>(item.fontSize);
+        Lean l;
+        float sums[2] = {0.0f, 0.0f}, counts[2] = {0.0f, 0.0f};
+        for (int y = static_cast<int>(kHeight - item.rect.y - item.rect.height); y < kHeight - item.rect.y; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const std::uint8_t* rgb = &picture.rgb[(static_cast<std::size_t>(y) * kWidth + x) * 3];
+                if (rgb[1] - std::max(rgb[0], rgb[2]) < 120) continue;
+                l.left = std::min(l.left, x);
+                l.right = std::max(l.right, x);
+                const int band = y < y0 + (y1 - y0) / 4 ? 0 : y > y1 - (y1 - y0) / 4 ? 1 : -1;
+                if (band < 0) continue;
+                sums[band] += static_cast<float>(x);
+                counts[band] += 1.0f;
+            }
+        EXPECT_GT(counts[0], 0.0f);
+        EXPECT_GT(counts[1], 0.0f);
+        l.top = sums[0] / std::max(counts[0], 1.0f);
+        l.bottom = sums[1] / std::max(counts[1], 1.0f);
+        return l;
+    };
+    const Lean upright = lean(draw(Engine::FontStyle::Normal));
+    const Lean italic = lean(draw(Engine::FontStyle::Italic));
+    const Engine::UiDrawLine& line = item.lines.at(0);
+    EXPECT_NEAR(upright.top, upright.bottom, 1.0f);
+    EXPECT_GT(italic.top - italic.bottom, 0.1f * item.fontSize) << "the strokes do not lean";
+    EXPECT_GE(italic.left, line.origin.x - 1.0f);
+    EXPECT_LE(italic.right, line.origin.x + line.width + 1.0f);
+    EXPECT_GE(italic.left, item.rect.x);
+    EXPECT_LE(italic.right, item.rect.x + item.rect.width);
 }
 
 TEST_F(GameWindowTest, StillGeometryIsMergedPerMaterialAndWhatMovesIsDrawnAlone) {
