@@ -17,6 +17,7 @@
 #include "platform/render/CameraScreen.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/ScreenFilter.h"
 #include "platform/ui/Canvas.h"
@@ -444,6 +445,44 @@ TEST_F(GameWindowTest, ItalicTextLeansWithinItsMeasuredWidth) {
     EXPECT_LE(italic.right, line.origin.x + line.width + 1.0f);
     EXPECT_GE(italic.left, item.rect.x);
     EXPECT_LE(italic.right, item.rect.x + item.rect.width);
+}
+
+// A candle's flame 3 m ahead, on the unlit part of the wall's view: nothing while it is stopped,
+// a warm glow added to the wall while it plays, brightest where the particles are born and fading
+// above them.
+TEST_F(GameWindowTest, APlayingFlameGlowsWarmOverTheSceneAndAStoppedOneIsNotDrawn) {
+    Engine::ParticleSystem* flame = nullptr;
+    const Vector3 at{1.0f, 1.4f, 3.0f};
+    {
+        Engine::World::Scope scope(world_);
+        Engine::GameObject& candle = world_.CreateObject("Flame");
+        candle.transform().SetPosition(at);
+        flame = &candle.AddComponent<Engine::ParticleSystem>();
+        flame->SetStartColor({1.0f, 0.6f, 0.25f, 0.8f});
+        flame->SetStartSize(0.06f);
+        flame->SetEmissionRate(30.0f);
+        flame->Stop();
+    }
+    const Frontend::FramePicture stopped = Frames(2);
+    {
+        Engine::World::Scope scope(world_);
+        flame->Play();
+    }
+    const Frontend::FramePicture playing = Frames(2);
+    const auto [x, y] = PixelOf(at + Vector3(0.0f, 0.03f, 0.0f));
+    const auto [topX, topY] = PixelOf(at + Vector3(0.0f, 0.3f, 0.0f));
+    EXPECT_GT(playing.MeanLuma(x - 2, y - 2, x + 3, y + 3), stopped.MeanLuma(x - 2, y - 2, x + 3, y + 3) + 40.0f)
+        << "the flame is not lit";
+    EXPECT_NEAR(playing.MeanLuma(topX - 2, topY - 2, topX + 3, topY + 3),
+                stopped.MeanLuma(topX - 2, topY - 2, topX + 3, topY + 3), 2.0f)
+        << "the flame reaches too high";
+    const std::size_t centre = (static_cast<std::size_t>(y) * kWidth + x) * 3;
+    for (int i = 0; i < 3; ++i) EXPECT_GE(playing.rgb[centre + i], stopped.rgb[centre + i]) << "channel " << i;
+    EXPECT_GT(playing.rgb[centre], playing.rgb[centre + 2] + 40) << "the flame is not warm";
+    const int far = PixelOf(at + Vector3(0.5f, 0.0f, 0.0f)).first;
+    EXPECT_NEAR(playing.MeanLuma(far - 2, y - 2, far + 3, y + 3), stopped.MeanLuma(far - 2, y - 2, far + 3, y + 3),
+                2.0f)
+        << "the glow spreads beyond the flame";
 }
 
 TEST_F(GameWindowTest, StillGeometryIsMergedPerMaterialAndWhatMovesIsDrawnAlone) {
