@@ -194,7 +194,9 @@ private:
         SolidBox(Child(gate, "GateLeaves", {0.0f, layout_.doorHeight / 2.0f, 0.0f}),
                  {o.width, layout_.doorHeight, layout_.wallThickness}, materials_.gate);
         Lintel(gate, o.width);
-        mapPlan_->Add({.from = {-o.width / 2.0f, 0.0f, 0.0f}, .to = {o.width / 2.0f, 0.0f, 0.0f}, .frame = Engine::Ref<GameObject>(gate)});
+        mapPlan_->Add({.from = {-o.width / 2.0f, 0.0f, 0.0f},
+                       .to = {o.width / 2.0f, 0.0f, 0.0f},
+                       .frame = Engine::Ref<GameObject>(gate)});
         building_.mainGate = gate;
     }
 

@@ -147,7 +147,8 @@ void MiniMap::AppendDrawItems(std::vector<UiDrawItem>& out) const {
         return UiRect{centre.x - 0.5f * s, centre.y - 0.5f * s, s, s};
     };
     const float alpha = CanvasGroup::AlphaAt(gameObject());
-    for (const auto& [kind, color] : {std::pair{MiniMapLineKind::Wall, wallColor}, {MiniMapLineKind::Door, doorColor}}) {
+    for (const auto& [kind, color] :
+         {std::pair{MiniMapLineKind::Wall, wallColor}, {MiniMapLineKind::Door, doorColor}}) {
         UiDrawItem lines = back;
         lines.kind = UiDrawKind::Lines;
         lines.sprite = nullptr;

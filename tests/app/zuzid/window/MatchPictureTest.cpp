@@ -225,7 +225,8 @@ TEST_F(MatchPictureTest, TheCornerMapShowsTheBuildingsWallsWhereTheyAre) {
         // Inside the disc, clear of its edge and of the player's own mark at the centre.
         if (!at || glm::length(*at) < 20.0f || glm::length(*at) > 0.5f * disc.width / toScreen - 6.0f) continue;
         const Engine::Vector2 screen = centre + *at * toScreen;
-        const int px = static_cast<int>(std::lround(screen.x)), py = kHeight - 1 - static_cast<int>(std::lround(screen.y));
+        const int px = static_cast<int>(std::lround(screen.x));
+        const int py = kHeight - 1 - static_cast<int>(std::lround(screen.y));
         // The brightest pixel within one of the point, against what the wall colour gives over the
         // dark disc: a stroke one pixel wide at this size, softened at its edges.
         Rgb brightest{0.0f, 0.0f, 0.0f};
