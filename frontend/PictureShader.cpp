@@ -6,7 +6,7 @@ namespace Frontend {
 
 namespace {
 
-constexpr const char* kVertex = R"(#version 330 core
+constexpr const char* kPictureVertex = R"(#version 330 core
 layout(location = 0) in vec2 aCorner;
 uniform mat4 uMatrix;
 out vec2 vUv;
@@ -16,7 +16,7 @@ void main() {
 }
 )";
 
-constexpr const char* kFragment = R"(#version 330 core
+constexpr const char* kPictureFragment = R"(#version 330 core
 in vec2 vUv;
 uniform sampler2D uPicture;  // in the display's gamma
 uniform vec4 uTint;
@@ -37,7 +37,7 @@ constexpr float kCorners[] = {-1.0f, -1.0f, 1.0f, -1.0f, -1.0f, 1.0f, 1.0f, 1.0f
 }  // namespace
 
 PictureShader::PictureShader()
-    : program_(kVertex, kFragment, "picture shader"),
+    : program_(kPictureVertex, kPictureFragment, "picture shader"),
       matrix_(program_.Uniform("uMatrix")),
       picture_(program_.Uniform("uPicture")),
       tint_(program_.Uniform("uTint")),

@@ -8,7 +8,8 @@
 // the software renderer's per-pixel work small. A camera with a target texture (a surveillance
 // camera, active only while watched) draws into a frame buffer of its own, and that picture takes the
 // screen in place of the screen's cameras. A screen of the scene (CameraScreen: a console's monitor)
-// in view shows its camera's picture, drawn small and a few times a second.
+// in view shows its camera's picture, drawn small and a few times a second. Particle systems go
+// last, over everything (ParticlePainter).
 #pragma once
 
 #include <cstdint>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "frontend/GpuMesh.h"
+#include "frontend/ParticlePainter.h"
 #include "frontend/PictureShader.h"
 #include "frontend/RenderTarget.h"
 #include "frontend/SceneShader.h"
@@ -135,6 +137,7 @@ private:
 
     SceneShader shader_;
     PictureShader pictureShader_;
+    ParticlePainter particles_;
     std::map<const Engine::Renderer*, Tracked> tracked_;
     std::vector<Batch> batches_;
     std::map<MeshKey, std::unique_ptr<GpuMesh>> shapes_;
