@@ -303,7 +303,7 @@ GameObject& BuildCharacter(World& w, const std::shared_ptr<const Engine::Animato
     walker.directionSource = character.CameraRoot;
     BuildModelRoot(w, root, character, controller);
     AddFists(w, *character.ModelRoot);  // they punch where the model faces
-    Child(w, root, "Hand", {0.3f, 1.1f, 0.45f}).AddComponent<HandProp>();
+    Child(w, *character.ModelRoot, "Hand", {0.3f, 1.1f, 0.45f}).AddComponent<HandProp>();  // held where the model faces
     GameObject& deadEffect = Child(w, root, "DeadEffect");
     deadEffect.SetActive(false);
     character.deadEffect = {&deadEffect};
