@@ -43,16 +43,13 @@ b2AABB ColliderGrid::BoxOf(const ColliderProxy& proxy) {
     return box;
 }
 
-GridPlace ColliderGrid::PlaceOf(const ColliderProxy& proxy) {
-    GridPlace place;
-    if (!proxy.on()) return place;
-    place.kind = CellRange(BoxOf(proxy), place) ? GridPlace::Kind::Cells : GridPlace::Kind::Wide;
-    if (place.kind == GridPlace::Kind::Wide) place.x0 = place.y0 = place.x1 = place.y1 = 0;
-    return place;
-}
-
 void ColliderGrid::Place(ColliderProxy& proxy) {
-    const GridPlace place = PlaceOf(proxy);
+    GridPlace place;
+    if (proxy.on()) {
+        proxy.gridBox = BoxOf(proxy);
+        place.kind = CellRange(proxy.gridBox, place) ? GridPlace::Kind::Cells : GridPlace::Kind::Wide;
+        if (place.kind == GridPlace::Kind::Wide) place.x0 = place.y0 = place.x1 = place.y1 = 0;
+    }
     if (place == proxy.gridPlace) return;
     Drop(proxy);
     Take(proxy, place);

@@ -48,6 +48,8 @@ struct ColliderProxy final : TransformObserver {
     TrackedState tracked;
     bool movedSinceTracked = false;  // set by the tracker at each update for the colliders it looks at
     GridPlace gridPlace;              // where the tracker's grid filed it
+    // The box around its fixtures when the grid last filed it: it holds them until it moves again.
+    b2AABB gridBox{};
     std::uint64_t gridSearch = 0;     // the grid's last search that handed it out
 
     // Something its fixtures follow from may have changed (its place, shape, switch or layer): the

@@ -89,12 +89,15 @@ void TriggerTracker::FindPairs(const std::vector<std::unique_ptr<ColliderProxy>>
     for (const ColliderProxy* moved : moved_) {
         const ColliderProxy& self = *moved;
         if (!self.on()) continue;
+        const b2AABB& box = self.gridBox;
         near_.clear();
-        grid_.Near(ColliderGrid::BoxOf(self), near_);
+        grid_.Near(box, near_);
         for (const ColliderProxy* found : near_) {
             const ColliderProxy& other = *found;
             if (other.movedSinceTracked && other.serial < self.serial) continue;  // found from its side
-            if (other.serial == self.serial || !Touching(self, other, rules)) continue;
+            // Most neighbours in the cells are not near; their boxes tell it cheaply.
+            if (other.serial == self.serial || !BoxesMeet(box, other.gridBox)) continue;
+            if (!Touching(self, other, rules)) continue;
             const bool selfFirst = self.serial < other.serial;
             const ColliderProxy& a = selfFirst ? self : other;
             const ColliderProxy& b = selfFirst ? other : self;
