@@ -38,6 +38,19 @@ bool Live(const Component* c) { return c && !c->destroyRequested() && c->isActiv
 
 bool BySerial(const ColliderProxy* a, const ColliderProxy* b) { return a->serial < b->serial; }
 
+// Makes the Box2D shape (a circle or a polygon, as the part is) the part placed in its body's frame.
+void FitShape(b2Shape& shape, const FloorShape& part, const b2Transform& place, float angle) {
+    const b2Vec2 center = b2Mul(place, ToFloor(part.center));
+    if (part.kind == FloorShape::Kind::Circle) {
+        auto& circle = static_cast<b2CircleShape&>(shape);
+        circle.m_p = center;
+        circle.m_radius = std::max(part.radius, kMinExtent);
+    } else {
+        static_cast<b2PolygonShape&>(shape).SetAsBox(std::max(part.halfExtents.x, kMinExtent),
+                                                      std::max(part.halfExtents.y, kMinExtent), center, angle);
+    }
+}
+
 }  // namespace
 
 PhysicsScene::PhysicsScene(World& world, const PhysicsSettings& settings)
@@ -153,6 +166,7 @@ void PhysicsScene::Sync() {
         if (!c->on() && Live(c->collider)) c->MarkDirty();
     }
     dirty_.erase(dirty_.begin(), dirty_.begin() + static_cast<std::ptrdiff_t>(count));
+    RefreshReshaped();
     for (auto& b : bodies_) SetMass(*b);
 }
 
@@ -243,8 +257,10 @@ void PhysicsScene::SyncCollider(ColliderProxy& proxy) {
         const ColliderOutline outline = c->Outline(proxy.scale);
         proxy.shapeVersion = c->shapeVersion();
         if (!proxy.on() || !(outline == proxy.outline) || !SamePlacement(placement, proxy.placement) ||
-            c->isTrigger() != proxy.trigger)
-            return BuildFixtures(proxy, outline, placement, c->isTrigger());
+            c->isTrigger() != proxy.trigger) {
+            if (!Reshape(proxy, outline, placement, c->isTrigger()))
+                return BuildFixtures(proxy, outline, placement, c->isTrigger());
+        }
     }
     if (layerChanged)
         for (b2Fixture* f : proxy.fixtures) f->Refilter();
@@ -275,15 +291,9 @@ void PhysicsScene::BuildFixtures(ColliderProxy& proxy, const ColliderOutline& ou
         def.userData.pointer = reinterpret_cast<std::uintptr_t>(&proxy);
         b2CircleShape circle;
         b2PolygonShape box;
-        if (s.kind == FloorShape::Kind::Circle) {
-            circle.m_p = b2Mul(place, ToFloor(s.center));
-            circle.m_radius = std::max(s.radius, kMinExtent);
-            def.shape = &circle;
-        } else {
-            box.SetAsBox(std::max(s.halfExtents.x, kMinExtent), std::max(s.halfExtents.y, kMinExtent),
-                         b2Mul(place, ToFloor(s.center)), placement.angle);
-            def.shape = &box;
-        }
+        b2Shape& shape = s.kind == FloorShape::Kind::Circle ? static_cast<b2Shape&>(circle) : box;
+        FitShape(shape, s, place, placement.angle);
+        def.shape = &shape;
         proxy.fixtures.push_back(proxy.body->CreateFixture(&def));
     }
     proxy.outline = outline;
@@ -291,6 +301,36 @@ void PhysicsScene::BuildFixtures(ColliderProxy& proxy, const ColliderOutline& ou
     proxy.trigger = trigger;
     ++proxy.builds;
     if (proxy.carrier) proxy.carrier->massDirty = true;
+}
+
+bool PhysicsScene::Reshape(ColliderProxy& proxy, const ColliderOutline& outline, const FloorPose& placement,
+                           bool trigger) {
+    // Box2D never pairs trigger fixtures, so editing them touches no contact; a dynamic body's mass
+    // would follow the edit differently than it follows new fixtures, so its fixtures are rebuilt.
+    if (!trigger || !proxy.trigger || !proxy.carrier || proxy.body->GetType() == b2_dynamicBody ||
+        static_cast<int>(proxy.fixtures.size()) != outline.count)
+        return false;
+    for (int i = 0; i < outline.count; ++i) {
+        const bool circle = outline.shapes[i].kind == FloorShape::Kind::Circle;
+        if (circle != (proxy.fixtures[i]->GetType() == b2Shape::e_circle)) return false;
+    }
+    const b2Transform place = ToB2Transform(placement);
+    for (int i = 0; i < outline.count; ++i)
+        FitShape(*proxy.fixtures[i]->GetShape(), outline.shapes[i], place, placement.angle);
+    proxy.outline = outline;
+    proxy.placement = placement;
+    ++proxy.builds;
+    proxy.carrier->reshaped = true;
+    return true;
+}
+
+void PhysicsScene::RefreshReshaped() {
+    // Setting the pose a body has makes Box2D fit its fixtures' boxes again.
+    for (auto& b : bodies_) {
+        if (!b->reshaped) continue;
+        b->reshaped = false;
+        if (b->body) b->body->SetTransform(b->body->GetPosition(), b->body->GetAngle());
+    }
 }
 
 void PhysicsScene::SetMass(BodyProxy& proxy) {

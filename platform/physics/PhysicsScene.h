@@ -67,6 +67,13 @@ private:
     void DropFixtures(ColliderProxy& proxy);
     void BuildFixtures(ColliderProxy& proxy, const ColliderOutline& outline, const FloorPose& placement,
                        bool trigger);
+    // Moves a trigger's fixtures on a body that is not dynamic to the new outline in place (a model
+    // turning within its body moves its fists), rather than building them again; false when they
+    // must be built again.
+    bool Reshape(ColliderProxy& proxy, const ColliderOutline& outline, const FloorPose& placement,
+                 bool trigger);
+    // Fits Box2D's boxes of the fixtures reshaped in place, once per body.
+    void RefreshReshaped();
     void ApplyVelocities();
     void StepBox2D(float dt);
     // Frozen axes keep no velocity; after a sub-step the frozen coordinates return to the synced pose.
