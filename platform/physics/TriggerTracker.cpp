@@ -1,7 +1,9 @@
 #include "platform/physics/TriggerTracker.h"
 
+#include <box2d/b2_circle_shape.h>
 #include <box2d/b2_collision.h>
 #include <box2d/b2_fixture.h>
+#include <box2d/b2_polygon_shape.h>
 
 #include <algorithm>
 #include <cstring>
@@ -22,13 +24,46 @@ bool BoxesMeet(const b2AABB& a, const b2AABB& b) {
            a.lowerBound.y - kMargin <= b.upperBound.y && b.lowerBound.y - kMargin <= a.upperBound.y;
 }
 
+// Whether the point (world) lies inside the shape by more than a margin far above Box2D's rounding.
+bool DeepInside(const b2Shape& shape, const b2Transform& where, const b2Vec2& point) {
+    constexpr float kDepth = 1e-3f;
+    const b2Vec2 p = b2MulT(where, point);
+    if (shape.GetType() == b2Shape::e_circle) {
+        const auto& circle = static_cast<const b2CircleShape&>(shape);
+        const float reach = circle.m_radius - kDepth;
+        return reach > 0.0f && b2DistanceSquared(p, circle.m_p) < reach * reach;
+    }
+    const auto& polygon = static_cast<const b2PolygonShape&>(shape);
+    for (int i = 0; i < polygon.m_count; ++i)
+        if (b2Dot(polygon.m_normals[i], p - polygon.m_vertices[i]) > -kDepth) return false;
+    return true;
+}
+
+// Whether a point of one shape's core (a circle's centre, a polygon's corners) lies deep inside the
+// other: then the two overlap, as Box2D's far dearer distance test would also find.
+bool CoreDeepInside(const b2Shape& shape, const b2Transform& where, const b2Shape& other,
+                    const b2Transform& otherWhere) {
+    if (shape.GetType() == b2Shape::e_circle)
+        return DeepInside(other, otherWhere, b2Mul(where, static_cast<const b2CircleShape&>(shape).m_p));
+    const auto& polygon = static_cast<const b2PolygonShape&>(shape);
+    for (int i = 0; i < polygon.m_count; ++i)
+        if (DeepInside(other, otherWhere, b2Mul(where, polygon.m_vertices[i]))) return true;
+    return false;
+}
+
+bool ShapesOverlap(const b2Fixture& x, const b2Fixture& y) {
+    const b2Shape& a = *x.GetShape();
+    const b2Shape& b = *y.GetShape();
+    const b2Transform& aWhere = x.GetBody()->GetTransform();
+    const b2Transform& bWhere = y.GetBody()->GetTransform();
+    return CoreDeepInside(a, aWhere, b, bWhere) || CoreDeepInside(b, bWhere, a, aWhere) ||
+           b2TestOverlap(&a, 0, &b, 0, aWhere, bWhere);
+}
+
 bool FootprintsOverlap(const ColliderProxy& x, const ColliderProxy& y) {
     for (b2Fixture* fx : x.fixtures)
         for (b2Fixture* fy : y.fixtures)
-            if (BoxesMeet(fx->GetAABB(0), fy->GetAABB(0)) &&
-                b2TestOverlap(fx->GetShape(), 0, fy->GetShape(), 0, fx->GetBody()->GetTransform(),
-                              fy->GetBody()->GetTransform()))
-                return true;
+            if (BoxesMeet(fx->GetAABB(0), fy->GetAABB(0)) && ShapesOverlap(*fx, *fy)) return true;
     return false;
 }
 
