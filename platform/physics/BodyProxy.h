@@ -19,7 +19,6 @@ struct BodyProxy {
     PoseCache seen;            // the object's pose
     float appliedMass = 0.0f;
     bool massDirty = true;  // fixtures changed since the mass was last set
-    bool reshaped = false;  // fixtures were reshaped in place since the last sync
 };
 
 }  // namespace Engine

@@ -25,7 +25,7 @@ struct GridPlace {
 
 class ColliderGrid {
 public:
-    // Files the collider under the box around its fixtures (kept as its gridBox), or nowhere while
+    // Files the collider under the box around its shapes (kept as its gridBox), or nowhere while
     // it has none.
     void Place(ColliderProxy& proxy);
     void Remove(ColliderProxy& proxy);
@@ -34,7 +34,7 @@ public:
     void Near(const b2AABB& box, std::vector<ColliderProxy*>& out);
 
 private:
-    // The box around every fixture of the collider (Box2D's, which holds the shape where it is).
+    // The box around every shape of the collider (Box2D's for a fixture), which holds it where it is.
     static b2AABB BoxOf(const ColliderProxy& proxy);
     std::vector<ColliderProxy*>& Cell(int x, int y);
     void Take(ColliderProxy& proxy, const GridPlace& place);  // files under place

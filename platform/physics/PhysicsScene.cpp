@@ -38,6 +38,12 @@ bool Live(const Component* c) { return c && !c->destroyRequested() && c->isActiv
 
 bool BySerial(const ColliderProxy* a, const ColliderProxy* b) { return a->serial < b->serial; }
 
+// A trigger is kept out of Box2D, which never pairs it and would only walk it in its tree, unless it
+// is on a dynamic body: there it weighs on the body's mass as Box2D works it out.
+bool KeptLoose(const ColliderProxy& proxy, bool trigger) {
+    return trigger && (!proxy.carrier || proxy.carrier->body->GetType() != b2_dynamicBody);
+}
+
 // Makes the Box2D shape (a circle or a polygon, as the part is) the part placed in its body's frame.
 void FitShape(b2Shape& shape, const FloorShape& part, const b2Transform& place, float angle) {
     const b2Vec2 center = b2Mul(place, ToFloor(part.center));
@@ -166,7 +172,6 @@ void PhysicsScene::Sync() {
         if (!c->on() && Live(c->collider)) c->MarkDirty();
     }
     dirty_.erase(dirty_.begin(), dirty_.begin() + static_cast<std::ptrdiff_t>(count));
-    RefreshReshaped();
     for (auto& b : bodies_) SetMass(*b);
 }
 
@@ -208,6 +213,8 @@ void PhysicsScene::SyncBody(BodyProxy& proxy) {
     if (proxy.body->GetType() != type) {
         proxy.body->SetType(type);
         proxy.massDirty = true;
+        for (auto& c : colliders_)  // its triggers go into Box2D or out of it
+            if (c->carrier == &proxy) c->MarkDirty();
     }
     if (type != b2_dynamicBody && proxy.body->GetLinearVelocity() != b2Vec2_zero) {
         proxy.body->SetLinearVelocity(b2Vec2_zero);
@@ -251,16 +258,16 @@ void PhysicsScene::SyncCollider(ColliderProxy& proxy) {
     const int layer = c->gameObject().layer();
     const bool layerChanged = layer != proxy.layer;
     proxy.layer = layer;
+    const bool loose = KeptLoose(proxy, c->isTrigger());
     // Placed as before with the same shape: the fixtures stand as built.
-    const bool built = placed && proxy.on() && proxy.shapeVersion == c->shapeVersion();
+    const bool built =
+        placed && proxy.on() && proxy.shapeVersion == c->shapeVersion() && loose == proxy.keptLoose();
     if (!built) {
         const ColliderOutline outline = c->Outline(proxy.scale);
         proxy.shapeVersion = c->shapeVersion();
         if (!proxy.on() || !(outline == proxy.outline) || !SamePlacement(placement, proxy.placement) ||
-            c->isTrigger() != proxy.trigger) {
-            if (!Reshape(proxy, outline, placement, c->isTrigger()))
-                return BuildFixtures(proxy, outline, placement, c->isTrigger());
-        }
+            c->isTrigger() != proxy.trigger || loose != proxy.keptLoose())
+            return BuildFixtures(proxy, outline, placement, c->isTrigger(), loose);
     }
     if (layerChanged)
         for (b2Fixture* f : proxy.fixtures) f->Refilter();
@@ -278,12 +285,19 @@ BodyProxy* PhysicsScene::CarrierOf(const Collider& collider) const {
 }
 
 void PhysicsScene::BuildFixtures(ColliderProxy& proxy, const ColliderOutline& outline,
-                                 const FloorPose& placement, bool trigger) {
+                                 const FloorPose& placement, bool trigger, bool loose) {
     for (b2Fixture* f : proxy.fixtures) proxy.body->DestroyFixture(f);
     proxy.fixtures.clear();
+    proxy.loose.clear();
     const b2Transform place = ToB2Transform(placement);
     for (int i = 0; i < outline.count; ++i) {
         const FloorShape& s = outline.shapes[i];
+        if (loose) {
+            LooseShape& kept = proxy.loose.emplace_back();
+            kept.isCircle = s.kind == FloorShape::Kind::Circle;
+            FitShape(kept.shape(), s, place, placement.angle);
+            continue;
+        }
         b2FixtureDef def;
         def.density = 1.0f;
         def.friction = 0.0f;  // bodies slide along walls
@@ -300,37 +314,7 @@ void PhysicsScene::BuildFixtures(ColliderProxy& proxy, const ColliderOutline& ou
     proxy.placement = placement;
     proxy.trigger = trigger;
     ++proxy.builds;
-    if (proxy.carrier) proxy.carrier->massDirty = true;
-}
-
-bool PhysicsScene::Reshape(ColliderProxy& proxy, const ColliderOutline& outline, const FloorPose& placement,
-                           bool trigger) {
-    // Box2D never pairs trigger fixtures, so editing them touches no contact; a dynamic body's mass
-    // would follow the edit differently than it follows new fixtures, so its fixtures are rebuilt.
-    if (!trigger || !proxy.trigger || !proxy.carrier || proxy.body->GetType() == b2_dynamicBody ||
-        static_cast<int>(proxy.fixtures.size()) != outline.count)
-        return false;
-    for (int i = 0; i < outline.count; ++i) {
-        const bool circle = outline.shapes[i].kind == FloorShape::Kind::Circle;
-        if (circle != (proxy.fixtures[i]->GetType() == b2Shape::e_circle)) return false;
-    }
-    const b2Transform place = ToB2Transform(placement);
-    for (int i = 0; i < outline.count; ++i)
-        FitShape(*proxy.fixtures[i]->GetShape(), outline.shapes[i], place, placement.angle);
-    proxy.outline = outline;
-    proxy.placement = placement;
-    ++proxy.builds;
-    proxy.carrier->reshaped = true;
-    return true;
-}
-
-void PhysicsScene::RefreshReshaped() {
-    // Setting the pose a body has makes Box2D fit its fixtures' boxes again.
-    for (auto& b : bodies_) {
-        if (!b->reshaped) continue;
-        b->reshaped = false;
-        if (b->body) b->body->SetTransform(b->body->GetPosition(), b->body->GetAngle());
-    }
+    if (proxy.carrier && !loose) proxy.carrier->massDirty = true;
 }
 
 void PhysicsScene::SetMass(BodyProxy& proxy) {
@@ -358,6 +342,7 @@ void PhysicsScene::DropFixtures(ColliderProxy& proxy) {
         b2_.DestroyBody(proxy.body);  // the collider's own static body, fixtures and all
     }
     proxy.fixtures.clear();
+    proxy.loose.clear();
     proxy.body = nullptr;
     proxy.carrier = nullptr;
     ++proxy.builds;

@@ -51,19 +51,20 @@ bool CoreDeepInside(const b2Shape& shape, const b2Transform& where, const b2Shap
     return false;
 }
 
-bool ShapesOverlap(const b2Fixture& x, const b2Fixture& y) {
-    const b2Shape& a = *x.GetShape();
-    const b2Shape& b = *y.GetShape();
-    const b2Transform& aWhere = x.GetBody()->GetTransform();
-    const b2Transform& bWhere = y.GetBody()->GetTransform();
-    return CoreDeepInside(a, aWhere, b, bWhere) || CoreDeepInside(b, bWhere, a, aWhere) ||
-           b2TestOverlap(&a, 0, &b, 0, aWhere, bWhere);
+bool ShapesOverlap(const ColliderPart& x, const ColliderPart& y) {
+    return CoreDeepInside(*x.shape, x.where, *y.shape, y.where) ||
+           CoreDeepInside(*y.shape, y.where, *x.shape, x.where) ||
+           b2TestOverlap(x.shape, 0, y.shape, 0, x.where, y.where);
 }
 
 bool FootprintsOverlap(const ColliderProxy& x, const ColliderProxy& y) {
-    for (b2Fixture* fx : x.fixtures)
-        for (b2Fixture* fy : y.fixtures)
-            if (BoxesMeet(fx->GetAABB(0), fy->GetAABB(0)) && ShapesOverlap(*fx, *fy)) return true;
+    for (int i = 0; i < x.partCount(); ++i) {
+        const ColliderPart a = x.Part(i);
+        for (int j = 0; j < y.partCount(); ++j) {
+            const ColliderPart b = y.Part(j);
+            if (BoxesMeet(a.box, b.box) && ShapesOverlap(a, b)) return true;
+        }
+    }
     return false;
 }
 

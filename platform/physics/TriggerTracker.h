@@ -71,7 +71,7 @@ private:
     std::deque<std::vector<Ref<Component>>> listenerLists_;
     std::size_t depth_ = 0;
     std::vector<ColliderProxy*> moved_;  // the colliders marked as moved at this update
-    ColliderGrid grid_;                  // every collider with fixtures, as of the last update
+    ColliderGrid grid_;                  // every collider with shapes, as of the last update
 };
 
 }  // namespace Engine
