@@ -38,8 +38,8 @@ std::uint64_t Key(int x, int y) {
 }  // namespace
 
 b2AABB ColliderGrid::BoxOf(const ColliderProxy& proxy) {
-    b2AABB box = proxy.Part(0).box;
-    for (int i = 1; i < proxy.partCount(); ++i) box.Combine(proxy.Part(i).box);
+    b2AABB box = proxy.PartBox(0);
+    for (int i = 1; i < proxy.partCount(); ++i) box.Combine(proxy.PartBox(i));
     return box;
 }
 

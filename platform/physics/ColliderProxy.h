@@ -33,7 +33,6 @@ struct LooseShape {
 struct ColliderPart {
     const b2Shape* shape = nullptr;
     b2Transform where;  // of its body
-    b2AABB box;         // holds the shape
 };
 
 struct ColliderProxy final : TransformObserver {
@@ -90,11 +89,15 @@ struct ColliderProxy final : TransformObserver {
     bool keptLoose() const { return !loose.empty(); }
     int partCount() const { return static_cast<int>(fixtures.empty() ? loose.size() : fixtures.size()); }
     ColliderPart Part(int i) const {
-        if (!fixtures.empty())
-            return {fixtures[i]->GetShape(), fixtures[i]->GetBody()->GetTransform(), fixtures[i]->GetAABB(0)};
-        ColliderPart part{&loose[i].shape(), body->GetTransform(), {}};
-        part.shape->ComputeAABB(&part.box, part.where, 0);
-        return part;
+        if (!fixtures.empty()) return {fixtures[i]->GetShape(), fixtures[i]->GetBody()->GetTransform()};
+        return {&loose[i].shape(), body->GetTransform()};
+    }
+    // A box that holds the part (Box2D's for a fixture).
+    b2AABB PartBox(int i) const {
+        if (!fixtures.empty()) return fixtures[i]->GetAABB(0);
+        b2AABB box;
+        loose[i].shape().ComputeAABB(&box, body->GetTransform(), 0);
+        return box;
     }
     // World heights of the lowest and highest point right now.
     float Bottom() const { return collider->transform().position().y + outline.bottom; }

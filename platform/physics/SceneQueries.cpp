@@ -86,8 +86,9 @@ std::vector<Collider*> OverlapShape(PhysicsScene& scene, const b2Shape& shape, c
     if (filter.triggers)
         for (const auto& c : scene.colliders())
             for (int i = 0; c->keptLoose() && i < c->partCount(); ++i) {
+                if (!b2TestOverlap(box, c->PartBox(i))) continue;
                 const ColliderPart part = c->Part(i);
-                if (b2TestOverlap(box, part.box)) gatherer.Consider(*c, *part.shape, part.where);
+                gatherer.Consider(*c, *part.shape, part.where);
             }
     auto bySerial = [](const ColliderProxy* a, const ColliderProxy* b) { return a->serial < b->serial; };
     std::sort(gatherer.found.begin(), gatherer.found.end(), bySerial);

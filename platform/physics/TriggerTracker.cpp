@@ -57,14 +57,13 @@ bool ShapesOverlap(const ColliderPart& x, const ColliderPart& y) {
            b2TestOverlap(x.shape, 0, y.shape, 0, x.where, y.where);
 }
 
+// For colliders whose filed boxes meet: with one shape each, those are the shapes' boxes.
 bool FootprintsOverlap(const ColliderProxy& x, const ColliderProxy& y) {
-    for (int i = 0; i < x.partCount(); ++i) {
-        const ColliderPart a = x.Part(i);
-        for (int j = 0; j < y.partCount(); ++j) {
-            const ColliderPart b = y.Part(j);
-            if (BoxesMeet(a.box, b.box) && ShapesOverlap(a, b)) return true;
-        }
-    }
+    const bool single = x.partCount() == 1 && y.partCount() == 1;
+    for (int i = 0; i < x.partCount(); ++i)
+        for (int j = 0; j < y.partCount(); ++j)
+            if ((single || BoxesMeet(x.PartBox(i), y.PartBox(j))) && ShapesOverlap(x.Part(i), y.Part(j)))
+                return true;
     return false;
 }
 
@@ -87,8 +86,9 @@ bool Moved(ColliderProxy& proxy) {
     return moved;
 }
 
-// Whether a pair counts, tested from the side that belongs to a Rigidbody (the earlier one when both
-// do), so that a pair gives the same answer whichever side found it.
+// Whether a pair of colliders whose filed boxes meet counts, tested from the side that belongs to a
+// Rigidbody (the earlier one when both do), so that a pair gives the same answer whichever side
+// found it.
 bool Touching(const ColliderProxy& x, const ColliderProxy& y, const ContactRules& rules) {
     const bool xFirst = x.carrier && (!y.carrier || x.serial < y.serial);
     const ColliderProxy& self = xFirst ? x : y;
