@@ -11,7 +11,7 @@ namespace Engine {
 
 namespace {
 
-constexpr float kCellSize = 4.0f;       // metres
+constexpr float kCellSize = 3.0f;       // metres
 constexpr long kMostCells = 256;        // a box over more cells goes to the wide list
 constexpr float kFarthestBox = 1.0e6f;     // so is one reaching beyond this from the origin
 
