@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "platform/core/World.h"
 #include "platform/physics/ColliderProxy.h"
@@ -117,9 +118,11 @@ void TriggerTracker::FindPairs(const std::vector<std::unique_ptr<ColliderProxy>>
         for (const auto& owned : colliders) Look(*owned, true);
     else
         for (ColliderProxy* p : candidates) Look(*p, false);
-    now_.clear();
+    if (moved_.empty()) return;
+    kept_.clear();
     for (const Pair& p : touching_)
-        if (!p.proxyA->movedSinceTracked && !p.proxyB->movedSinceTracked) now_.push_back(p);
+        if (!p.proxyA->movedSinceTracked && !p.proxyB->movedSinceTracked) kept_.push_back(p);
+    found_.clear();
     for (ColliderProxy* p : moved_) grid_.Place(*p);
     // A pair with a collider that moved is looked for around that collider.
     for (const ColliderProxy* moved : moved_) {
@@ -137,16 +140,20 @@ void TriggerTracker::FindPairs(const std::vector<std::unique_ptr<ColliderProxy>>
             const bool selfFirst = self.serial < other.serial;
             const ColliderProxy& a = selfFirst ? self : other;
             const ColliderProxy& b = selfFirst ? other : self;
-            now_.push_back({a.serial, b.serial, a.owner, b.owner, &a, &b, false});
+            found_.push_back({a.serial, b.serial, a.owner, b.owner, &a, &b, false});
         }
     }
-    std::sort(now_.begin(), now_.end(), Before);
-    now_.erase(std::unique(now_.begin(), now_.end(), Same), now_.end());
+    // The kept pairs are in order already and have no collider that moved, so none is found again.
+    std::sort(found_.begin(), found_.end(), Before);
+    found_.erase(std::unique(found_.begin(), found_.end(), Same), found_.end());
+    now_.clear();
+    std::merge(kept_.begin(), kept_.end(), found_.begin(), found_.end(), std::back_inserter(now_), Before);
 }
 
 void TriggerTracker::Update(const std::vector<std::unique_ptr<ColliderProxy>>& colliders,
                             const std::vector<ColliderProxy*>& candidates, const ContactRules& rules) {
     FindPairs(colliders, candidates, rules);
+    if (moved_.empty()) return;  // nothing moved or changed: the pairs stand as they were
     std::vector<Pair>& now = now_;
     pending_.clear();
     next_ = 0;
