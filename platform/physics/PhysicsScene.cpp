@@ -318,8 +318,9 @@ void PhysicsScene::BuildFixtures(ColliderProxy& proxy, const ColliderOutline& ou
 }
 
 void PhysicsScene::SetMass(BodyProxy& proxy) {
+    if (!proxy.body || proxy.body->GetType() != b2_dynamicBody) return;
     Rigidbody* rb = proxy.owner.Get();
-    if (!rb || !proxy.body || proxy.body->GetType() != b2_dynamicBody) return;
+    if (!rb) return;
     if (!proxy.massDirty && rb->mass == proxy.appliedMass) return;
     proxy.body->ResetMassData();
     b2MassData data;
@@ -411,8 +412,9 @@ void PhysicsScene::StepBox2D(float dt) {
 
 void PhysicsScene::HoldFrozenAxes(bool afterStep) {
     for (auto& b : bodies_) {
+        if (!b->body || b->body->GetType() != b2_dynamicBody) continue;
         Rigidbody* rb = b->owner.Get();
-        if (!rb || !b->body || b->body->GetType() != b2_dynamicBody) continue;
+        if (!rb) continue;
         const bool x = HasConstraints(rb->constraints, RigidbodyConstraints::FreezePositionX);
         const bool z = HasConstraints(rb->constraints, RigidbodyConstraints::FreezePositionZ);
         if (!x && !z) continue;
