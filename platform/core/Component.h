@@ -6,10 +6,12 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
+#include "platform/core/TypeNumber.h"
 
 namespace Engine {
 
@@ -61,7 +63,10 @@ public:
 
 private:
     friend class World;
+    friend class GameObject;
     GameObject* owner_;
+    // The TypeNumber of the component's own class, given when it is added.
+    std::size_t classNumber_ = 0;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
@@ -75,5 +80,16 @@ private:
     bool inUpdateList_ = false;  // listed in the world's updateComponents_
     bool inLateList_ = false;    // listed in the world's lateComponents_
 };
+
+// A final class is told by its number, any other by a dynamic_cast.
+template <class T>
+T* GameObject::As(Component& component) {
+    if constexpr (std::is_final_v<T>) {
+        const bool same = component.classNumber_ == TypeNumber::Of<std::remove_cv_t<T>>();
+        return same ? static_cast<T*>(&component) : nullptr;
+    } else {
+        return dynamic_cast<T*>(&component);
+    }
+}
 
 }  // namespace Engine
