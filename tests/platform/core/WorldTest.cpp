@@ -127,6 +127,16 @@ class Lone final : public Component {
 public:
     using Component::Component;
 };
+// An interface beside Component: its part sits away from the component's start.
+class Listener {
+public:
+    virtual ~Listener() = default;
+    int heard = 0;
+};
+class Ear : public Component, public Listener {
+public:
+    using Component::Component;
+};
 
 TEST(World, ComponentsAreFoundByTheirClass) {
     World world;
@@ -150,6 +160,16 @@ TEST(World, ComponentsAreFoundByTheirClass) {
     world.DestroyImmediate(round);
     EXPECT_EQ(child.GetComponent<Round>(), nullptr);
     EXPECT_EQ(child.GetComponent<Shape>(), &square);
+
+    // Each component of a class is cast alike, and only those of classes that are one.
+    Ear& first = parent.AddComponent<Ear>();
+    Ear& second = child.AddComponent<Ear>();
+    for (int pass = 0; pass < 2; ++pass) {
+        EXPECT_EQ(parent.GetComponent<Listener>(), static_cast<Listener*>(&first));
+        EXPECT_EQ(child.GetComponent<Listener>(), static_cast<Listener*>(&second));
+        EXPECT_EQ(child.GetComponent<const Listener>(), static_cast<const Listener*>(&second));
+        EXPECT_EQ(parent.GetComponent<Shape>(), nullptr);
+    }
 }
 
 TEST(Resources, UnknownPathOrWrongKindGivesNullAndALogLine) {
