@@ -241,7 +241,7 @@ void Animator::Send(const AnimationEvent& event) {
     const std::shared_ptr<const AnimatorController> holder = controller_;
     std::vector<Ref<Component>> receivers;
     for (Component* c : gameObject().GetComponents<Component>())
-        if (dynamic_cast<AnimationEventReceiver*>(c)) receivers.emplace_back(*c);
+        if (GameObject::As<AnimationEventReceiver>(*c)) receivers.emplace_back(*c);
     World& world = this->world();
     const Ref<Animator> self(*this);
     for (const Ref<Component>& receiver : receivers) {
