@@ -229,6 +229,7 @@ void Animator::Advance(float dt) {
 
 std::vector<const AnimationEvent*> Animator::EventsBetween(double from, double to) const {
     std::vector<const AnimationEvent*> out;
+    if (state_->events.empty()) return out;  // most states have none
     const double length = state_->length;
     // Events in (a, b] of the clip, and at a itself when a is a start.
     auto collect = [&](double a, double b, bool withStart) {
