@@ -307,7 +307,9 @@ void GhostModeWindow::UpdatePropUI(PropType kind) {
 }
 
 void GhostModeWindow::UpdatePropDurable() {
-    const Character* local = Character::Local();
+    // Finding the local character costs more than a look at whether anyone holds a prop.
+    const auto holdsProp = [](const Character& c) { return c.nowPropLogic.component() != nullptr; };
+    const Character* local = Character::LocalIfAnyHolds(holdsProp);
     const Qor::Character::CharacterProp* held = local ? local->nowPropLogic.Get() : nullptr;
     if (!held) {
         SetText(propDurable, "");
