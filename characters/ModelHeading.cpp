@@ -29,11 +29,15 @@ void ModelHeading::OnSerializeView(Net::SerializeStream& stream, const Net::Mess
 
 void ModelHeading::Update() {
     Engine::Transform* model = Model();
-    if (!hasTarget_ || !model || !character_ || character_->IsMine()) return;
+    if (!hasTarget_ || !model) return;
+    const float dt = world().time().deltaTime;
+    const Settled now{model, model->version(), targetYaw_, dt};
+    if (now == settled_ || character_->IsMine()) return;
     const float current = Engine::HeadingDegrees(*model);
-    const float step = 1.0f - std::exp(-TurnRate * world().time().deltaTime);
+    const float step = 1.0f - std::exp(-TurnRate * dt);
     const float yaw = current + Engine::DeltaDegrees(targetYaw_, current) * step;
     model->SetRotation(Engine::EulerDegrees(Engine::Vector3(0.0f, yaw, 0.0f)));
+    settled_ = model->version() == now.version ? now : Settled{};
 }
 
 }  // namespace Qor::Character

@@ -3,6 +3,8 @@
 // owner also writes the model's heading and every copy turns its model toward it.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/net/ViewObserver.h"
@@ -27,6 +29,16 @@ private:
     Engine::Ref<Character> character_;
     bool hasTarget_ = false;
     float targetYaw_ = 0.0f;  // degrees
+    // A turn that left the model as it was, and what it worked from: while the model's version, the
+    // target and the frame time stay the same, the next turn would leave it as it is too.
+    struct Settled {
+        const Engine::Transform* model = nullptr;
+        std::uint64_t version = 0;
+        float targetYaw = 0.0f;
+        float deltaTime = 0.0f;
+        bool operator==(const Settled&) const = default;
+    };
+    Settled settled_;
 };
 
 }  // namespace Qor::Character

@@ -129,22 +129,22 @@ void GhostModeWindow::Update() {
 void GhostModeWindow::RedrawStatus() {
     using Qor::Game::ZuzidUrozMode;
     const Qor::Game::GameManager* manager = Qor::Game::GameManager::Instance();
-    const std::string players = MatchTexts::PlayerCount(manager ? manager->GetPlayersCount() : 0);
+    const auto players = [manager] { return MatchTexts::PlayerCount(manager ? manager->GetPlayersCount() : 0); };
     const GameState phase = ZuzidUrozMode::ModeState();
     SetShown(waitRoomTips, phase == GameState::WaitForPersons);
     switch (phase) {
         case GameState::WaitForPersons:
             SetText(countDownTime, "");
             SetShown(leftTimeNode, false);
-            SetText(survivorNum, players);
+            SetText(survivorNum, players());
             break;
         case GameState::EnterArenaCountdown:
             SetShown(leftTimeNode, false);
-            SetText(survivorNum, players);
+            SetText(survivorNum, players());
             break;
         case GameState::RoundStartCountdown:
             SetText(countDownTime, std::to_string(ZuzidUrozMode::RoundStartCountdown()));
-            SetText(survivorNum, players);
+            SetText(survivorNum, players());
             break;
         case GameState::RoundRunning:
             SetText(countDownTime, "");
@@ -163,6 +163,8 @@ void GhostModeWindow::RedrawStatus() {
 }
 
 void GhostModeWindow::ShowClock(int elapsed) {
+    if (elapsed == clockElapsed_) return;  // the same second shows the same text
+    clockElapsed_ = elapsed;
     const std::string text = MatchTexts::Clock(elapsed);
     SetText(leftTime, text);
     const int remaining = GameUtil::DaybreakTime - elapsed;
@@ -305,7 +307,9 @@ void GhostModeWindow::UpdatePropUI(PropType kind) {
 }
 
 void GhostModeWindow::UpdatePropDurable() {
-    const Character* local = Character::Local();
+    // Finding the local character costs more than a look at whether anyone holds a prop.
+    const auto holdsProp = [](const Character& c) { return c.nowPropLogic.component() != nullptr; };
+    const Character* local = Character::LocalIfAnyHolds(holdsProp);
     const Qor::Character::CharacterProp* held = local ? local->nowPropLogic.Get() : nullptr;
     if (!held) {
         SetText(propDurable, "");

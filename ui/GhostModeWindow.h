@@ -17,6 +17,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "characters/CharacterConsole.h"
@@ -175,4 +176,5 @@ private:
     bool resultAccepted_ = false;  // the match's one result arrived
     Qor::Character::ComponentLink<Qor::Character::CharacterConsole> watchedConsole_;
     int clockMinute_ = -1;  // the minute of the clock last noted; -1 before the round
+    std::optional<int> clockElapsed_;  // the elapsed second the clock shows
 };

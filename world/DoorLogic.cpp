@@ -1,5 +1,7 @@
 #include "world/DoorLogic.h"
 
+#include <algorithm>
+
 #include "characters/Character.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioClip.h"
@@ -45,14 +47,22 @@ void DoorLogic::RpcUseDoor(bool doorIsOpen, const Net::MessageInfo& info) {
     switchedBy_ = info.senderActor;
 }
 
+// Only the door gives itself to a character's slot, so while no look found one holding it since
+// the last time it gave itself, none does.
 void DoorLogic::Update() {
-    Character* local = Character::LocalIfAnyHolds([this](const Character& c) { return InSlotOf(c); });
+    if (!mayBeHeld_) return;
+    const auto& all = Character::Characters();
+    mayBeHeld_ = std::any_of(all.begin(), all.end(), [this](const Character* c) { return InSlotOf(*c); });
+    if (!mayBeHeld_) return;
+    Character* local = Character::Local();
     if (local && local->IsDead() && InSlotOf(*local)) local->ClearTriggerDoor();
 }
 
 void DoorLogic::OnTriggerEnter(Engine::Collider& other) {
     Character* character = LocalCharacterOf(other);
-    if (character && !character->IsDead()) character->AddTriggerDoor(*this);
+    if (!character || character->IsDead()) return;
+    character->AddTriggerDoor(*this);
+    mayBeHeld_ = true;
 }
 
 void DoorLogic::OnTriggerExit(Engine::Collider& other) {

@@ -72,4 +72,7 @@ private:
 
     std::int64_t switches_ = 0;
     std::int32_t switchedBy_ = 0;
+    // A character may hold this door in its slot: set when the door gives itself to one, cleared
+    // when a look finds none holding it.
+    bool mayBeHeld_ = false;
 };

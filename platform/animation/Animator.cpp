@@ -59,6 +59,7 @@ void Animator::Rebind() {
     state_ = nullptr;
     if (!controller_) return;
     for (const AnimatorParameter& p : controller_->parameters()) values_.push_back(InitialValue(p));
+    ++valueChanges_;
     Enter(controller_->defaultState(), 0.0);
 }
 
@@ -84,7 +85,7 @@ bool Animator::HasParameter(std::string_view name) const {
 }
 
 void Animator::SetBool(std::string_view name, bool value) {
-    if (int i = Index(name, AnimatorParameterType::Bool); i >= 0) values_[i] = value ? 1.0 : 0.0;
+    if (int i = Index(name, AnimatorParameterType::Bool); i >= 0) SetValue(i, value ? 1.0 : 0.0);
 }
 
 bool Animator::GetBool(std::string_view name) const {
@@ -93,7 +94,7 @@ bool Animator::GetBool(std::string_view name) const {
 }
 
 void Animator::SetFloat(std::string_view name, float value) {
-    if (int i = Index(name, AnimatorParameterType::Float); i >= 0) values_[i] = value;
+    if (int i = Index(name, AnimatorParameterType::Float); i >= 0) SetValue(i, value);
 }
 
 float Animator::GetFloat(std::string_view name) const {
@@ -102,7 +103,7 @@ float Animator::GetFloat(std::string_view name) const {
 }
 
 void Animator::SetInteger(std::string_view name, int value) {
-    if (int i = Index(name, AnimatorParameterType::Int); i >= 0) values_[i] = value;
+    if (int i = Index(name, AnimatorParameterType::Int); i >= 0) SetValue(i, value);
 }
 
 int Animator::GetInteger(std::string_view name) const {
@@ -111,11 +112,11 @@ int Animator::GetInteger(std::string_view name) const {
 }
 
 void Animator::SetTrigger(std::string_view name) {
-    if (int i = Index(name, AnimatorParameterType::Trigger); i >= 0) values_[i] = 1.0;
+    if (int i = Index(name, AnimatorParameterType::Trigger); i >= 0) SetValue(i, 1.0);
 }
 
 void Animator::ResetTrigger(std::string_view name) {
-    if (int i = Index(name, AnimatorParameterType::Trigger); i >= 0) values_[i] = 0.0;
+    if (int i = Index(name, AnimatorParameterType::Trigger); i >= 0) SetValue(i, 0.0);
 }
 
 // ---- states ----
@@ -182,15 +183,34 @@ int Animator::ReadyTransition() const {
     return -1;
 }
 
+bool Animator::WaitsForExitTime() const {
+    const auto& transitions = controller_->transitions();
+    const auto& from = controller_->TransitionsFrom(controller_->StateIndex(*state_));
+    return std::any_of(from.begin(), from.end(),
+                       [&](int i) { return transitions[static_cast<std::size_t>(i)].exitTime.has_value(); });
+}
+
+void Animator::SetValue(int parameter, double value) {
+    if (values_[parameter] == value) return;
+    values_[parameter] = value;
+    ++valueChanges_;
+}
+
 // ---- the frame ----
 
 void Animator::Advance(float dt) {
     if (!state_) return;
-    if (const int t = ReadyTransition(); t >= 0) {
-        const AnimatorController::TransitionLinks& l = controller_->links()[static_cast<std::size_t>(t)];
-        for (const int i : l.parameters)
-            if (controller_->parameters()[i].type == AnimatorParameterType::Trigger) values_[i] = 0.0;
-        Enter(controller_->states()[static_cast<std::size_t>(l.to)], 0.0);
+    // Nothing can be ready while the state entry and the values stay as they were when nothing was.
+    const Quiet now{entries_, valueChanges_};
+    if (quiet_ != now) {
+        if (const int t = ReadyTransition(); t >= 0) {
+            const AnimatorController::TransitionLinks& l = controller_->links()[static_cast<std::size_t>(t)];
+            for (const int i : l.parameters)
+                if (controller_->parameters()[i].type == AnimatorParameterType::Trigger) SetValue(i, 0.0);
+            Enter(controller_->states()[static_cast<std::size_t>(l.to)], 0.0);
+        } else if (!WaitsForExitTime()) {
+            quiet_ = now;
+        }
     }
     const double delta = static_cast<double>(dt) * speed_ * std::max(state_->speed, 0.0f);
     if (delta <= 0.0) return;
@@ -209,6 +229,7 @@ void Animator::Advance(float dt) {
 
 std::vector<const AnimationEvent*> Animator::EventsBetween(double from, double to) const {
     std::vector<const AnimationEvent*> out;
+    if (state_->events.empty()) return out;  // most states have none
     const double length = state_->length;
     // Events in (a, b] of the clip, and at a itself when a is a start.
     auto collect = [&](double a, double b, bool withStart) {
@@ -241,7 +262,7 @@ void Animator::Send(const AnimationEvent& event) {
     const std::shared_ptr<const AnimatorController> holder = controller_;
     std::vector<Ref<Component>> receivers;
     for (Component* c : gameObject().GetComponents<Component>())
-        if (dynamic_cast<AnimationEventReceiver*>(c)) receivers.emplace_back(*c);
+        if (GameObject::As<AnimationEventReceiver>(*c)) receivers.emplace_back(*c);
     World& world = this->world();
     const Ref<Animator> self(*this);
     for (const Ref<Component>& receiver : receivers) {

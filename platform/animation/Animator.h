@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,6 +62,9 @@ private:
     // The position of the first transition that may be taken now, or -1.
     int ReadyTransition() const;
     bool Holds(const AnimatorCondition& condition, int parameter) const;
+    // A transition from the current state waits for a point of its clip.
+    bool WaitsForExitTime() const;
+    void SetValue(int parameter, double value);
     void Enter(const AnimatorState& state, double time);
     std::vector<const AnimationEvent*> EventsBetween(double from, double to) const;
     void Send(const AnimationEvent& event);
@@ -74,6 +78,15 @@ private:
     bool fresh_ = false;         // events at the entry time have yet to be sent
     std::uint32_t entries_ = 0;  // counts state entries, so an event that changes the state is seen
     float speed_ = 1.0f;
+    std::uint64_t valueChanges_ = 0;  // counts the changes of values_
+    // The state entry and the values at which no transition was ready, from a state with no
+    // transition that waits for an exit time: nothing can be ready until one of them changes.
+    struct Quiet {
+        std::uint32_t entries = 0;
+        std::uint64_t valueChanges = 0;
+        bool operator==(const Quiet&) const = default;
+    };
+    std::optional<Quiet> quiet_;
 };
 
 }  // namespace Engine

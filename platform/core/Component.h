@@ -3,13 +3,18 @@
 // OnDestroy. An exception thrown by one of them is logged and the frame goes on.
 #pragma once
 
+#include <cstddef>
 #include <functional>
+#include <limits>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <vector>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
+#include "platform/core/TypeNumber.h"
 
 namespace Engine {
 
@@ -61,7 +66,10 @@ public:
 
 private:
     friend class World;
+    friend class GameObject;
     GameObject* owner_;
+    // The TypeNumber of the component's own class, given when it is added.
+    std::size_t classNumber_ = 0;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
@@ -75,5 +83,29 @@ private:
     bool inUpdateList_ = false;  // listed in the world's updateComponents_
     bool inLateList_ = false;    // listed in the world's lateComponents_
 };
+
+// A final class is told by its number. For any other, where a class's components keep their T part
+// is the same for all of them: a dynamic_cast finds it for the first component of each class (on
+// each thread), and the others are shifted by what it found.
+template <class T>
+T* GameObject::As(Component& component) {
+    using Plain = std::remove_cv_t<T>;
+    const std::size_t type = component.classNumber_;
+    if constexpr (std::is_final_v<T>) {
+        return type == TypeNumber::Of<Plain>() ? static_cast<T*>(&component) : nullptr;
+    } else {
+        constexpr std::ptrdiff_t unknown = std::numeric_limits<std::ptrdiff_t>::min();
+        constexpr std::ptrdiff_t none = std::numeric_limits<std::ptrdiff_t>::max();
+        static thread_local std::vector<std::ptrdiff_t> shifts;
+        if (type >= shifts.size()) shifts.resize(type + 1, unknown);
+        std::ptrdiff_t& shift = shifts[type];
+        char* const start = reinterpret_cast<char*>(&component);
+        if (shift == unknown) {
+            Plain* part = dynamic_cast<Plain*>(&component);
+            shift = part ? reinterpret_cast<char*>(part) - start : none;
+        }
+        return shift == none ? nullptr : reinterpret_cast<Plain*>(start + shift);
+    }
+}
 
 }  // namespace Engine

@@ -41,6 +41,8 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     world().OnComponentAttached(c);
 }
 
+void GameObject::SetClassNumber(Component& component, std::size_t number) { component.classNumber_ = number; }
+
 bool GameObject::IsGone(const Component& c) { return c.destroyRequested(); }
 
 void GameObject::OnParentChanged() {

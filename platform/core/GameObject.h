@@ -9,6 +9,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/TagNames.h"
 #include "platform/core/Transform.h"
+#include "platform/core/TypeNumber.h"
 
 namespace Engine {
 
@@ -45,20 +46,21 @@ public:
     T& AddComponent(Args&&... args) {
         auto owned = std::make_unique<T>(*this, std::forward<Args>(args)...);
         T& component = *owned;
+        SetClassNumber(component, TypeNumber::Of<T>());
         Attach(std::move(owned));
         return component;
     }
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !IsGone(*c)) return t;
+            if (T* t = As<T>(*c); t && !IsGone(*c)) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !IsGone(*c)) out.push_back(t);
+            if (T* t = As<T>(*c); t && !IsGone(*c)) out.push_back(t);
         return out;
     }
     // Depth first, this object first; inactive objects only when asked.
@@ -75,7 +77,7 @@ public:
         std::vector<T*> out;
         Visit(includeInactive, [&](GameObject& o) {
             for (const auto& c : o.components_)
-                if (auto* t = dynamic_cast<T*>(c.get()); t && !IsGone(*c)) out.push_back(t);
+                if (T* t = As<T>(*c); t && !IsGone(*c)) out.push_back(t);
         });
         return out;
     }
@@ -86,11 +88,15 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // The component as a T, or null (defined with Component).
+    template <class T>
+    static T* As(Component& component);
 
 private:
     friend class World;
     friend class Transform;
     void Attach(std::unique_ptr<Component> component);
+    static void SetClassNumber(Component& component, std::size_t number);
     static bool IsGone(const Component& c);
     template <class F>
     void Visit(bool includeInactive, F&& f) {

@@ -25,8 +25,8 @@ public:
     Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
     T* Get() const {
-        if (!world_) return nullptr;
-        Object* o = HandlesOf(*world_).Lookup(slot_, generation_);
+        if (!handles_) return nullptr;
+        Object* o = handles_->Lookup(slot_, generation_);
         return o ? static_cast<T*>(o) : nullptr;
     }
     bool IsValid() const { return Get() != nullptr; }
@@ -42,11 +42,12 @@ public:
 private:
     void Bind(T& target) {
         const Object& o = target;
-        world_ = &o.world();
+        handles_ = &HandlesOf(o.world());
         slot_ = o.slot();
         generation_ = o.generation();
     }
-    const World* world_ = nullptr;
+    // The target's world's table, held here: a Ref is read many times a frame.
+    const HandleTable* handles_ = nullptr;
     std::uint32_t slot_ = 0;
     std::uint32_t generation_ = 0;
 };

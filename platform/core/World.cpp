@@ -1,7 +1,6 @@
 #include "platform/core/World.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
@@ -42,11 +41,6 @@ void World::SeedRandom(std::uint64_t seed) {
 }
 
 World* World::TryCurrent() { return tCurrent; }
-
-std::size_t World::NextTypeId() {
-    static std::atomic<std::size_t> next{0};
-    return next++;
-}
 
 World::Found& World::KeptFind(std::size_t type, bool includeInactive) const {
     for (Found& f : found_)
@@ -146,18 +140,19 @@ void World::RunLateUpdates() {
 }
 
 void World::LearnClass(const Component& component) {
-    ClassFrameWork& work = classFrameWork_[typeid(component)];
+    const std::size_t type = component.classNumber_;
+    if (type >= classFrameWork_.size()) classFrameWork_.resize(type + 1);
+    ClassFrameWork& work = classFrameWork_[type];
     const ClassFrameWork was = work;
     work.noStart = work.noStart || !component.hasStart_;
     work.noUpdate = work.noUpdate || !component.hasUpdate_;
     work.noLateUpdate = work.noLateUpdate || !component.hasLateUpdate_;
     if (work.noStart == was.noStart && work.noUpdate == was.noUpdate && work.noLateUpdate == was.noLateUpdate)
         return;
-    const std::type_info& type = typeid(component);
     for (Component* c : updateComponents_)
-        if (c && typeid(*c) == type) Apply(work, *c);
+        if (c && c->classNumber_ == type) Apply(work, *c);
     for (Component* c : lateComponents_)
-        if (c && typeid(*c) == type) Apply(work, *c);
+        if (c && c->classNumber_ == type) Apply(work, *c);
 }
 
 void World::Apply(const ClassFrameWork& work, Component& component) {
@@ -223,8 +218,7 @@ void World::EndConstruction() {
 void World::OnComponentAttached(Component& component) {
     ++componentsEpoch_;
     components_.push_back(&component);
-    if (auto known = classFrameWork_.find(typeid(component)); known != classFrameWork_.end())
-        Apply(known->second, component);
+    if (component.classNumber_ < classFrameWork_.size()) Apply(classFrameWork_[component.classNumber_], component);
     updateComponents_.push_back(&component);
     component.inUpdateList_ = true;
     if (component.hasLateUpdate_) {

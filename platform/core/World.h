@@ -16,7 +16,6 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <typeindex>
 #include <vector>
 
 #include "platform/core/Application.h"
@@ -33,6 +32,7 @@
 #include "platform/core/RoutineRunner.h"
 #include "platform/core/Scheduler.h"
 #include "platform/core/Time.h"
+#include "platform/core/TypeNumber.h"
 
 namespace Engine {
 
@@ -112,7 +112,7 @@ public:
     // components change or the found one is to be destroyed, so asking every frame costs a look-up.
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
-        Found& found = KeptFind(TypeId<T>(), includeInactive);
+        Found& found = KeptFind(TypeNumber::Of<T>(), includeInactive);
         if (found.epoch == componentsEpoch_ && !(found.component && IsGoing(*found.component)))
             return static_cast<T*>(found.object);
         found.epoch = componentsEpoch_;
@@ -121,7 +121,7 @@ public:
         for (const auto& o : objects_)
             if (o && !o->destroyRequested() && (includeInactive || o->activeInHierarchy()))
                 for (const auto& c : o->components())
-                    if (T* t = dynamic_cast<T*>(c.get()); t && !c->destroyRequested()) {
+                    if (T* t = GameObject::As<T>(*c); t && !c->destroyRequested()) {
                         found.component = c.get();
                         found.object = t;
                         return t;
@@ -163,7 +163,7 @@ public:
         if (T* existing = FindLocal<T>()) return *existing;
         auto holder = std::make_unique<LocalHolder<T>>(*this);
         T& value = holder->value;
-        const std::size_t id = TypeId<T>();
+        const std::size_t id = TypeNumber::Of<T>();
         if (id >= locals_.size()) locals_.resize(id + 1, nullptr);
         locals_[id] = holder.get();
         localOrder_.push_back(std::move(holder));
@@ -172,7 +172,7 @@ public:
     }
     template <class T>
     T* FindLocal() const {
-        const std::size_t id = TypeId<T>();
+        const std::size_t id = TypeNumber::Of<T>();
         LocalBase* local = id < locals_.size() ? locals_[id] : nullptr;
         return local ? &static_cast<LocalHolder<T>*>(local)->value : nullptr;
     }
@@ -204,14 +204,6 @@ private:
             : value() {}
         T value;
     };
-    // A number per type, the same in every world of the process (given on first use), so that
-    // finding a local or a kept find is an index and not a look-up by type name.
-    static std::size_t NextTypeId();
-    template <class T>
-    static std::size_t TypeId() {
-        static const std::size_t id = NextTypeId();
-        return id;
-    }
     // What FindObjectOfType found for one type, as of a components epoch (component null: nothing).
     struct Found {
         std::size_t type = 0;
@@ -279,7 +271,7 @@ private:
         bool noUpdate = false;
         bool noLateUpdate = false;
     };
-    std::map<std::type_index, ClassFrameWork> classFrameWork_;
+    std::vector<ClassFrameWork> classFrameWork_;  // by the class's TypeNumber
     // Notes what the component's flags say of its class and tells the listed components of that class.
     void LearnClass(const Component& component);
     static void Apply(const ClassFrameWork& work, Component& component);
@@ -298,7 +290,7 @@ private:
     std::string activeScene_;
     std::string pendingScene_;
 
-    std::vector<LocalBase*> locals_;  // by TypeId; null where the world has none of that type
+    std::vector<LocalBase*> locals_;  // by TypeNumber; null where the world has none of that type
     std::vector<std::unique_ptr<LocalBase>> localOrder_;
     std::vector<FrameHook*> hooks_;
     mutable std::vector<Found> found_;

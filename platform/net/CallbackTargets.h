@@ -25,7 +25,7 @@ public:
         for (const auto& ref : snapshot) {
             Engine::Component* c = ref.Get();
             if (!c || c->destroyRequested() || !Contains(*c)) continue;
-            if (I* listener = dynamic_cast<I*>(c)) world.Dispatch(what, [&] { f(*listener); });
+            if (I* listener = Engine::GameObject::As<I>(*c)) world.Dispatch(what, [&] { f(*listener); });
         }
         Prune();
     }

@@ -56,6 +56,7 @@ void NetworkTransform::OnSerializeView(SerializeStream& stream, const MessageInf
         return;
     }
     if (!Usable(position, rotation)) return;
+    settled_.reset();
     targetPosition_ = position;
     targetRotation_ = glm::normalize(rotation);
     const float distance = glm::length(targetPosition_ - t.position());
@@ -67,9 +68,11 @@ void NetworkTransform::OnSerializeView(SerializeStream& stream, const MessageInf
 }
 
 void NetworkTransform::Update() {
-    if (!hasTarget_ || !view_ || view_->IsMine()) return;
+    if (!hasTarget_) return;
     Engine::Transform& t = transform();
     const float dt = world().time().deltaTime;
+    const Settled now{t.version(), dt};
+    if (settled_ == now || !view_ || view_->IsMine()) return;
     const Engine::Vector3 toTarget = targetPosition_ - t.position();
     const float distance = glm::length(toTarget);
     const float step = moveSpeed_ * dt;
@@ -81,6 +84,7 @@ void NetworkTransform::Update() {
                                             ? targetRotation_
                                             : glm::slerp(t.rotation(), targetRotation_, turn / angle);
     t.SetPositionAndRotation(position, rotation);
+    settled_ = t.version() == now.version ? std::optional(now) : std::nullopt;
 }
 
 }  // namespace Net

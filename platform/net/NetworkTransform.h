@@ -5,6 +5,9 @@
 // or a jail move).
 #pragma once
 
+#include <cstdint>
+#include <optional>
+
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
@@ -33,6 +36,14 @@ private:
     Engine::Quaternion targetRotation_ = Engine::kIdentityRotation;
     float moveSpeed_ = 0.0f;  // units per second toward the target
     float turnSpeed_ = 0.0f;  // radians per second toward the target
+    // An Update that left the transform as it was: the transform's version and that frame's time.
+    // While they and the target stay the same, the next one would leave it as it is too.
+    struct Settled {
+        std::uint64_t version = 0;
+        float deltaTime = 0.0f;
+        bool operator==(const Settled&) const = default;
+    };
+    std::optional<Settled> settled_;
 };
 
 }  // namespace Net

@@ -37,7 +37,7 @@ const std::vector<NetworkView::Observer>& NetworkView::Observers() {
     if (observersGathered_ && observersEpoch_ == epoch) return observers_;
     observers_.clear();
     for (const auto& c : gameObject().components())
-        if (auto* hooks = dynamic_cast<ViewObserver*>(c.get()); hooks && !c->destroyRequested())
+        if (auto* hooks = Engine::GameObject::As<ViewObserver>(*c); hooks && !c->destroyRequested())
             observers_.push_back({c.get(), hooks});
     observersEpoch_ = epoch;
     observersGathered_ = true;

@@ -96,7 +96,7 @@ void RenderSystem::GatherWatched() {
         Renderer& r = *ref.Get();
         bool listened = false;
         for (const auto& c : r.gameObject().components())
-            if (!c->destroyRequested() && dynamic_cast<VisibilityListener*>(c.get())) listened = true;
+            if (!c->destroyRequested() && GameObject::As<VisibilityListener>(*c)) listened = true;
         r.watched_ = r.read_ || listened;
         if (r.watched_) watched_.push_back(ref);
     }
@@ -108,7 +108,7 @@ void RenderSystem::Tell(Renderer& renderer, bool visible) {
     // held by handles, and the news stops with the renderer.
     std::vector<Ref<Component>> targets;
     for (Component* c : renderer.gameObject().GetComponents<Component>())
-        if (dynamic_cast<VisibilityListener*>(c)) targets.emplace_back(*c);
+        if (GameObject::As<VisibilityListener>(*c)) targets.emplace_back(*c);
     const Ref<Renderer> self(renderer);
     for (const Ref<Component>& target : targets) {
         if (!self) return;

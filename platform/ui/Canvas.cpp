@@ -21,9 +21,13 @@ RectTransform& Canvas::rectTransform() const { return *gameObject().GetComponent
 void Canvas::SetReferenceResolution(Vector2 resolution, float matchWidthOrHeight) {
     referenceResolution_ = resolution;
     match_ = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+    RectTransform::SizesChanged(world());
 }
 
-void Canvas::SetConstantScaleFactor(float factor) { constantScale_ = factor > 0.0f ? factor : 1.0f; }
+void Canvas::SetConstantScaleFactor(float factor) {
+    constantScale_ = factor > 0.0f ? factor : 1.0f;
+    RectTransform::SizesChanged(world());
+}
 
 float Canvas::scaleFactor() const {
     const Vector2 screenSize = screen().size;

@@ -4,11 +4,15 @@
 
 #include "platform/core/World.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/UiScreen.h"
 
 namespace Engine {
 
 RectTransform::RectTransform(GameObject& owner)
-    : Component(owner), applied_(owner.transform().localPosition()) {
+    : Component(owner),
+      applied_(owner.transform().localPosition()),
+      sizes_(&owner.world().Local<Sizes>()),
+      screen_(&owner.world().Local<UiScreen>()) {
     anchored_ = Vector2(applied_);
 }
 
@@ -38,6 +42,13 @@ const RectTransform::Neighbours& RectTransform::neighbours() const {
     return n;
 }
 
+void RectTransform::SizesChanged(World& world) { ++world.Local<Sizes>().epoch; }
+
+RectTransform::Stamp RectTransform::CurrentStamp() const {
+    const World& w = world();
+    return {transform().version(), w.componentsEpoch(), w.destroyRequests(), sizes_->epoch, screen_->size};
+}
+
 RectTransform* RectTransform::parentRect() const { return neighbours().parentRect; }
 
 bool RectTransform::IsScreenCanvas() const { return !transform().parent() && neighbours().canvas; }
@@ -54,13 +65,18 @@ UiRect RectTransform::ParentRect() const {
 }
 
 UiRect RectTransform::rect() const {
+    const Stamp stamp = CurrentStamp();
+    if (rectStamp_ == stamp) return rect_;
     if (IsScreenCanvas()) {
         const Vector2 s = neighbours().canvas->canvasSize();
-        return {-0.5f * s.x, -0.5f * s.y, s.x, s.y};
+        rect_ = {-0.5f * s.x, -0.5f * s.y, s.x, s.y};
+    } else {
+        const UiRect parent = ParentRect();
+        const Vector2 size = parent.size() * (anchorMax_ - anchorMin_) + sizeDelta_;
+        rect_ = {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
     }
-    const UiRect parent = ParentRect();
-    const Vector2 size = parent.size() * (anchorMax_ - anchorMin_) + sizeDelta_;
-    return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+    rectStamp_ = stamp;
+    return rect_;
 }
 
 Vector2 RectTransform::AnchorReference(const UiRect& parent) const {
@@ -69,7 +85,10 @@ Vector2 RectTransform::AnchorReference(const UiRect& parent) const {
     return lo + (hi - lo) * pivot_;
 }
 
+// The parents need no look while this one is as it was: a parent that moved or was laid out
+// anew moved this Transform too, and a change of size changed the stamp.
 void RectTransform::Sync() const {
+    if (synced_ == CurrentStamp()) return;
     Transform& t = transform();
     if (IsScreenCanvas()) {
         const Canvas& canvas = *neighbours().canvas;
@@ -77,15 +96,28 @@ void RectTransform::Sync() const {
         const float s = canvas.scaleFactor();
         t.SetLocalPosition({0.5f * screen.x, 0.5f * screen.y, 0.0f});
         t.SetLocalScale({s, s, 1.0f});
+        synced_ = CurrentStamp();
         return;
     }
     if (const RectTransform* parent = parentRect()) parent->Sync();
     const Vector2 reference = AnchorReference(ParentRect());
     const Vector3 local = t.localPosition();
     if (local != applied_) anchored_ = Vector2(local) - reference;  // moved through the Transform
-    const Vector3 wanted{reference + anchored_, local.z};
-    if (wanted != local) t.SetLocalPosition(wanted);
+    Place(reference, local.z);
+}
+
+void RectTransform::Place(Vector2 reference, float z) const {
+    Transform& t = transform();
+    const Vector3 wanted{reference + anchored_, z};
+    if (wanted != t.localPosition()) t.SetLocalPosition(wanted);
     applied_ = wanted;
+    synced_ = CurrentStamp();
+}
+
+// The new stamp lays this rectangle and every other out again.
+void RectTransform::SizeChanged() {
+    SizesChanged(world());
+    Sync();
 }
 
 Vector2 RectTransform::anchoredPosition() const {
@@ -98,19 +130,20 @@ Vector3 RectTransform::anchoredPosition3D() const {
     return {anchored_, transform().localPosition().z};
 }
 
+// A canvas covers the screen wherever it is anchored.
 void RectTransform::SetAnchoredPosition(Vector2 v) {
     Sync();
     anchored_ = v;
-    Sync();
+    if (!IsScreenCanvas()) Place(AnchorReference(ParentRect()), transform().localPosition().z);
 }
 
 void RectTransform::SetAnchoredPosition3D(Vector3 v) {
     Sync();
     anchored_ = Vector2(v);
-    const Vector3 local = transform().localPosition();
-    transform().SetLocalPosition({local.x, local.y, v.z});
-    applied_.z = v.z;
-    Sync();
+    if (IsScreenCanvas())
+        applied_.z = v.z;
+    else
+        Place(AnchorReference(ParentRect()), v.z);
 }
 
 // Anchor and pivot changes keep the anchored position, as the inspector of a layout does.
@@ -119,27 +152,37 @@ void RectTransform::SetAnchorMax(Vector2 v) { SetAnchors(anchorMin_, v); }
 
 void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
     Sync();
+    if (min == anchorMin_ && max == anchorMax_) return;
     anchorMin_ = min;
     anchorMax_ = max;
-    Sync();
+    SizeChanged();
 }
 
 void RectTransform::SetPivot(Vector2 v) {
     Sync();
+    if (v == pivot_) return;
     pivot_ = v;
-    Sync();
+    SizeChanged();
+}
+
+void RectTransform::SetSizeDelta(Vector2 v) {
+    if (v == sizeDelta_) return;
+    sizeDelta_ = v;
+    SizesChanged(world());
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(RectAxis axis, float size) {
     const UiRect parent = ParentRect();
     const int i = axis == RectAxis::Horizontal ? 0 : 1;
-    sizeDelta_[i] = size - parent.size()[i] * (anchorMax_[i] - anchorMin_[i]);
+    Vector2 v = sizeDelta_;
+    v[i] = size - parent.size()[i] * (anchorMax_[i] - anchorMin_[i]);
+    SetSizeDelta(v);
 }
 
 void RectTransform::Stretch() {
     SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
     SetPivot({0.5f, 0.5f});
-    sizeDelta_ = Vector2(0.0f);
+    SetSizeDelta(Vector2(0.0f));
     SetAnchoredPosition(Vector2(0.0f));
 }
 

@@ -18,6 +18,7 @@
 namespace Engine {
 
 class Canvas;
+struct UiScreen;
 
 enum class RectAxis { Horizontal, Vertical };
 
@@ -40,7 +41,7 @@ public:
     void SetAnchorMax(Vector2 v);
     void SetAnchors(Vector2 min, Vector2 max);
     void SetPivot(Vector2 v);
-    void SetSizeDelta(Vector2 v) { sizeDelta_ = v; }
+    void SetSizeDelta(Vector2 v);
     void SetAnchoredPosition(Vector2 v);
     // z is the depth of the Transform; the layout ignores it.
     void SetAnchoredPosition3D(Vector3 v);
@@ -68,10 +69,33 @@ public:
     // The screen canvas this rectangle is laid out on, if any.
     Canvas* rootCanvas() const;
 
+    // A size of the world's layout may have changed (a canvas's scaling, a rectangle's anchors,
+    // pivot or size): every rectangle works its layout out again at its next use.
+    static void SizesChanged(World& world);
+
 private:
     // Brings the Transform in line with the layout, first adopting a position that game code gave
-    // the Transform since the last time.
+    // the Transform since the last time. Nothing to do while the stamp is as it was after the last
+    // time.
     void Sync() const;
+    // Puts the Transform at the anchored position from `reference`, at depth z.
+    void Place(Vector2 reference, float z) const;
+    void SizeChanged();
+    // What a result of the layout was worked out from besides the rectangle's own values: the
+    // Transform's version, the world's components and sizes, the screen.
+    struct Stamp {
+        std::uint64_t version = ~std::uint64_t{0};
+        std::uint64_t components = ~std::uint64_t{0};
+        std::uint64_t destroys = ~std::uint64_t{0};
+        std::uint64_t sizes = ~std::uint64_t{0};
+        Vector2 screen{0.0f};
+        bool operator==(const Stamp&) const = default;
+    };
+    Stamp CurrentStamp() const;
+    // The world's count of size changes.
+    struct Sizes {
+        std::uint64_t epoch = 0;
+    };
     UiRect ParentRect() const;
     Vector2 AnchorReference(const UiRect& parent) const;
     bool IsScreenCanvas() const;
@@ -93,6 +117,12 @@ private:
     mutable Vector3 applied_{0.0f};  // the local position last written to the Transform
     bool clipsChildren_ = false;
     mutable Neighbours neighbours_;
+    // The world's, kept here: the layout asks for them many times a frame.
+    Sizes* sizes_;
+    const UiScreen* screen_;
+    mutable Stamp synced_;
+    mutable Stamp rectStamp_;
+    mutable UiRect rect_;
 };
 
 }  // namespace Engine

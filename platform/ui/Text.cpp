@@ -8,7 +8,10 @@
 
 namespace Engine {
 
-void Text::SetText(std::string_view text) { text_ = SanitizeUtf8(text); }
+// The kept text is valid UTF-8, which sanitizing leaves as it is: the same text changes nothing.
+void Text::SetText(std::string_view text) {
+    if (text != text_) text_ = SanitizeUtf8(text);
+}
 
 // The default font lives as long as the process, so the reference stays valid.
 const Font& Text::font() const { return font_ ? *font_ : *Font::Default(); }

@@ -80,12 +80,17 @@ TEST_P(CharacterTest, WalksAtItsMoveSpeedAndTheCopiesFollow) {
 
 TEST_P(CharacterTest, CopiesFaceWhereTheOwnersModelFaces) {
     Character* owner = room.local(0);
-    room.In(0, [&] { owner->cameraController->SetRotationAngles(0.0f, 90.0f); });
-    ASSERT_TRUE(room.RunUntil([&] {
+    const auto copyFaces = [&](float yaw) {
         return std::fabs(Engine::DeltaDegrees(Engine::HeadingDegrees(room.copy(2, 0)->ModelRoot->transform()),
-                                              90.0f)) < 1.0f;
-    }));
+                                              yaw)) < 1.0f;
+    };
+    room.In(0, [&] { owner->cameraController->SetRotationAngles(0.0f, 90.0f); });
+    ASSERT_TRUE(room.RunUntil([&] { return copyFaces(90.0f); }));
     EXPECT_NEAR(Engine::HeadingDegrees(owner->ModelRoot->transform()), 90.0f, 0.01f);
+    // A copy that came to rest turns again at the owner's next turn.
+    room.StepSeconds(2.0f);
+    room.In(0, [&] { owner->cameraController->SetRotationAngles(0.0f, -45.0f); });
+    ASSERT_TRUE(room.RunUntil([&] { return copyFaces(-45.0f); }));
 }
 
 TEST_P(CharacterTest, SwitchedOffMovementInputMovesNothing) {

@@ -161,6 +161,22 @@ TEST_F(DoorTest, ADeadHumanRaisesNoButtonAndLosesTheOneItHad) {
     EXPECT_TRUE(buttons[0].empty());
 }
 
+// The door stops looking at the characters while none holds it: it must look again once one does.
+TEST_F(DoorTest, ADoorTakenAgainIsStillLostAtDeath) {
+    room.MoveTo(0, kDoorA);
+    room.Step(2);
+    room.MoveTo(0, kAway);
+    room.Step(4);
+    ASSERT_EQ(room.local(0)->doorLogic.component(), nullptr);
+    room.MoveTo(0, kDoorA);
+    room.Step(2);
+    ASSERT_EQ(room.local(0)->doorLogic.component(), &door(0));
+    room.In(0, [&] { room.local(0)->networkView->Send(CharacterCalls::PlayerDead, Net::RpcTarget::All); });
+    room.Step(2);
+    EXPECT_EQ(room.local(0)->doorLogic.component(), nullptr);
+    EXPECT_FALSE(buttons[0].back());
+}
+
 TEST_F(DoorTest, ACallFromAPlayerWithoutACharacterIsRefusedEverywhere) {
     // A fourth player joins the room but never loads the scene, so it has no character.
     const int late = room.worlds().AddClient();

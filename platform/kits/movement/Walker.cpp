@@ -49,7 +49,7 @@ void Walker::GatherListeners() {
     if (listenersGathered_ && listenersEpoch_ == epoch) return;
     listeners_.clear();
     for (const auto& c : gameObject().components())
-        if (auto* hooks = dynamic_cast<WalkerListener*>(c.get())) listeners_.push_back({Ref<Component>(*c), hooks});
+        if (auto* hooks = GameObject::As<WalkerListener>(*c)) listeners_.push_back({Ref<Component>(*c), hooks});
     listenersEpoch_ = epoch;
     listenersGathered_ = true;
 }

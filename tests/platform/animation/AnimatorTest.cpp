@@ -102,6 +102,28 @@ TEST_F(AnimatorFixture, BoolsDriveTransitionsInTheSameFrame) {
     EXPECT_TRUE(animator.IsInState("Dead"));
 }
 
+// A state where nothing was ready stays so only until a value or the state changes.
+TEST_F(AnimatorFixture, AnAnimatorAtRestMovesOnAtTheNextChange) {
+    Run(0.5f, 0.1f);
+    animator.SetBool("Move", true);
+    world.Step(0.1f);
+    EXPECT_EQ(animator.currentState(), "Move");
+    Run(0.5f, 0.1f);
+    animator.SetTrigger("Punch");
+    world.Step(0.1f);
+    EXPECT_EQ(animator.currentState(), "Punch");
+    Run(0.4f, 0.1f);
+    EXPECT_EQ(animator.currentState(), "Idle");  // the punch's end, by its exit time
+    world.Step(0.1f);
+    EXPECT_EQ(animator.currentState(), "Move");  // Move is still set
+    animator.SetBool("Move", false);
+    Run(0.5f, 0.1f);
+    EXPECT_EQ(animator.currentState(), "Idle");
+    animator.Play("Jump");
+    world.Step(0.1f);
+    EXPECT_EQ(animator.currentState(), "Idle");  // Jump is not set: the jump state leaves at once
+}
+
 TEST_F(AnimatorFixture, TriggerIsUsedOnceAndTheClipReturnsAtItsEnd) {
     model.SetActive(false);
     animator.SetTrigger("Punch");

@@ -109,6 +109,69 @@ TEST(World, FindObjectOfTypeFollowsTheObjects) {
     EXPECT_EQ(world.FindObjectOfType<Wanted>(), nullptr);
 }
 
+// A final class is found by its number, any other class by a cast: both must find exactly the
+// components of that class.
+class Shape : public Component {
+public:
+    using Component::Component;
+};
+class Round final : public Shape {
+public:
+    using Shape::Shape;
+};
+class Square final : public Shape {
+public:
+    using Shape::Shape;
+};
+class Lone final : public Component {
+public:
+    using Component::Component;
+};
+// An interface beside Component: its part sits away from the component's start.
+class Listener {
+public:
+    virtual ~Listener() = default;
+    int heard = 0;
+};
+class Ear : public Component, public Listener {
+public:
+    using Component::Component;
+};
+
+TEST(World, ComponentsAreFoundByTheirClass) {
+    World world;
+    GameObject& parent = world.CreateObject("parent");
+    GameObject& child = world.CreateObject("child", &parent.transform());
+    Square& square = child.AddComponent<Square>();
+    Round& round = child.AddComponent<Round>();
+    EXPECT_EQ(child.GetComponent<Round>(), &round);
+    EXPECT_EQ(child.GetComponent<Square>(), &square);
+    EXPECT_EQ(child.GetComponent<const Round>(), &round);
+    EXPECT_EQ(child.GetComponent<Shape>(), &square);
+    EXPECT_EQ(child.GetComponents<Shape>(), (std::vector<Shape*>{&square, &round}));
+    EXPECT_EQ(child.GetComponent<Lone>(), nullptr);
+    EXPECT_EQ(parent.GetComponentInChildren<Round>(), &round);
+    EXPECT_EQ(child.GetComponentInParent<Square>(), &square);
+    EXPECT_EQ(world.FindObjectOfType<Round>(), &round);
+    EXPECT_EQ(world.FindObjectsOfType<Square>(), (std::vector<Square*>{&square}));
+    EXPECT_EQ(world.FindObjectOfType<Lone>(), nullptr);
+    Lone& lone = parent.AddComponent<Lone>();
+    EXPECT_EQ(world.FindObjectOfType<Lone>(), &lone);
+    world.DestroyImmediate(round);
+    EXPECT_EQ(child.GetComponent<Round>(), nullptr);
+    EXPECT_EQ(child.GetComponent<Shape>(), &square);
+
+    // Each component of a class is cast alike, and only those of classes that are one.
+    Ear& first = parent.AddComponent<Ear>();
+    Ear& second = child.AddComponent<Ear>();
+    for (int pass = 0; pass < 2; ++pass) {
+        EXPECT_EQ(parent.GetComponent<Listener>(), static_cast<Listener*>(&first));
+        EXPECT_EQ(child.GetComponent<Listener>(), static_cast<Listener*>(&second));
+        EXPECT_EQ(child.GetComponent<const Listener>(), static_cast<const Listener*>(&second));
+        EXPECT_EQ(parent.GetComponent<Shape>(), nullptr);
+    }
+}
+
 TEST(Resources, UnknownPathOrWrongKindGivesNullAndALogLine) {
     World world;
     TestSupport::LogCapture log(world.log());

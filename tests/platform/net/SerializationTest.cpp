@@ -173,6 +173,13 @@ TEST_F(NetworkTransformFollowing, CopiesFollowTheOwner) {
     EXPECT_NEAR(copy.transform().position().x, 119 * 0.05f, Net::PoseCode::kPositionStep / 2);
     EXPECT_NEAR(copy.transform().eulerAngles().y, 119.0f, 0.01f);
 
+    // A copy at rest walks on with the owner's next step, and comes back when pushed off its place.
+    mine.transform().SetPosition({119 * 0.05f + 1.0f, 0, 0});
+    ASSERT_TRUE(worlds.RunUntil([&] { return copy.transform().position().x > 119 * 0.05f + 0.99f; }));
+    worlds.Step(30);
+    copy.transform().SetPosition({119 * 0.05f + 1.5f, 0, 0});
+    ASSERT_TRUE(worlds.RunUntil([&] { return copy.transform().position().x < 119 * 0.05f + 1.01f; }));
+
     // A jump far away is taken at once, not walked.
     mine.transform().SetPosition({50, 0, 50});
     ASSERT_TRUE(worlds.RunUntil([&] { return copy.transform().position().z > 0.0f; }));

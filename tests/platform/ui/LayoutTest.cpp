@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "UiFixture.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
@@ -45,6 +47,56 @@ TEST_F(Layout, ChildrenFollowTheirParentAndTheScreenSize) {
     world.Local<UiScreen>().size = {1000, 700};  // the window grew: the corner panel moves along
     EXPECT_EQ(panel.anchoredPosition(), Vector2(0, 0));
     EXPECT_EQ(child.screenRect(), (UiRect{800, 600, 100, 100}));
+}
+
+// The layout is kept between changes: each change after a child was laid out moves it.
+TEST_F(Layout, AKeptLayoutFollowsEveryChangeAboveIt) {
+    struct Case {
+        const char* change;
+        std::function<void(RectTransform& panel, RectTransform& child)> make;
+        UiRect expected;
+    };
+    const Case cases[] = {
+        {"nothing", [](RectTransform&, RectTransform&) {}, {100, 100, 200, 100}},
+        {"parent's size", [](RectTransform& p, RectTransform&) { p.SetSizeDelta({300, 50}); }, {100, 100, 300, 50}},
+        {"parent's anchors",
+         [](RectTransform& p, RectTransform&) { p.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f}); },
+         {500, 400, 200, 100}},
+        {"parent's pivot", [](RectTransform& p, RectTransform&) { p.SetPivot({1, 1}); }, {-100, 0, 200, 100}},
+        {"parent's anchored position",
+         [](RectTransform& p, RectTransform&) { p.SetAnchoredPosition({10, 20}); },
+         {10, 20, 200, 100}},
+        {"parent's Transform",
+         [](RectTransform& p, RectTransform&) { p.transform().SetPosition({50, 60, 0}); },
+         {50, 60, 200, 100}},
+        {"child's own size along one axis",
+         [](RectTransform&, RectTransform& c) { c.SetSizeWithCurrentAnchors(RectAxis::Vertical, 40); },
+         {100, 100, 200, 40}},
+        {"child's parent",
+         [this](RectTransform&, RectTransform& c) { c.transform().SetParent(&canvas.transform(), false); },
+         {0, 0, 800, 600}},
+        {"screen's size",
+         [this](RectTransform& p, RectTransform&) {
+             p.SetAnchors({1, 1}, {1, 1});
+             world.Local<UiScreen>().size = {1000, 700};
+         },
+         {1100, 800, 200, 100}},
+        {"canvas's scale", [this](RectTransform&, RectTransform&) { canvas.SetConstantScaleFactor(2.0f); },
+         {200, 200, 400, 200}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        world.Local<UiScreen>().size = {800, 600};
+        canvas.SetConstantScaleFactor(1.0f);
+        RectTransform& panel = Place("Panel", {100, 100, 200, 100});
+        RectTransform& child = RectTransform::Create(world, "Child", &panel);
+        child.Stretch();
+        child.SetPivot({0, 0});
+        child.SetAnchoredPosition({0, 0});
+        ASSERT_EQ(child.screenRect(), (UiRect{100, 100, 200, 100}));
+        c.make(panel, child);
+        EXPECT_EQ(child.screenRect(), c.expected);
+    }
 }
 
 TEST_F(Layout, ReferenceResolutionScalesTheCanvas) {
