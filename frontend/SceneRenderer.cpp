@@ -337,21 +337,33 @@ void SceneRenderer::DrawCamera(Engine::World& world, const Engine::Camera& camer
     Canvas& canvas = canvases_[{width, height}];
     canvas.usedAt = frame_;
     const RenderTarget& scene = canvas.Picture(0, width, height);
+    const float time = world.time().unscaledTime;
+    if (!first) {
+        // The picture drawn over, given its grey (a screen's frame buffer keeps none) by a plain
+        // pass.
+        const RenderTarget& under = canvas.Picture(1, width, height);
+        under.CopyFrom(into);
+        scene.Bind();
+        Filter(under, {}, time, true);
+    }
     scene.Bind();
-    if (!first) scene.CopyFrom(into);
     DrawModels(world, camera, items, width, height, first, screens, FogOf(filters));
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    const Engine::Vector2 size{static_cast<float>(width), static_cast<float>(height)};
     for (std::size_t i = 0; i < filters.size(); ++i) {
-        const GLuint source = canvas.Picture(i % 2, width, height).texture();
-        if (i + 1 == filters.size())
+        const bool last = i + 1 == filters.size();
+        if (last)
             BindOutput(into, width, height);
         else
             canvas.Picture((i + 1) % 2, width, height).Bind();
-        filterPass_.Apply(source, filters[i]->look(), size, world.time().unscaledTime, i + 1 < filters.size());
+        Filter(canvas.Picture(i % 2, width, height), filters[i]->look(), time, !last);
         ++stats_.filterPasses;
     }
+}
+
+void SceneRenderer::Filter(const RenderTarget& picture, const Engine::ScreenLook& look, float time, bool keepGrey) {
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    filterPass_.Apply(picture.texture(), look,
+                      {static_cast<float>(picture.width()), static_cast<float>(picture.height())}, time, keepGrey);
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
 }

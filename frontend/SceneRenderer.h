@@ -129,6 +129,8 @@ private:
     void DrawCamera(Engine::World& world, const Engine::Camera& camera, const std::vector<Item>& items,
                     const RenderTarget* into, int width, int height, bool first,
                     const std::vector<ShownScreen>& screens = {});
+    // The picture through the look into the bound frame buffer of its size (see FilterPass::Apply).
+    void Filter(const RenderTarget& picture, const Engine::ScreenLook& look, float time, bool keepGrey);
     // The models the camera sees into the bound frame buffer, fogged as `fog` says.
     void DrawModels(Engine::World& world, const Engine::Camera& camera, const std::vector<Item>& items,
                     int width, int height, bool first, const std::vector<ShownScreen>& screens,
