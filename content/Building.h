@@ -2,7 +2,8 @@
 // match controller, and the doors, gate, consoles, cameras, lamps, figures and sound zones that other
 // folders give their behaviour. Every handle reads null once its object is gone.
 //
-// The objects, all under the root "Building":
+// The objects, all under the root "Building" (which holds the minimaps' MiniMapPlan: a line along
+// each wall run and the shut gate, and each door's leaf in the frame of its hinge):
 //   Floors/Floor_<area>      plane renderers, no collider (movers stand on the physics' ground height)
 //   Ceilings/Ceiling_<area>  plane renderers facing down at the top of the walls, no collider
 //   Walls/<wall>_<n>         static solid boxes with renderers, one per run left between openings

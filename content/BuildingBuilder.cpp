@@ -10,6 +10,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/World.h"
+#include "platform/kits/minimap/MiniMapPlan.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/CameraScreen.h"
@@ -64,6 +65,8 @@ public:
         GameObject& root = world_.CreateObject("Building");
         building_.root = root;
         root_ = &root.transform();
+        mapPlan_ = &root.AddComponent<Engine::MiniMapPlan>();
+        mapPlan_->storeyHeight = layout_.wallHeight;
         PlaceFloors();
         PlaceCeilings();
         PlaceWalls();
@@ -143,9 +146,16 @@ private:
     void PlaceWalls() {
         GameObject& walls = Group("Walls");
         std::vector<int> pieces(layout_.walls.size(), 0);
-        for (const WallRun& run : plan_.runs)
+        for (const WallRun& run : plan_.runs) {
             Block(walls, layout_.walls[run.wall].name + "_" + std::to_string(++pieces[run.wall]), run.box,
                   layout_.wallHeight, materials_.wall);
+            // On the map: the run's middle line along its length.
+            const FloorRect& b = run.box;
+            const FloorPoint c = Centre(b);
+            const bool alongX = b.max.x - b.min.x >= b.max.z - b.min.z;
+            mapPlan_->Add({.from = alongX ? Vector3(b.min.x, 0.0f, c.z) : Vector3(c.x, 0.0f, b.min.z),
+                              .to = alongX ? Vector3(b.max.x, 0.0f, c.z) : Vector3(c.x, 0.0f, b.max.z)});
+        }
     }
 
     // The piece of wall above an opening, solid like the rest of the wall.
@@ -184,6 +194,9 @@ private:
         SolidBox(Child(gate, "GateLeaves", {0.0f, layout_.doorHeight / 2.0f, 0.0f}),
                  {o.width, layout_.doorHeight, layout_.wallThickness}, materials_.gate);
         Lintel(gate, o.width);
+        mapPlan_->Add({.from = {-o.width / 2.0f, 0.0f, 0.0f},
+                       .to = {o.width / 2.0f, 0.0f, 0.0f},
+                       .frame = Engine::Ref<GameObject>(gate)});
         building_.mainGate = gate;
     }
 
@@ -198,6 +211,11 @@ private:
         door.AddComponent<Engine::Animator>(DoorSwing::Controller(world_));
         door.AddComponent<DoorSwing>(pivot, o.swing);
         Lintel(door, o.width);
+        // On the map the leaf turns with its hinge: open or shut as the door is.
+        mapPlan_->Add({.from = Vector3(0.0f),
+                          .to = {o.width, 0.0f, 0.0f},
+                          .kind = Engine::MiniMapLineKind::Door,
+                          .frame = Engine::Ref<GameObject>(pivot)});
         building_.doors.push_back({door, pivot, leaf});
     }
 
@@ -312,6 +330,7 @@ private:
     Materials materials_;
     Building building_;
     Engine::Transform* root_ = nullptr;
+    Engine::MiniMapPlan* mapPlan_ = nullptr;  // the walls and doors for the minimaps
 };
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
@@ -393,4 +395,20 @@ BuildingLayoutResult LoadBuildingLayout(const std::filesystem::path& file) {
     text << in.rdbuf();
     if (in.bad()) return Refused(source, BuildingError::FileUnreadable, "");
     return ReadBuildingLayout(text.str(), source);
+}
+
+std::shared_ptr<const BuildingLayout> LoadSharedBuildingLayout(const std::filesystem::path& file,
+                                                               std::string& whyNot) {
+    static std::mutex lock;
+    static std::map<std::filesystem::path, std::shared_ptr<const BuildingLayout>> read;
+    const std::scoped_lock guard(lock);
+    std::shared_ptr<const BuildingLayout>& layout = read[file];
+    if (layout) return layout;
+    BuildingLayoutResult result = LoadBuildingLayout(file);
+    if (!result.ok()) {
+        whyNot = std::move(result.message);
+        return nullptr;
+    }
+    layout = std::make_shared<const BuildingLayout>(std::move(*result.layout));
+    return layout;
 }

@@ -26,6 +26,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
+#include <string>
 #include <string_view>
 
 #include "content/BuildingError.h"
@@ -34,5 +36,10 @@
 BuildingLayoutResult ReadBuildingLayout(std::string_view json, std::string_view source = "building data");
 // Files above kMaxBuildingFileBytes are refused before they are read.
 BuildingLayoutResult LoadBuildingLayout(const std::filesystem::path& file);
+// The same, read once per process and shared read-only by every world that builds from the file (the
+// fifteen worlds of a headless match hold one layout); null with LoadBuildingLayout's message in
+// `whyNot` when refused, and a refused file is read again on the next call. Safe from any thread.
+std::shared_ptr<const BuildingLayout> LoadSharedBuildingLayout(const std::filesystem::path& file,
+                                                               std::string& whyNot);
 
 inline constexpr std::uintmax_t kMaxBuildingFileBytes = 4u << 20;

@@ -303,7 +303,7 @@ GameObject& BuildCharacter(World& w, const std::shared_ptr<const Engine::Animato
     walker.directionSource = character.CameraRoot;
     BuildModelRoot(w, root, character, controller);
     AddFists(w, *character.ModelRoot);  // they punch where the model faces
-    Child(w, root, "Hand", {0.3f, 1.1f, 0.45f}).AddComponent<HandProp>();
+    Child(w, *character.ModelRoot, "Hand", {0.3f, 1.1f, 0.45f}).AddComponent<HandProp>();  // held where the model faces
     GameObject& deadEffect = Child(w, root, "DeadEffect");
     deadEffect.SetActive(false);
     character.deadEffect = {&deadEffect};
@@ -318,24 +318,25 @@ GameObject& BuildCharacter(World& w, const std::shared_ptr<const Engine::Animato
 void RegisterCharacterTemplates(World& world) {
     RegisterSounds(world);
     auto& resources = world.resources();
-    const auto human = MakeController("HumanAnimator");
-    const auto ghost = MakeController("GhostAnimator");
+    // The controllers are const: built once per process, shared by every world's characters.
+    static const auto human = MakeController("HumanAnimator");
+    static const auto ghost = MakeController("GhostAnimator");
     for (const HumanLook& look : kHumans)
         resources.Add(std::string("Prefabs/") + look.name,
                       std::make_shared<Engine::Template>(
                           [&look](World& w) -> GameObject& { return BuildHuman(w, look); }));
     resources.Add(CharacterTemplates::kGhostModel,
                   std::make_shared<Engine::Template>(
-                      [ghost](World& w) -> GameObject& { return BuildGhost(w, ghost); }));
+                      [](World& w) -> GameObject& { return BuildGhost(w, ghost); }));
     resources.Add(CharacterTemplates::kGhostFake,
                   std::make_shared<Engine::Template>(
-                      [ghost](World& w) -> GameObject& { return BuildGhostFake(w, ghost); }));
+                      [](World& w) -> GameObject& { return BuildGhostFake(w, ghost); }));
     resources.Add(CharacterTemplates::kStatusBar,
                   std::make_shared<Engine::Template>(
                       [](World& w) -> GameObject& { return w.CreateObject("StatusBar"); }));
     resources.Add(CharacterTemplates::kCharacter,
                   std::make_shared<Engine::Template>(
-                      [human](World& w) -> GameObject& { return BuildCharacter(w, human); }));
+                      [](World& w) -> GameObject& { return BuildCharacter(w, human); }));
 }
 
 void AddGhostSoundZones(World& world) {

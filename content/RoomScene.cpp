@@ -18,12 +18,12 @@ void RoomScene::SetBuildingFile(std::filesystem::path file) {
 void RoomScene::Build() {
     building_ = {};
     if (!layout_) {
-        BuildingLayoutResult read = LoadBuildingLayout(file_);
-        if (!read.ok()) {
-            world_.log().Error("scene 'Room' left empty: " + read.message);
+        std::string whyNot;
+        layout_ = LoadSharedBuildingLayout(file_, whyNot);
+        if (!layout_) {
+            world_.log().Error("scene 'Room' left empty: " + whyNot);
             return;
         }
-        layout_ = std::move(read.layout);
     }
     building_ = BuildBuilding(world_, *layout_);
     if (!building_.root) return;

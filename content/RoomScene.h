@@ -8,13 +8,13 @@
 //     });
 //     world.LoadScene("Room");
 //
-// The data file is read once per world, on the first build. If it is missing or refused, the scene
+// The data file is read once per process, on the first build of any world, and its layout shared. If it is missing or refused, the scene
 // stays empty, the hooks do not run, and the log says why.
 #pragma once
 
 #include <filesystem>
 #include <functional>
-#include <optional>
+#include <memory>
 #include <vector>
 
 #include "content/Building.h"
@@ -43,7 +43,7 @@ public:
 private:
     Engine::World& world_;
     std::filesystem::path file_;
-    std::optional<BuildingLayout> layout_;  // read on the first build
+    std::shared_ptr<const BuildingLayout> layout_;  // read on the first build, shared by the worlds
     std::vector<Hook> hooks_;
     Building building_;
 };

@@ -78,7 +78,7 @@ std::shared_ptr<Engine::AudioClip> SoundClips::Make(const Desc& desc) {
         samples[static_cast<std::size_t>(i)] =
             0.5f * envelope * (desc.noise * noise + (1.0f - desc.noise) * Tone(desc, t, strike));
     }
-    return std::make_shared<Engine::AudioClip>(Name(desc), SampleRate, 1, std::move(samples));
+    return std::make_shared<Engine::AudioClip>(Name(desc), SampleRate, 1, samples);
 }
 
 std::string SoundClips::FileName(const Desc& desc) { return Name(desc) + ".wav"; }
@@ -92,8 +92,8 @@ std::vector<std::shared_ptr<Engine::AudioClip>> SoundClips::Load(const std::file
         if (std::filesystem::exists(file, ec)) {
             std::string whyNot;
             if (std::optional<WavSound> sound = WavFile::Read(file, whyNot)) {
-                clips.push_back(std::make_shared<Engine::AudioClip>(Name(desc), sound->frequency, sound->channels,
-                                                                    std::move(sound->samples)));
+                clips.push_back(
+                    std::make_shared<Engine::AudioClip>(Name(desc), sound->frequency, sound->channels, sound->samples));
                 continue;
             }
             problems.push_back("the sound " + file.string() + " does not read (" + whyNot + "); it is made instead");

@@ -81,6 +81,21 @@ std::vector<ImVec2> FillShape(const Engine::UiDrawItem& item) {
     return fan;
 }
 
+// Slants the vertices of one line of text from `firstVertex` on (window points, y down).
+void Slant(ImDrawList& list, int firstVertex, ImVec2 topLeft, float width, float height) {
+    // No italic face is installed for every font (the CJK fallback has none): the upright glyphs are
+    // sheared about the line's middle, and the whole slanted line is narrowed to its measured width
+    // so that it stays where the layout put it.
+    constexpr float kSlant = 0.2f;  // sideways per unit up, about 11 degrees
+    if (width <= 0.0f) return;
+    const float narrow = width / (width + kSlant * height);
+    const float middleX = topLeft.x + 0.5f * width, middleY = topLeft.y + 0.5f * height;
+    for (int i = firstVertex; i < list.VtxBuffer.Size; ++i) {
+        ImVec2& p = list.VtxBuffer[i].pos;
+        p.x = middleX + narrow * (p.x - middleX + kSlant * (middleY - p.y));
+    }
+}
+
 }  // namespace
 
 InterfacePainter::InterfacePainter(Window& window, std::filesystem::path assets)
@@ -221,10 +236,14 @@ void InterfacePainter::DrawText(ImDrawList& list, const Engine::UiDrawItem& item
     const auto it = fonts_.find({item.font->desc().name, bold, size});
     if (it == fonts_.end() || !it->second) return;
     const ImU32 color = ToImColor(item.color);
+    const bool italic =
+        item.fontStyle == Engine::FontStyle::Italic || item.fontStyle == Engine::FontStyle::BoldAndItalic;
     for (const Engine::UiDrawLine& line : item.lines) {
         const ImVec2 at(line.origin.x, screenHeight - line.origin.y);
+        const int first = list.VtxBuffer.Size;
         list.AddText(it->second, static_cast<float>(size), at, color, line.text.data(),
                      line.text.data() + line.text.size());
+        if (italic) Slant(list, first, at, line.width, static_cast<float>(size));
     }
 }
 
@@ -270,6 +289,12 @@ void InterfacePainter::Draw(Engine::World& world) {
                                      ToImColor(item.color), 32);
                 break;
             }
+            case Engine::UiDrawKind::Lines:
+                for (std::size_t i = 0; i + 1 < item.points.size(); i += 2)
+                    list.AddLine(ImVec2(item.points[i].x, h - item.points[i].y),
+                                 ImVec2(item.points[i + 1].x, h - item.points[i + 1].y), ToImColor(item.color),
+                                 item.lineWidth);
+                break;
         }
         if (item.clip) list.PopClipRect();
     }

@@ -1,8 +1,9 @@
 // Draws a world's interface model with Dear ImGui: every item of the UiDrawList (images with their
-// sprite or colour and fill, texts line by line, circles) in its rectangle, clipped where the model
-// clips, over the scene. Texts use the model's own font files at the model's pixel sizes (ImGui's
-// FreeType builder), so a line is as wide as it was measured; the font atlas is rebuilt when new
-// sizes or characters appear. Peer text is drawn as it is, never read as a format.
+// sprite or colour and fill, texts line by line, circles, strokes) in its rectangle, clipped where
+// the model clips, over the scene. Texts use the model's own font files at the model's pixel sizes
+// (ImGui's FreeType builder), so a line is as wide as it was measured; the font atlas is rebuilt
+// when new sizes or characters appear. Italic is the upright face slanted within the measured
+// width. Peer text is drawn as it is, never read as a format.
 #pragma once
 
 #include <cstdint>

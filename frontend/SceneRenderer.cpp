@@ -450,6 +450,7 @@ void SceneRenderer::DrawModels(Engine::World& world, const Engine::Camera& camer
         DrawMesh(ShapeMesh(item->renderer->mesh()), item->model, item->color, item->bounds);
         ++stats_.singles;
     }
+    stats_.drawCalls += particles_.Draw(world, camera, viewProjection);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }

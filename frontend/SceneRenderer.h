@@ -10,7 +10,8 @@
 // the camera's output; a camera without one draws straight there. A camera with a target texture (a surveillance
 // camera, active only while watched) draws into a frame buffer of its own, and that picture takes the
 // screen in place of the screen's cameras. A screen of the scene (CameraScreen: a console's monitor)
-// in view shows its camera's picture, drawn small and a few times a second.
+// in view shows its camera's picture, drawn small and a few times a second. Particle systems go
+// last, over everything (ParticlePainter).
 #pragma once
 
 #include <array>
@@ -23,6 +24,7 @@
 
 #include "frontend/FilterPass.h"
 #include "frontend/GpuMesh.h"
+#include "frontend/ParticlePainter.h"
 #include "frontend/PictureShader.h"
 #include "frontend/RenderTarget.h"
 #include "frontend/SceneShader.h"
@@ -159,6 +161,7 @@ private:
     SceneShader shader_;
     PictureShader pictureShader_;
     FilterPass filterPass_;
+    ParticlePainter particles_;
     std::vector<Item> items_;  // this frame's
     std::uint64_t frame_ = 0;
     // Looked up by renderer, never walked in an order that shows.

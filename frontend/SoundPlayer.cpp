@@ -92,11 +92,10 @@ unsigned SoundPlayer::Buffer(const std::shared_ptr<const Engine::AudioClip>& cli
         const auto& in = clip->samples();
         std::vector<std::int16_t> mono(in.size() / static_cast<std::size_t>(channels));
         for (std::size_t i = 0; i < mono.size(); ++i) {
-            float sum = 0.0f;
+            int sum = 0;
             for (int c = 0; c < channels; ++c)
                 sum += in[i * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)];
-            mono[i] = static_cast<std::int16_t>(std::clamp(sum / static_cast<float>(channels), -1.0f, 1.0f) *
-                                                32767.0f);
+            mono[i] = static_cast<std::int16_t>(sum / channels);
         }
         alBufferData(buffer, AL_FORMAT_MONO16, mono.data(), static_cast<ALsizei>(mono.size() * 2),
                      clip->frequency());

@@ -94,7 +94,10 @@ Engine::Template::Build HandModelBuilder(std::string name, bool flame) {
         model.AddComponent<Engine::MeshRenderer>(Engine::Mesh::Box(Engine::Vector3(0.1f)));
         if (flame) {
             Engine::GameObject& effect = Child(world, model, "Flame", {0.0f, 0.15f, 0.0f});
-            effect.AddComponent<Engine::ParticleSystem>();
+            auto& fire = effect.AddComponent<Engine::ParticleSystem>();
+            fire.SetStartColor({1.0f, 0.6f, 0.25f, 0.8f});
+            fire.SetStartSize(0.06f);
+            fire.SetEmissionRate(30.0f);
             effect.SetActive(false);
         }
         return model;

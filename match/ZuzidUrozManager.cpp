@@ -377,7 +377,10 @@ void ZuzidUrozManager::ApplyRole(Character& character) {
 
 void ZuzidUrozManager::ApplyLateRoles() {
     if (!TeamDivision::Current().divided()) return;
-    for (Character* c : std::vector<Character*>(Character::Characters())) {
+    // A copy, as giving a role may change the list; kept between frames so that it allocates once.
+    const std::vector<Character*>& characters = Character::Characters();
+    charactersSeen_.assign(characters.begin(), characters.end());
+    for (Character* c : charactersSeen_) {
         if (std::find(assigned_.begin(), assigned_.end(), c->ID()) != assigned_.end()) continue;
         if (!TeamDivision::Current().RoleOf(c->ID())) continue;
         ApplyRole(*c);

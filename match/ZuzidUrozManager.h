@@ -152,5 +152,6 @@ private:
 
     bool divided_ = false;                // this controller ran RandomTeam
     std::vector<std::int32_t> assigned_;  // IDs whose characters got their division role here
+    std::vector<Qor::Character::Character*> charactersSeen_;  // ApplyLateRoles' copy of the characters
     std::map<std::int32_t, bool> results_;
 };

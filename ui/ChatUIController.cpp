@@ -70,10 +70,11 @@ Engine::GameObject& BuildLine(Engine::World& w) {
 
 ChatUIController* ChatUIController::Instance() { return Engine::Slot<ChatUIController>().Get(); }
 
-ChatUIController& ChatUIController::Create(Engine::World& world, Engine::RectTransform& parent) {
+ChatUIController& ChatUIController::Create(Engine::World& world, Engine::RectTransform& parent,
+                                           Engine::Vector2 corner) {
     world.BeginConstruction();
     Engine::RectTransform& panel =
-        Box(world, "ChatPanel", parent, {8.0f, 8.0f}, {kPanelWidth, kListHeight + kRowHeight});
+        Box(world, "ChatPanel", parent, corner, {kPanelWidth, kListHeight + kRowHeight});
 
     Engine::RectTransform& list = Box(world, "List", panel, {0.0f, kRowHeight}, {kPanelWidth, kListHeight});
     list.gameObject().AddComponent<Engine::Image>().SetColor({0.0f, 0.0f, 0.0f, 0.35f});

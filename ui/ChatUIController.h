@@ -14,6 +14,7 @@
 
 #include "network/ChatMessageArgs.h"
 #include "platform/core/Component.h"
+#include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 
 namespace Engine {
@@ -33,8 +34,9 @@ public:
 
     // The current world's live panel, or null.
     static ChatUIController* Instance();
-    // Builds a panel under `parent`: "ChatPanel" with "List" (lines "ChatLine"), "Input" and "Send".
-    static ChatUIController& Create(Engine::World& world, Engine::RectTransform& parent);
+    // Builds a panel under `parent`, its lower-left corner at `corner` from the parent's: "ChatPanel"
+    // with "List" (lines "ChatLine"), "Input" and "Send".
+    static ChatUIController& Create(Engine::World& world, Engine::RectTransform& parent, Engine::Vector2 corner);
 
     void SubmitMessage();
     void ReceiveNewChatMsg(const Qor::Game::ChatMessageArgs& newMessage);

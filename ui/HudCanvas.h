@@ -1,5 +1,7 @@
 // The match screen's own canvas for what follows the match on every client: the object "Hud" that
-// the name plates attach to (stretched over the screen) and the chat panel in the lower-left corner.
+// the name plates attach to (stretched over the screen, in screen points); beside it the canvas
+// "ChatCanvas" with the chat panel in the lower-left corner, scaled like the match window and right
+// of its touch joystick (MatchWindowLayout).
 #pragma once
 
 namespace Engine {
@@ -10,6 +12,7 @@ class World;
 class HudCanvas {
 public:
     static constexpr const char* Name = "HudCanvas";
+    static constexpr const char* ChatName = "ChatCanvas";
 
     HudCanvas() = delete;
     static Engine::Canvas& Create(Engine::World& world);

@@ -32,7 +32,6 @@ using Engine::Vector2;
 
 namespace {
 
-constexpr Vector2 kReference{1280.0f, 720.0f};
 constexpr Vector2 kButton{120.0f, 120.0f};
 constexpr Color kPanel{0.05f, 0.05f, 0.08f, 0.85f};
 constexpr Color kButtonColor{0.25f, 0.25f, 0.3f, 0.9f};
@@ -197,7 +196,8 @@ void BuildControls(Engine::World& world, RectTransform& game, GhostModeWindow& w
 
     RectTransform& hud = FullScreen(world, game, "Hud");
     w.hudNode = &hud.gameObject();
-    RectTransform& stick = Node(world, hud, "Joystick", {0.0f, 0.0f}, {60.0f, 60.0f}, {240.0f, 240.0f});
+    RectTransform& stick = Node(world, hud, "Joystick", {0.0f, 0.0f}, MatchWindowLayout::JoystickCorner,
+                                MatchWindowLayout::JoystickSize);
     Picture(stick, Color{1.0f, 1.0f, 1.0f, 0.15f}, true);
     w.tCJoystick = &stick.gameObject().AddComponent<Engine::TouchJoystick>();
     RectTransform& knob = Node(world, stick, "Handle", {0.5f, 0.5f}, {}, {90.0f, 90.0f});
@@ -231,7 +231,7 @@ void BuildControls(Engine::World& world, RectTransform& game, GhostModeWindow& w
                             {-460.0f, 200.0f}, false);
     OnDown(*w.monitorBtn, self, &GhostModeWindow::OnUseMonitor);
 
-    Engine::Button& changeOb = PlainButton(world, game, "ChangeObBtn", "Match_Next", {0.5f, 0.0f}, {0.0f, 40.0f});
+    Engine::Button& changeOb = PlainButton(world, game, "ChangeObBtn", "Match_Next", {0.5f, 0.0f}, {0.0f, 290.0f});
     w.changeObBtn = &changeOb.gameObject();
     changeOb.gameObject().SetActive(false);
     OnClick(changeOb, self, &GhostModeWindow::OnChangeObBtnClick);
@@ -326,7 +326,7 @@ void BuildScreenAids(RectTransform& root) {
 GhostModeWindow& MatchWindowLayout::Create(Engine::World& world) {
     RegisterSprites(world);
     Engine::Canvas& canvas = Engine::Canvas::Create(world, "GhostModeWindow");
-    canvas.SetReferenceResolution(kReference, 0.5f);
+    canvas.SetReferenceResolution(MatchWindowLayout::Reference, MatchWindowLayout::ReferenceMatch);
     canvas.SetSortingOrder(SortingOrder);
     auto& window = canvas.gameObject().AddComponent<GhostModeWindow>();
     RectTransform& root = canvas.rectTransform();

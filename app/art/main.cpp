@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
         ok &= WriteFile(assets / icon.file, [&](const auto& file) { return icon.picture.WritePng(file); });
     for (const SoundClips::Desc& desc : SoundClips::All()) {
         const auto clip = SoundClips::Make(desc);
-        const WavSound sound{clip->frequency(), clip->channels(), clip->samples()};
+        const WavSound sound{clip->frequency(), clip->channels(), clip->SamplesInUnits()};
         ok &= WriteFile(assets / SoundClips::Folder / SoundClips::FileName(desc),
                         [&](const auto& file) { return WavFile::Write(file, sound); });
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/Object.h"
+#include "platform/core/TagNames.h"
 #include "platform/core/Transform.h"
 
 namespace Engine {
@@ -20,9 +21,9 @@ public:
 
     const std::string& name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
-    const std::string& tag() const { return tag_; }
-    void SetTag(std::string tag) { tag_ = std::move(tag); }
-    bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+    const std::string& tag() const { return *tag_; }
+    void SetTag(std::string_view tag) { tag_ = &TagNames::Keep(tag); }
+    bool CompareTag(std::string_view tag) const { return *tag_ == tag; }
     // Layer 0..31; cameras, physics and queries select by a mask of layers.
     int layer() const { return layer_; }
     void SetLayer(int layer);
@@ -102,7 +103,7 @@ private:
     void UpdateActiveInHierarchy();
 
     std::string name_;
-    std::string tag_ = "Untagged";
+    const std::string* tag_ = &TagNames::Untagged();  // the process's one copy of the name
     int layer_ = 0;
     bool activeSelf_ = true;
     bool persistent_ = false;

@@ -2,22 +2,26 @@
 
 namespace Engine {
 
-HandleTable::HandleTable() { entries_.emplace_back(); }
+HandleTable::HandleTable() {
+    blocks_.push_back(std::make_unique<Block>());
+    size_ = 1;
+}
 
 void HandleTable::Add(Object& object, std::uint32_t& slot, std::uint32_t& generation) {
     if (free_.empty()) {
-        slot = static_cast<std::uint32_t>(entries_.size());
-        entries_.emplace_back();
+        slot = size_++;
+        if ((slot >> kBlockBits) == blocks_.size()) blocks_.push_back(std::make_unique<Block>());
     } else {
         slot = free_.back();
         free_.pop_back();
     }
-    entries_[slot].object = &object;
-    generation = entries_[slot].generation;
+    Entry& e = At(slot);
+    e.object = &object;
+    generation = e.generation;
 }
 
 void HandleTable::Remove(std::uint32_t slot) {
-    Entry& e = entries_[slot];
+    Entry& e = At(slot);
     e.object = nullptr;
     ++e.generation;
     free_.push_back(slot);

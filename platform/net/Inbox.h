@@ -35,7 +35,9 @@ public:
     void Reset();
 
 private:
-    static constexpr std::size_t kFirstBlock = 16 * 1024;  // bytes; a frame's messages fit in it
+    // Bytes; a frame's messages fit in it (a client of a full room uses 5.3 kB at most once the
+    // round runs; joins and snapshots take a few more blocks).
+    static constexpr std::size_t kFirstBlock = 8 * 1024;
 
     void KeepNewestStates(Wire::ServerBatch& batch);
 

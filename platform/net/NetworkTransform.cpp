@@ -48,9 +48,7 @@ void NetworkTransform::OnSerializeView(SerializeStream& stream, const MessageInf
     Engine::Vector3 position;
     Engine::Quaternion rotation;
     if (stream.NextIs<Bytes>()) {
-        Bytes bytes;
-        stream.ReceiveNext(bytes);
-        const auto pose = PoseCode::Decode(bytes);
+        const auto pose = PoseCode::Decode(*stream.ReceiveNextInPlace<Bytes>());
         if (!pose) return;
         position = pose->position;
         rotation = pose->rotation;

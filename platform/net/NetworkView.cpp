@@ -61,7 +61,7 @@ const Player* NetworkView::Owner() const {
 
 bool NetworkView::AddRpc(RpcMethod method) {
     const std::string name = method.name();
-    if (!rpcs_.emplace(name, std::move(method)).second) {
+    if (!rpcs_.insert(std::move(method)).second) {
         world().log().Error(
             fmt::format("network: remote call \"{}\" is already registered on '{}'", name, this->name()));
         return false;
@@ -71,7 +71,7 @@ bool NetworkView::AddRpc(RpcMethod method) {
 
 const RpcMethod* NetworkView::FindRpc(std::string_view name) const {
     auto it = rpcs_.find(name);
-    return it == rpcs_.end() ? nullptr : &it->second;
+    return it == rpcs_.end() ? nullptr : &*it;
 }
 
 void NetworkView::SendRpc(std::string_view method, RpcTarget target, std::vector<Value> args) {

@@ -19,7 +19,7 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -135,7 +135,14 @@ private:
     std::string templatePath_;
     Engine::Ref<Engine::GameObject> root_;  // the template's root, destroyed with the object
     std::uint64_t creationFlush_ = 0;       // the flush that carries its creation; state follows it
-    std::map<std::string, RpcMethod, std::less<>> rpcs_;
+    // By name, each binding's own name as its key (a map would hold each name twice).
+    struct ByName {
+        using is_transparent = void;
+        static std::string_view Name(const RpcMethod& m) { return m.name(); }
+        static std::string_view Name(std::string_view name) { return name; }
+        bool operator()(const auto& a, const auto& b) const { return Name(a) < Name(b); }
+    };
+    std::set<RpcMethod, ByName> rpcs_;
     std::vector<Observer> observers_;
     std::uint64_t observersEpoch_ = 0;  // the world's components epoch when observers_ was gathered
     bool observersGathered_ = false;

@@ -4,8 +4,10 @@
 // against the parameters before the call; the method never sees a value of another kind.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <functional>
+#include <span>
 #include <string>
 #include <tuple>
 #include <type_traits>
@@ -95,8 +97,11 @@ private:
         RpcMethod m;
         m.name_ = std::move(name);
         m.receiver_ = Engine::Ref<Engine::Component>(component);
-        m.matchers_ = {&ValueTraits<Param<I, A...>>::Matches...};
-        m.paramNames_ = {ValueTraits<Param<I, A...>>::Name()...};
+        // The same for every method of these parameter kinds: made once, shared by every binding.
+        static const std::array<Matcher, sizeof...(I)> matchers{&ValueTraits<Param<I, A...>>::Matches...};
+        static const std::array<std::string, sizeof...(I)> paramNames{ValueTraits<Param<I, A...>>::Name()...};
+        m.matchers_ = matchers;
+        m.paramNames_ = paramNames;
         m.invoke_ = [method](Engine::Component& c, const std::vector<Value>& args, const MessageInfo& info) {
             C& self = static_cast<C&>(c);
             if constexpr (withInfo)
@@ -111,8 +116,8 @@ private:
 
     std::string name_;
     Engine::Ref<Engine::Component> receiver_;
-    std::vector<Matcher> matchers_;
-    std::vector<std::string> paramNames_;
+    std::span<const Matcher> matchers_;
+    std::span<const std::string> paramNames_;
     Invoker invoke_;
     Sender sender_ = Sender::Anyone;
     Checker check_;

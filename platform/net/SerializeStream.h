@@ -41,6 +41,16 @@ public:
         out = ValueTraits<T>::Get(values_[next_++]);
         return true;
     }
+    // The next value when it is a T that a Value stores as such (bytes, a string, an array), read
+    // where it lies instead of copied out; null as ReceiveNext's false (the stream failed).
+    template <class T>
+    const T* ReceiveNextInPlace() {
+        if (writing_ || next_ >= values_.size() || !values_[next_].TryGet<T>()) {
+            failed_ = true;
+            return nullptr;
+        }
+        return values_[next_++].TryGet<T>();
+    }
     // The next value to read is a T (the stream stays where it is).
     template <class T>
     bool NextIs() const {

@@ -55,6 +55,14 @@ public:
         return std::get_if<T>(&data_);
     }
 
+    // The stored T to fill again; a value of another kind becomes an empty T first. A value filled
+    // with the same kind frame after frame keeps its storage.
+    template <class T>
+    T& Refill() {
+        if (T* stored = std::get_if<T>(&data_)) return *stored;
+        return data_.template emplace<T>();
+    }
+
     // A short text for log lines, e.g. "int 3" or "int[] [1, 2]".
     std::string Describe() const;
 

@@ -29,7 +29,7 @@ template <class T, ValueType kType>
 struct StoredValueTraits {
     static std::string Name() { return ToString(kType); }
     static bool Matches(const Value& v) { return v.TryGet<T>() != nullptr; }
-    static T Get(const Value& v) { return *v.TryGet<T>(); }
+    static const T& Get(const Value& v) { return *v.TryGet<T>(); }
     static Value Make(const T& v) { return Value(v); }
 };
 

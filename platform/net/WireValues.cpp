@@ -136,12 +136,17 @@ std::optional<std::vector<Value>> FromWire(const google::protobuf::RepeatedPtrFi
 }
 
 bool FromWire(const google::protobuf::RepeatedPtrField<Wire::Value>& values, std::vector<Value>& out) {
-    out.clear();
-    out.reserve(static_cast<std::size_t>(values.size()));
-    for (const Wire::Value& item : values) {
+    // The values already in `out` are filled again: bytes (a pose in every state) keep their storage.
+    out.resize(static_cast<std::size_t>(values.size()));
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const Wire::Value& item = values[static_cast<int>(i)];
+        if (item.kind_case() == Wire::Value::kBytesValue) {
+            out[i].Refill<Bytes>().assign(item.bytes_value().begin(), item.bytes_value().end());
+            continue;
+        }
         auto v = FromWire(item);
         if (!v) return false;
-        out.push_back(std::move(*v));
+        out[i] = std::move(*v);
     }
     return true;
 }

@@ -11,7 +11,7 @@ namespace Engine {
 
 namespace {
 
-constexpr float kCellSize = 4.0f;       // metres
+constexpr float kCellSize = 3.0f;       // metres
 constexpr long kMostCells = 256;        // a box over more cells goes to the wide list
 constexpr float kFarthestBox = 1.0e6f;     // so is one reaching beyond this from the origin
 
@@ -38,21 +38,18 @@ std::uint64_t Key(int x, int y) {
 }  // namespace
 
 b2AABB ColliderGrid::BoxOf(const ColliderProxy& proxy) {
-    b2AABB box = proxy.fixtures.front()->GetAABB(0);
-    for (const b2Fixture* f : proxy.fixtures) box.Combine(f->GetAABB(0));
+    b2AABB box = proxy.PartBox(0);
+    for (int i = 1; i < proxy.partCount(); ++i) box.Combine(proxy.PartBox(i));
     return box;
 }
 
-GridPlace ColliderGrid::PlaceOf(const ColliderProxy& proxy) {
-    GridPlace place;
-    if (!proxy.on()) return place;
-    place.kind = CellRange(BoxOf(proxy), place) ? GridPlace::Kind::Cells : GridPlace::Kind::Wide;
-    if (place.kind == GridPlace::Kind::Wide) place.x0 = place.y0 = place.x1 = place.y1 = 0;
-    return place;
-}
-
 void ColliderGrid::Place(ColliderProxy& proxy) {
-    const GridPlace place = PlaceOf(proxy);
+    GridPlace place;
+    if (proxy.on()) {
+        proxy.gridBox = BoxOf(proxy);
+        place.kind = CellRange(proxy.gridBox, place) ? GridPlace::Kind::Cells : GridPlace::Kind::Wide;
+        if (place.kind == GridPlace::Kind::Wide) place.x0 = place.y0 = place.x1 = place.y1 = 0;
+    }
     if (place == proxy.gridPlace) return;
     Drop(proxy);
     Take(proxy, place);

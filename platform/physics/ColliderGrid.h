@@ -25,18 +25,17 @@ struct GridPlace {
 
 class ColliderGrid {
 public:
-    // Files the collider under the box around its fixtures, or nowhere while it has none.
+    // Files the collider under the box around its shapes (kept as its gridBox), or nowhere while
+    // it has none.
     void Place(ColliderProxy& proxy);
     void Remove(ColliderProxy& proxy);
     // Appends once each collider whose box may meet `box` (the others do not meet it), in no
     // particular order.
     void Near(const b2AABB& box, std::vector<ColliderProxy*>& out);
 
-    // The box around every fixture of the collider (Box2D's, which holds the shape where it is).
-    static b2AABB BoxOf(const ColliderProxy& proxy);
-
 private:
-    static GridPlace PlaceOf(const ColliderProxy& proxy);
+    // The box around every shape of the collider (Box2D's for a fixture), which holds it where it is.
+    static b2AABB BoxOf(const ColliderProxy& proxy);
     std::vector<ColliderProxy*>& Cell(int x, int y);
     void Take(ColliderProxy& proxy, const GridPlace& place);  // files under place
     void Drop(ColliderProxy& proxy);                          // unfiles from its place

@@ -1,8 +1,11 @@
-// Internal to platform/physics: what the physics keeps for one collider: its Box2D fixtures, the body
-// that carries them and what they were built from, so that a change is noticed.
+// Internal to platform/physics: what the physics keeps for one collider: its Box2D fixtures (or a
+// trigger's shapes kept out of Box2D), the body that carries them and what they were built from, so
+// that a change is noticed.
 #pragma once
 
+#include <box2d/b2_circle_shape.h>
 #include <box2d/b2_fixture.h>
+#include <box2d/b2_polygon_shape.h>
 
 #include <cstdint>
 #include <vector>
@@ -17,6 +20,21 @@ namespace Engine {
 
 struct BodyProxy;
 
+// A trigger's shape kept out of Box2D, in its body's frame like a fixture's.
+struct LooseShape {
+    b2CircleShape circle;
+    b2PolygonShape polygon;
+    bool isCircle = false;
+    b2Shape& shape() { return isCircle ? static_cast<b2Shape&>(circle) : polygon; }
+    const b2Shape& shape() const { return isCircle ? static_cast<const b2Shape&>(circle) : polygon; }
+};
+
+// One shape of a collider where it stands now.
+struct ColliderPart {
+    const b2Shape* shape = nullptr;
+    b2Transform where;  // of its body
+};
+
 struct ColliderProxy final : TransformObserver {
     Ref<Collider> owner;
     Collider* collider = nullptr;  // the owner itself: it leaves the physics before it is freed
@@ -25,7 +43,9 @@ struct ColliderProxy final : TransformObserver {
     BodyProxy* carrier = nullptr;  // the Rigidbody's record, or null on the collider's own static body
     FloorPose ownPose;             // pose of the own static body
     PoseCache seen;                // the collider object's pose
+    // Its shapes: Box2D's fixtures, or a trigger's own shapes on its body (one of the two is empty).
     std::vector<b2Fixture*> fixtures;
+    std::vector<LooseShape> loose;
     ColliderOutline outline;  // as built
     FloorPose placement;      // the collider object's frame within the body, as built
     Vector3 scale{1.0f};      // the object's world scale
@@ -48,6 +68,8 @@ struct ColliderProxy final : TransformObserver {
     TrackedState tracked;
     bool movedSinceTracked = false;  // set by the tracker at each update for the colliders it looks at
     GridPlace gridPlace;              // where the tracker's grid filed it
+    // The box around its shapes when the grid last filed it: it holds them until it moves again.
+    b2AABB gridBox{};
     std::uint64_t gridSearch = 0;     // the grid's last search that handed it out
 
     // Something its fixtures follow from may have changed (its place, shape, switch or layer): the
@@ -63,7 +85,20 @@ struct ColliderProxy final : TransformObserver {
     }
     void OnTransformMoved() override { MarkDirty(); }
 
-    bool on() const { return !fixtures.empty(); }
+    bool on() const { return !fixtures.empty() || !loose.empty(); }
+    bool keptLoose() const { return !loose.empty(); }
+    int partCount() const { return static_cast<int>(fixtures.empty() ? loose.size() : fixtures.size()); }
+    ColliderPart Part(int i) const {
+        if (!fixtures.empty()) return {fixtures[i]->GetShape(), fixtures[i]->GetBody()->GetTransform()};
+        return {&loose[i].shape(), body->GetTransform()};
+    }
+    // A box that holds the part (Box2D's for a fixture).
+    b2AABB PartBox(int i) const {
+        if (!fixtures.empty()) return fixtures[i]->GetAABB(0);
+        b2AABB box;
+        loose[i].shape().ComputeAABB(&box, body->GetTransform(), 0);
+        return box;
+    }
     // World heights of the lowest and highest point right now.
     float Bottom() const { return collider->transform().position().y + outline.bottom; }
     float Top() const { return collider->transform().position().y + outline.top; }

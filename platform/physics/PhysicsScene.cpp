@@ -38,6 +38,25 @@ bool Live(const Component* c) { return c && !c->destroyRequested() && c->isActiv
 
 bool BySerial(const ColliderProxy* a, const ColliderProxy* b) { return a->serial < b->serial; }
 
+// A trigger is kept out of Box2D, which never pairs it and would only walk it in its tree, unless it
+// is on a dynamic body: there it weighs on the body's mass as Box2D works it out.
+bool KeptLoose(const ColliderProxy& proxy, bool trigger) {
+    return trigger && (!proxy.carrier || proxy.carrier->body->GetType() != b2_dynamicBody);
+}
+
+// Makes the Box2D shape (a circle or a polygon, as the part is) the part placed in its body's frame.
+void FitShape(b2Shape& shape, const FloorShape& part, const b2Transform& place, float angle) {
+    const b2Vec2 center = b2Mul(place, ToFloor(part.center));
+    if (part.kind == FloorShape::Kind::Circle) {
+        auto& circle = static_cast<b2CircleShape&>(shape);
+        circle.m_p = center;
+        circle.m_radius = std::max(part.radius, kMinExtent);
+    } else {
+        static_cast<b2PolygonShape&>(shape).SetAsBox(std::max(part.halfExtents.x, kMinExtent),
+                                                      std::max(part.halfExtents.y, kMinExtent), center, angle);
+    }
+}
+
 }  // namespace
 
 PhysicsScene::PhysicsScene(World& world, const PhysicsSettings& settings)
@@ -194,6 +213,8 @@ void PhysicsScene::SyncBody(BodyProxy& proxy) {
     if (proxy.body->GetType() != type) {
         proxy.body->SetType(type);
         proxy.massDirty = true;
+        for (auto& c : colliders_)  // its triggers go into Box2D or out of it
+            if (c->carrier == &proxy) c->MarkDirty();
     }
     if (type != b2_dynamicBody && proxy.body->GetLinearVelocity() != b2Vec2_zero) {
         proxy.body->SetLinearVelocity(b2Vec2_zero);
@@ -237,14 +258,16 @@ void PhysicsScene::SyncCollider(ColliderProxy& proxy) {
     const int layer = c->gameObject().layer();
     const bool layerChanged = layer != proxy.layer;
     proxy.layer = layer;
+    const bool loose = KeptLoose(proxy, c->isTrigger());
     // Placed as before with the same shape: the fixtures stand as built.
-    const bool built = placed && proxy.on() && proxy.shapeVersion == c->shapeVersion();
+    const bool built =
+        placed && proxy.on() && proxy.shapeVersion == c->shapeVersion() && loose == proxy.keptLoose();
     if (!built) {
         const ColliderOutline outline = c->Outline(proxy.scale);
         proxy.shapeVersion = c->shapeVersion();
         if (!proxy.on() || !(outline == proxy.outline) || !SamePlacement(placement, proxy.placement) ||
-            c->isTrigger() != proxy.trigger)
-            return BuildFixtures(proxy, outline, placement, c->isTrigger());
+            c->isTrigger() != proxy.trigger || loose != proxy.keptLoose())
+            return BuildFixtures(proxy, outline, placement, c->isTrigger(), loose);
     }
     if (layerChanged)
         for (b2Fixture* f : proxy.fixtures) f->Refilter();
@@ -262,12 +285,19 @@ BodyProxy* PhysicsScene::CarrierOf(const Collider& collider) const {
 }
 
 void PhysicsScene::BuildFixtures(ColliderProxy& proxy, const ColliderOutline& outline,
-                                 const FloorPose& placement, bool trigger) {
+                                 const FloorPose& placement, bool trigger, bool loose) {
     for (b2Fixture* f : proxy.fixtures) proxy.body->DestroyFixture(f);
     proxy.fixtures.clear();
+    proxy.loose.clear();
     const b2Transform place = ToB2Transform(placement);
     for (int i = 0; i < outline.count; ++i) {
         const FloorShape& s = outline.shapes[i];
+        if (loose) {
+            LooseShape& kept = proxy.loose.emplace_back();
+            kept.isCircle = s.kind == FloorShape::Kind::Circle;
+            FitShape(kept.shape(), s, place, placement.angle);
+            continue;
+        }
         b2FixtureDef def;
         def.density = 1.0f;
         def.friction = 0.0f;  // bodies slide along walls
@@ -275,27 +305,22 @@ void PhysicsScene::BuildFixtures(ColliderProxy& proxy, const ColliderOutline& ou
         def.userData.pointer = reinterpret_cast<std::uintptr_t>(&proxy);
         b2CircleShape circle;
         b2PolygonShape box;
-        if (s.kind == FloorShape::Kind::Circle) {
-            circle.m_p = b2Mul(place, ToFloor(s.center));
-            circle.m_radius = std::max(s.radius, kMinExtent);
-            def.shape = &circle;
-        } else {
-            box.SetAsBox(std::max(s.halfExtents.x, kMinExtent), std::max(s.halfExtents.y, kMinExtent),
-                         b2Mul(place, ToFloor(s.center)), placement.angle);
-            def.shape = &box;
-        }
+        b2Shape& shape = s.kind == FloorShape::Kind::Circle ? static_cast<b2Shape&>(circle) : box;
+        FitShape(shape, s, place, placement.angle);
+        def.shape = &shape;
         proxy.fixtures.push_back(proxy.body->CreateFixture(&def));
     }
     proxy.outline = outline;
     proxy.placement = placement;
     proxy.trigger = trigger;
     ++proxy.builds;
-    if (proxy.carrier) proxy.carrier->massDirty = true;
+    if (proxy.carrier && !loose) proxy.carrier->massDirty = true;
 }
 
 void PhysicsScene::SetMass(BodyProxy& proxy) {
+    if (!proxy.body || proxy.body->GetType() != b2_dynamicBody) return;
     Rigidbody* rb = proxy.owner.Get();
-    if (!rb || !proxy.body || proxy.body->GetType() != b2_dynamicBody) return;
+    if (!rb) return;
     if (!proxy.massDirty && rb->mass == proxy.appliedMass) return;
     proxy.body->ResetMassData();
     b2MassData data;
@@ -318,6 +343,7 @@ void PhysicsScene::DropFixtures(ColliderProxy& proxy) {
         b2_.DestroyBody(proxy.body);  // the collider's own static body, fixtures and all
     }
     proxy.fixtures.clear();
+    proxy.loose.clear();
     proxy.body = nullptr;
     proxy.carrier = nullptr;
     ++proxy.builds;
@@ -386,8 +412,9 @@ void PhysicsScene::StepBox2D(float dt) {
 
 void PhysicsScene::HoldFrozenAxes(bool afterStep) {
     for (auto& b : bodies_) {
+        if (!b->body || b->body->GetType() != b2_dynamicBody) continue;
         Rigidbody* rb = b->owner.Get();
-        if (!rb || !b->body || b->body->GetType() != b2_dynamicBody) continue;
+        if (!rb) continue;
         const bool x = HasConstraints(rb->constraints, RigidbodyConstraints::FreezePositionX);
         const bool z = HasConstraints(rb->constraints, RigidbodyConstraints::FreezePositionZ);
         if (!x && !z) continue;

@@ -2,8 +2,9 @@
 // objects: bodies and colliders in registration order, the step listeners, the trigger tracker. Map:
 //   registration          AddCollider, AddBody, AddListener and their removals
 //   objects to Box2D      Sync: bodies, then the colliders that may have changed (fixtures rebuilt
-//                         when their outline moved); every collider after a change of the bodies,
-//                         the layers or the components still there
+//                         when their outline moved; a trigger off a dynamic body keeps its shapes
+//                         itself, out of Box2D); every collider after a change of the bodies, the
+//                         layers or the components still there
 //   the step              Step: listeners, Box2D sub-steps with the frozen axes held, write-back
 #pragma once
 
@@ -65,8 +66,9 @@ private:
     void SetMass(BodyProxy& proxy);
     void DropBody(BodyProxy& proxy);
     void DropFixtures(ColliderProxy& proxy);
+    // Builds the collider's shapes: Box2D fixtures, or shapes of its own when kept loose.
     void BuildFixtures(ColliderProxy& proxy, const ColliderOutline& outline, const FloorPose& placement,
-                       bool trigger);
+                       bool trigger, bool loose);
     void ApplyVelocities();
     void StepBox2D(float dt);
     // Frozen axes keep no velocity; after a sub-step the frozen coordinates return to the synced pose.

@@ -28,11 +28,13 @@ struct OverlapGatherer final : b2QueryCallback {
         : shape(shape), where(where), bottom(bottom), top(top), filter(filter) {}
 
     bool ReportFixture(b2Fixture* fixture) override {
-        ColliderProxy& proxy = ProxyOf(*fixture);
-        if (!Passes(proxy, filter) || !HeightsMeet(bottom, top, proxy.Bottom(), proxy.Top())) return true;
-        if (b2TestOverlap(&shape, 0, fixture->GetShape(), 0, where, fixture->GetBody()->GetTransform()))
-            found.push_back(&proxy);
+        Consider(ProxyOf(*fixture), *fixture->GetShape(), fixture->GetBody()->GetTransform());
         return true;
+    }
+
+    void Consider(ColliderProxy& proxy, const b2Shape& other, const b2Transform& otherWhere) {
+        if (!Passes(proxy, filter) || !HeightsMeet(bottom, top, proxy.Bottom(), proxy.Top())) return;
+        if (b2TestOverlap(&shape, 0, &other, 0, where, otherWhere)) found.push_back(&proxy);
     }
 
     const b2Shape& shape;
@@ -45,10 +47,14 @@ struct OverlapGatherer final : b2QueryCallback {
 struct ClosestHit final : b2RayCastCallback {
     float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal,
                         float fraction) override {
-        ColliderProxy& proxy = ProxyOf(*fixture);
-        if (!Passes(proxy, *filter)) return -1.0f;
+        return Consider(ProxyOf(*fixture), point, normal, fraction) ? fraction : -1.0f;
+    }
+
+    // Whether the hit counts (the ray may then stop there).
+    bool Consider(ColliderProxy& proxy, const b2Vec2& point, const b2Vec2& normal, float fraction) {
+        if (!Passes(proxy, *filter)) return false;
         const float y = originY + riseY * fraction;
-        if (y < proxy.Bottom() || y > proxy.Top()) return -1.0f;  // passes above or below it
+        if (y < proxy.Bottom() || y > proxy.Top()) return false;  // passes above or below it
         const bool closer =
             !best || fraction < bestFraction || (fraction == bestFraction && proxy.serial < best->serial);
         if (closer) {
@@ -57,7 +63,7 @@ struct ClosestHit final : b2RayCastCallback {
             bestPoint = point;
             bestNormal = normal;
         }
-        return fraction;
+        return true;
     }
 
     const QueryFilter* filter = nullptr;
@@ -77,6 +83,13 @@ std::vector<Collider*> OverlapShape(PhysicsScene& scene, const b2Shape& shape, c
     shape.ComputeAABB(&box, where, 0);
     OverlapGatherer gatherer(shape, where, bottom, top, filter);
     scene.b2().QueryAABB(&gatherer, box);
+    if (filter.triggers)
+        for (const auto& c : scene.colliders())
+            for (int i = 0; c->keptLoose() && i < c->partCount(); ++i) {
+                if (!b2TestOverlap(box, c->PartBox(i))) continue;
+                const ColliderPart part = c->Part(i);
+                gatherer.Consider(*c, *part.shape, part.where);
+            }
     auto bySerial = [](const ColliderProxy* a, const ColliderProxy* b) { return a->serial < b->serial; };
     std::sort(gatherer.found.begin(), gatherer.found.end(), bySerial);
     gatherer.found.erase(std::unique(gatherer.found.begin(), gatherer.found.end()), gatherer.found.end());
@@ -102,6 +115,17 @@ std::optional<RaycastHit> CastRay(PhysicsScene& scene, const Vector3& origin, co
     hit.originY = origin.y;
     hit.riseY = end.y - origin.y;
     scene.b2().RayCast(&hit, from, to);
+    if (filter.triggers) {
+        const b2RayCastInput input{from, to, 1.0f};
+        for (const auto& c : scene.colliders())
+            for (int i = 0; c->keptLoose() && i < c->partCount(); ++i) {
+                const ColliderPart part = c->Part(i);
+                b2RayCastOutput output;
+                if (!part.shape->RayCast(&output, input, part.where, 0)) continue;
+                const float f = output.fraction;
+                hit.Consider(*c, (1.0f - f) * from + f * to, output.normal, f);
+            }
+    }
     if (!hit.best) return std::nullopt;
     const float distance = reach * hit.bestFraction;
     return RaycastHit{.collider = hit.best->owner.Get(),

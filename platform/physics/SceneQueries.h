@@ -1,5 +1,6 @@
-// Internal to platform/physics: overlap tests and ray casts against the fixtures of a PhysicsScene.
-// Heights are checked here, since Box2D knows only the floor plane.
+// Internal to platform/physics: overlap tests and ray casts against the colliders of a PhysicsScene:
+// Box2D's fixtures, and the triggers kept out of Box2D. Heights are checked here, since Box2D knows
+// only the floor plane.
 #pragma once
 
 #include <optional>

@@ -1,10 +1,13 @@
 #include "platform/physics/TriggerTracker.h"
 
+#include <box2d/b2_circle_shape.h>
 #include <box2d/b2_collision.h>
 #include <box2d/b2_fixture.h>
+#include <box2d/b2_polygon_shape.h>
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "platform/core/World.h"
 #include "platform/physics/ColliderProxy.h"
@@ -22,12 +25,45 @@ bool BoxesMeet(const b2AABB& a, const b2AABB& b) {
            a.lowerBound.y - kMargin <= b.upperBound.y && b.lowerBound.y - kMargin <= a.upperBound.y;
 }
 
+// Whether the point (world) lies inside the shape by more than a margin far above Box2D's rounding.
+bool DeepInside(const b2Shape& shape, const b2Transform& where, const b2Vec2& point) {
+    constexpr float kDepth = 1e-3f;
+    const b2Vec2 p = b2MulT(where, point);
+    if (shape.GetType() == b2Shape::e_circle) {
+        const auto& circle = static_cast<const b2CircleShape&>(shape);
+        const float reach = circle.m_radius - kDepth;
+        return reach > 0.0f && b2DistanceSquared(p, circle.m_p) < reach * reach;
+    }
+    const auto& polygon = static_cast<const b2PolygonShape&>(shape);
+    for (int i = 0; i < polygon.m_count; ++i)
+        if (b2Dot(polygon.m_normals[i], p - polygon.m_vertices[i]) > -kDepth) return false;
+    return true;
+}
+
+// Whether a point of one shape's core (a circle's centre, a polygon's corners) lies deep inside the
+// other: then the two overlap, as Box2D's far dearer distance test would also find.
+bool CoreDeepInside(const b2Shape& shape, const b2Transform& where, const b2Shape& other,
+                    const b2Transform& otherWhere) {
+    if (shape.GetType() == b2Shape::e_circle)
+        return DeepInside(other, otherWhere, b2Mul(where, static_cast<const b2CircleShape&>(shape).m_p));
+    const auto& polygon = static_cast<const b2PolygonShape&>(shape);
+    for (int i = 0; i < polygon.m_count; ++i)
+        if (DeepInside(other, otherWhere, b2Mul(where, polygon.m_vertices[i]))) return true;
+    return false;
+}
+
+bool ShapesOverlap(const ColliderPart& x, const ColliderPart& y) {
+    return CoreDeepInside(*x.shape, x.where, *y.shape, y.where) ||
+           CoreDeepInside(*y.shape, y.where, *x.shape, x.where) ||
+           b2TestOverlap(x.shape, 0, y.shape, 0, x.where, y.where);
+}
+
+// For colliders whose filed boxes meet: with one shape each, those are the shapes' boxes.
 bool FootprintsOverlap(const ColliderProxy& x, const ColliderProxy& y) {
-    for (b2Fixture* fx : x.fixtures)
-        for (b2Fixture* fy : y.fixtures)
-            if (BoxesMeet(fx->GetAABB(0), fy->GetAABB(0)) &&
-                b2TestOverlap(fx->GetShape(), 0, fy->GetShape(), 0, fx->GetBody()->GetTransform(),
-                              fy->GetBody()->GetTransform()))
+    const bool single = x.partCount() == 1 && y.partCount() == 1;
+    for (int i = 0; i < x.partCount(); ++i)
+        for (int j = 0; j < y.partCount(); ++j)
+            if ((single || BoxesMeet(x.PartBox(i), y.PartBox(j))) && ShapesOverlap(x.Part(i), y.Part(j)))
                 return true;
     return false;
 }
@@ -51,8 +87,9 @@ bool Moved(ColliderProxy& proxy) {
     return moved;
 }
 
-// Whether a pair counts, tested from the side that belongs to a Rigidbody (the earlier one when both
-// do), so that a pair gives the same answer whichever side found it.
+// Whether a pair of colliders whose filed boxes meet counts, tested from the side that belongs to a
+// Rigidbody (the earlier one when both do), so that a pair gives the same answer whichever side
+// found it.
 bool Touching(const ColliderProxy& x, const ColliderProxy& y, const ContactRules& rules) {
     const bool xFirst = x.carrier && (!y.carrier || x.serial < y.serial);
     const ColliderProxy& self = xFirst ? x : y;
@@ -81,33 +118,42 @@ void TriggerTracker::FindPairs(const std::vector<std::unique_ptr<ColliderProxy>>
         for (const auto& owned : colliders) Look(*owned, true);
     else
         for (ColliderProxy* p : candidates) Look(*p, false);
-    now_.clear();
+    if (moved_.empty()) return;
+    kept_.clear();
     for (const Pair& p : touching_)
-        if (!p.proxyA->movedSinceTracked && !p.proxyB->movedSinceTracked) now_.push_back(p);
+        if (!p.proxyA->movedSinceTracked && !p.proxyB->movedSinceTracked) kept_.push_back(p);
+    found_.clear();
     for (ColliderProxy* p : moved_) grid_.Place(*p);
     // A pair with a collider that moved is looked for around that collider.
     for (const ColliderProxy* moved : moved_) {
         const ColliderProxy& self = *moved;
         if (!self.on()) continue;
+        const b2AABB& box = self.gridBox;
         near_.clear();
-        grid_.Near(ColliderGrid::BoxOf(self), near_);
+        grid_.Near(box, near_);
         for (const ColliderProxy* found : near_) {
             const ColliderProxy& other = *found;
             if (other.movedSinceTracked && other.serial < self.serial) continue;  // found from its side
-            if (other.serial == self.serial || !Touching(self, other, rules)) continue;
+            // Most neighbours in the cells are not near; their boxes tell it cheaply.
+            if (other.serial == self.serial || !BoxesMeet(box, other.gridBox)) continue;
+            if (!Touching(self, other, rules)) continue;
             const bool selfFirst = self.serial < other.serial;
             const ColliderProxy& a = selfFirst ? self : other;
             const ColliderProxy& b = selfFirst ? other : self;
-            now_.push_back({a.serial, b.serial, a.owner, b.owner, &a, &b, false});
+            found_.push_back({a.serial, b.serial, a.owner, b.owner, &a, &b, false});
         }
     }
-    std::sort(now_.begin(), now_.end(), Before);
-    now_.erase(std::unique(now_.begin(), now_.end(), Same), now_.end());
+    // The kept pairs are in order already and have no collider that moved, so none is found again.
+    std::sort(found_.begin(), found_.end(), Before);
+    found_.erase(std::unique(found_.begin(), found_.end(), Same), found_.end());
+    now_.clear();
+    std::merge(kept_.begin(), kept_.end(), found_.begin(), found_.end(), std::back_inserter(now_), Before);
 }
 
 void TriggerTracker::Update(const std::vector<std::unique_ptr<ColliderProxy>>& colliders,
                             const std::vector<ColliderProxy*>& candidates, const ContactRules& rules) {
     FindPairs(colliders, candidates, rules);
+    if (moved_.empty()) return;  // nothing moved or changed: the pairs stand as they were
     std::vector<Pair>& now = now_;
     pending_.clear();
     next_ = 0;

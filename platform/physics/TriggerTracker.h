@@ -48,7 +48,8 @@ private:
     static bool Before(const Pair& x, const Pair& y) { return x.a != y.a ? x.a < y.a : x.b < y.b; }
     static bool Same(const Pair& x, const Pair& y) { return x.a == y.a && x.b == y.b; }
 
-    // Fills now_ with the pairs touching at this step, sorted by Before.
+    // Fills now_ with the pairs touching at this step, sorted by Before, when a collider moved or
+    // changed (moved_ is not empty); otherwise the pairs stand as they were.
     void FindPairs(const std::vector<std::unique_ptr<ColliderProxy>>& colliders,
                    const std::vector<ColliderProxy*>& candidates, const ContactRules& rules);
     // Marks the collider as moved since the last update when it did.
@@ -64,6 +65,8 @@ private:
     std::uint64_t rulesEpoch_ = 0;  // the collision matrix the pairs were found with
     // Kept between updates so that a step allocates nothing.
     std::vector<Pair> now_;
+    std::vector<Pair> kept_;   // the pairs of colliders that did not move
+    std::vector<Pair> found_;  // the pairs found around the ones that did
     std::vector<Pair> entered_;
     std::vector<ColliderProxy*> near_;
     // The components a delivery calls, one list per depth (a callback may cause deliveries too);
@@ -71,7 +74,7 @@ private:
     std::deque<std::vector<Ref<Component>>> listenerLists_;
     std::size_t depth_ = 0;
     std::vector<ColliderProxy*> moved_;  // the colliders marked as moved at this update
-    ColliderGrid grid_;                  // every collider with fixtures, as of the last update
+    ColliderGrid grid_;                  // every collider with shapes, as of the last update
 };
 
 }  // namespace Engine

@@ -19,7 +19,7 @@ namespace Engine {
 class Graphic;
 class World;
 
-enum class UiDrawKind { Image, Text, Circle };
+enum class UiDrawKind { Image, Text, Circle, Lines };
 
 struct UiDrawLine {
     std::string text;
@@ -30,7 +30,7 @@ struct UiDrawLine {
 struct UiDrawItem {
     UiDrawKind kind = UiDrawKind::Image;
     Ref<Graphic> source;
-    UiRect rect;                 // image and text: the widget's rectangle; circle: its bounds
+    UiRect rect;                 // image and text: the widget's rectangle; circle: its bounds; lines: the graphic's
     std::optional<UiRect> clip;  // nothing outside this is drawn
     Color color;                 // canvas group opacity included
     // Image
@@ -45,6 +45,9 @@ struct UiDrawItem {
     float fontSize = 0.0f;  // pixels on the screen
     FontStyle fontStyle = FontStyle::Normal;
     std::vector<UiDrawLine> lines;
+    // Lines: straight strokes of one width, each from points[2i] to points[2i + 1]
+    std::vector<Vector2> points;
+    float lineWidth = 1.0f;
 };
 
 // A drawn graphic with the clip rectangle of its place in the tree.

@@ -1,5 +1,7 @@
 #include "server/core/PeerOutbox.h"
 
+#include <algorithm>
+
 namespace Server {
 
 namespace {
@@ -24,11 +26,12 @@ EncodedMessage PeerOutbox::Encode(const Net::Wire::ServerMessage& message) {
 }
 
 void PeerOutbox::QueueState(std::int32_t viewId, EncodedMessage message) {
-    const auto [slot, added] = stateIndex_.try_emplace(viewId, states_.size());
-    if (added) {
+    const auto slot = std::find(stateViews_.begin(), stateViews_.end(), viewId);
+    if (slot == stateViews_.end()) {
+        stateViews_.push_back(viewId);
         states_.push_back(std::move(message));
     } else {
-        states_[slot->second] = std::move(message);
+        states_[static_cast<std::size_t>(slot - stateViews_.begin())] = std::move(message);
     }
 }
 
@@ -40,7 +43,7 @@ void PeerOutbox::Flush(PeerId peer, std::int64_t serverTimeMs, std::vector<Outgo
     if (!states_.empty()) {
         out.push_back({peer, Channel::Unreliable, WriteBatch(++unreliableSequence_, serverTimeMs, states_)});
         states_.clear();
-        stateIndex_.clear();
+        stateViews_.clear();
     }
 }
 

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace Server {
@@ -35,7 +34,9 @@ private:
 
     std::vector<EncodedMessage> reliable_;
     std::vector<EncodedMessage> states_;
-    std::unordered_map<std::int32_t, std::size_t> stateIndex_;  // view id -> index in states_
+    // The view of each of states_, looked through in order: a tick holds a few dozen at most, and the
+    // kept vector, unlike a map's nodes, allocates nothing once it has grown.
+    std::vector<std::int32_t> stateViews_;
     std::uint32_t reliableSequence_ = 0;
     std::uint32_t unreliableSequence_ = 0;
 };

@@ -3,7 +3,9 @@
 
 #include "BuildingFixture.h"
 #include "content/DoorSwing.h"
+#include "content/WallPlan.h"
 #include "platform/animation/Animator.h"
+#include "platform/kits/minimap/MiniMapPlan.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
@@ -220,6 +222,46 @@ TEST_F(BuildingTest, DoorLeafFollowsTheAnimator) {
     animator->SetBool("IsOpen", false);
     steps(70);
     EXPECT_EQ(swing->yaw(), 0.0f);
+}
+
+// The minimaps' plan: a line along the middle of each wall run, the shut gate as wall, and each
+// door's leaf across its gap, turning open with the door.
+TEST_F(BuildingTest, TheMapPlanLiesOnTheWallsAndTurnsWithTheDoors) {
+    const auto* plan = building.root->GetComponent<Engine::MiniMapPlan>();
+    ASSERT_NE(plan, nullptr);
+    const auto lines = plan->FloorAt({0.0f, 0.0f, 0.0f});
+    ASSERT_EQ(lines.size(), plan->lines().size());
+    const WallPlan walls = PlanWalls(layout);
+    std::size_t wallLines = 0, doorLines = 0;
+    for (const Engine::MiniMapSegment& line : lines) {
+        const Vector3 middle = 0.5f * (line.from + line.to);
+        if (line.kind == Engine::MiniMapLineKind::Door) {
+            ++doorLines;
+            continue;
+        }
+        ++wallLines;
+        bool onWall = false;
+        for (const WallRun& run : walls.runs) onWall = onWall || run.box.Contains({middle.x, middle.z});
+        const Vector3 gate = building.mainGate->transform().position();
+        EXPECT_TRUE(onWall || glm::distance(middle, gate) < 1e-3f) << middle.x << ", " << middle.z;
+    }
+    EXPECT_EQ(wallLines, walls.runs.size() + 1);  // and the gate
+    ASSERT_EQ(doorLines, building.doors.size());
+
+    const PlacedDoor& d = building.doors.front();
+    auto doorLine = [&] {
+        for (const Engine::MiniMapSegment& line : plan->FloorAt({0.0f, 0.0f, 0.0f}))
+            if (line.kind == Engine::MiniMapLineKind::Door) return line;
+        return Engine::MiniMapSegment{};
+    };
+    const Engine::MiniMapSegment shut = doorLine();
+    EXPECT_LT(glm::distance(0.5f * (shut.from + shut.to), d.door->transform().position()), 1e-3f);
+    d.door->GetComponent<Engine::Animator>()->SetBool("IsOpen", true);
+    for (int i = 0; i < 90; ++i) world.Step(1.0f / 60.0f);
+    const Engine::MiniMapSegment open = doorLine();
+    EXPECT_LT(glm::distance(open.from, shut.from), 1e-3f);  // the hinge stays
+    EXPECT_GT(glm::distance(open.to, shut.to), 1.0f);       // the leaf's end swung away
+    EXPECT_TRUE(plan->FloorAt({0.0f, layout.wallHeight + 0.5f, 0.0f}).empty());
 }
 
 TEST_F(BuildingTest, ConsolesStartOnCamerasThatWatchTheirAreas) {

@@ -16,7 +16,7 @@ namespace {
 
 WavSound SoundOf(const SoundClips::Desc& desc) {
     const auto clip = SoundClips::Make(desc);
-    return {clip->frequency(), clip->channels(), clip->samples()};
+    return {clip->frequency(), clip->channels(), clip->SamplesInUnits()};
 }
 
 std::string Text(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }

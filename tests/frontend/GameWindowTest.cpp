@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 #include "platform/render/CameraScreen.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/ScreenFilter.h"
 #include "platform/ui/Canvas.h"
@@ -439,6 +441,101 @@ TEST_F(GameWindowTest, TextIsDrawnWhereAndAsWideAsTheModelMeasuredIt) {
              x < line.origin.x + line.width; ++x)
             lit = std::max(lit, picture.Luma(x, y));
     EXPECT_GT(lit, 150.0f);
+}
+
+// Upright and then italic, a row of upright strokes: italic leans the strokes' tops to the right
+// and keeps the whole line within the width the model measured, inside the label's rectangle.
+TEST_F(GameWindowTest, ItalicTextLeansWithinItsMeasuredWidth) {
+    Engine::UiDrawItem item;
+    auto draw = [&](Engine::FontStyle style) {
+        {
+            Engine::World::Scope scope(world_);
+            auto* text = world_.Find("Label")->GetComponent<Engine::Text>();
+            text->SetText("lllll");
+            text->SetColor({0.0f, 1.0f, 0.0f, 1.0f});  // green: nothing of the grey room is
+            text->SetFontStyle(style);
+        }
+        const Frontend::FramePicture picture = Frames(2);
+        Engine::World::Scope scope(world_);
+        for (const Engine::UiDrawItem& i : Engine::UiDrawList::Build(world_))
+            if (i.kind == Engine::UiDrawKind::Text) item = i;
+        return picture;
+    };
+    // The mean x of the lit pixels in the top and in the bottom quarter of the line, and the
+    // line's lit extent.
+    struct Lean {
+        float top = 0.0f, bottom = 0.0f;
+        int left = kWidth, right = -1;
+    };
+    auto lean = [&](const Frontend::FramePicture& picture) {
+        const Engine::UiDrawLine& line = item.lines.at(0);
+        const int y0 = kHeight - static_cast<int>(line.origin.y), y1 = y0 + static_cast<int>(item.fontSize);
+        Lean l;
+        float sums[2] = {0.0f, 0.0f}, counts[2] = {0.0f, 0.0f};
+        for (int y = static_cast<int>(kHeight - item.rect.y - item.rect.height); y < kHeight - item.rect.y; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const std::uint8_t* rgb = &picture.rgb[(static_cast<std::size_t>(y) * kWidth + x) * 3];
+                if (rgb[1] - std::max(rgb[0], rgb[2]) < 120) continue;
+                l.left = std::min(l.left, x);
+                l.right = std::max(l.right, x);
+                const int band = y < y0 + (y1 - y0) / 4 ? 0 : y > y1 - (y1 - y0) / 4 ? 1 : -1;
+                if (band < 0) continue;
+                sums[band] += static_cast<float>(x);
+                counts[band] += 1.0f;
+            }
+        EXPECT_GT(counts[0], 0.0f);
+        EXPECT_GT(counts[1], 0.0f);
+        l.top = sums[0] / std::max(counts[0], 1.0f);
+        l.bottom = sums[1] / std::max(counts[1], 1.0f);
+        return l;
+    };
+    const Lean upright = lean(draw(Engine::FontStyle::Normal));
+    const Lean italic = lean(draw(Engine::FontStyle::Italic));
+    const Engine::UiDrawLine& line = item.lines.at(0);
+    EXPECT_NEAR(upright.top, upright.bottom, 1.0f);
+    EXPECT_GT(italic.top - italic.bottom, 0.1f * item.fontSize) << "the strokes do not lean";
+    EXPECT_GE(italic.left, line.origin.x - 1.0f);
+    EXPECT_LE(italic.right, line.origin.x + line.width + 1.0f);
+    EXPECT_GE(italic.left, item.rect.x);
+    EXPECT_LE(italic.right, item.rect.x + item.rect.width);
+}
+
+// A candle's flame 3 m ahead, on the unlit part of the wall's view: nothing while it is stopped,
+// a warm glow added to the wall while it plays, brightest where the particles are born and fading
+// above them.
+TEST_F(GameWindowTest, APlayingFlameGlowsWarmOverTheSceneAndAStoppedOneIsNotDrawn) {
+    Engine::ParticleSystem* flame = nullptr;
+    const Vector3 at{1.0f, 1.4f, 3.0f};
+    {
+        Engine::World::Scope scope(world_);
+        Engine::GameObject& candle = world_.CreateObject("Flame");
+        candle.transform().SetPosition(at);
+        flame = &candle.AddComponent<Engine::ParticleSystem>();
+        flame->SetStartColor({1.0f, 0.6f, 0.25f, 0.8f});
+        flame->SetStartSize(0.06f);
+        flame->SetEmissionRate(30.0f);
+        flame->Stop();
+    }
+    const Frontend::FramePicture stopped = Frames(2);
+    {
+        Engine::World::Scope scope(world_);
+        flame->Play();
+    }
+    const Frontend::FramePicture playing = Frames(2);
+    const auto [x, y] = PixelOf(at + Vector3(0.0f, 0.03f, 0.0f));
+    const auto [topX, topY] = PixelOf(at + Vector3(0.0f, 0.3f, 0.0f));
+    EXPECT_GT(playing.MeanLuma(x - 2, y - 2, x + 3, y + 3), stopped.MeanLuma(x - 2, y - 2, x + 3, y + 3) + 40.0f)
+        << "the flame is not lit";
+    EXPECT_NEAR(playing.MeanLuma(topX - 2, topY - 2, topX + 3, topY + 3),
+                stopped.MeanLuma(topX - 2, topY - 2, topX + 3, topY + 3), 2.0f)
+        << "the flame reaches too high";
+    const std::size_t centre = (static_cast<std::size_t>(y) * kWidth + x) * 3;
+    for (int i = 0; i < 3; ++i) EXPECT_GE(playing.rgb[centre + i], stopped.rgb[centre + i]) << "channel " << i;
+    EXPECT_GT(playing.rgb[centre], playing.rgb[centre + 2] + 40) << "the flame is not warm";
+    const int far = PixelOf(at + Vector3(0.5f, 0.0f, 0.0f)).first;
+    EXPECT_NEAR(playing.MeanLuma(far - 2, y - 2, far + 3, y + 3), stopped.MeanLuma(far - 2, y - 2, far + 3, y + 3),
+                2.0f)
+        << "the glow spreads beyond the flame";
 }
 
 TEST_F(GameWindowTest, StillGeometryIsMergedPerMaterialAndWhatMovesIsDrawnAlone) {

@@ -29,8 +29,8 @@ using Qor::Game::ChatMessageArgs;
 
 namespace {
 
-constexpr const char* kInput = "HudCanvas/ChatPanel/Input";
-constexpr const char* kSend = "HudCanvas/ChatPanel/Send";
+constexpr const char* kInput = "ChatCanvas/ChatPanel/Input";
+constexpr const char* kSend = "ChatCanvas/ChatPanel/Send";
 
 void Scene(Engine::World& w) {
     PlayerHud::RegisterTemplate(w);

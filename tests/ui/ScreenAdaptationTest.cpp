@@ -1,10 +1,12 @@
 // Screen adaptation and the debug aids: the tablet check by model name, the safe-area move of the
-// minimap, the random-heading spin, and the result button that exists only with the debug option.
+// minimap, the lower-left corner shared by the touch joystick and the chat panel, the random-heading
+// spin, and the result button that exists only with the debug option.
 #include "ui/IphoneXUIAdapt.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "platform/core/World.h"
 #include "platform/kits/debug/DebugGui.h"
@@ -12,7 +14,10 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiScreen.h"
+#include "platform/ui/UiQuery.h"
 #include "ui/AutoRotate.h"
+#include "ui/HudCanvas.h"
+#include "ui/MatchWindowLayout.h"
 #include "ui/MiniMapUiInit.h"
 #include "ui/UITester.h"
 #include "tests/support/match/MatchWindowRecorder.h"
@@ -53,6 +58,42 @@ TEST_F(ScreenTest, TheMinimapMovesOnlyOnAScreenWithASafeArea) {
         const Engine::Vector3 expected = notch ? Engine::Vector3{74, -15, 0} : Engine::Vector3{10, 10, 0};
         EXPECT_EQ(map.minimapPosition(), expected);
         EXPECT_EQ(root.anchoredPosition3D(), expected);
+    }
+}
+
+// The match window and the chat panel on screens from a small phone's to a wide monitor's, and a
+// tall one: the chat panel never lies under the touch joystick nor under the spectator's next
+// button, and on screens at least as wide as the layout's it stays clear of the buttons at the
+// lower right too.
+TEST_F(ScreenTest, TheChatPanelAndTheTouchJoystickShareTheLowerLeftCornerWithoutOverlapping) {
+    MatchWindowLayout::Create(world);
+    HudCanvas::Create(world);
+    const Engine::UiQuery ui(world);
+    auto rect = [&](const char* path) {
+        const auto* rt = ui.Get<Engine::RectTransform>(path);
+        EXPECT_NE(rt, nullptr) << path;
+        return rt ? rt->screenRect() : Engine::UiRect{};
+    };
+    auto overlap = [](const Engine::UiRect& a, const Engine::UiRect& b) {
+        const Engine::UiRect common = a.Intersect(b);
+        return common.width > 0.0f && common.height > 0.0f;
+    };
+    const Engine::Vector2 screens[] = {{1280, 720}, {640, 360}, {1920, 1080}, {2340, 1080}, {3440, 1440},
+                                       {1024, 768}, {720, 1280}};
+    for (const Engine::Vector2 size : screens) {
+        SCOPED_TRACE(testing::Message() << size.x << " x " << size.y);
+        world.Local<Engine::UiScreen>().size = size;
+        const Engine::UiRect chat = rect("ChatCanvas/ChatPanel");
+        const Engine::UiRect screen{0.0f, 0.0f, size.x, size.y};
+        EXPECT_EQ(chat.Intersect(screen), chat) << chat << " leaves the screen";
+        EXPECT_FALSE(overlap(chat, rect("GhostModeWindow/Game/Hud/Joystick"))) << chat;
+        EXPECT_FALSE(overlap(chat, rect("GhostModeWindow/Game/ChangeObBtn"))) << chat;
+        if (size.x / size.y < MatchWindowLayout::Reference.x / MatchWindowLayout::Reference.y) continue;
+        for (const char* button : {"Game/Hud/JumpBtn", "Game/AttackBtn", "Game/Hud/PickUpBtn", "Game/Hud/DoorBtn",
+                                   "Game/Hud/DropPropBtn", "Game/UsePropBtn", "Game/MonitorBtn"}) {
+            const std::string path = std::string("GhostModeWindow/") + button;
+            EXPECT_FALSE(overlap(chat, rect(path.c_str()))) << button;
+        }
     }
 }
 

@@ -38,14 +38,18 @@ float MiniMap::MapRadius() const {
     return 0.5f * std::min(r.width, r.height);
 }
 
-std::optional<MiniMap::Placement> MiniMap::Locate(const MiniMapItem& item) const {
-    const Vector3 d = item.transform().position() - center_;
+Vector2 MiniMap::ToMap(const Vector3& world) const {
+    const Vector3 d = world - center_;
     Vector2 p(d.x, d.z);
     if (rotateWithTarget) {
         const float a = glm::radians(yaw_);
         p = {p.x * std::cos(a) - p.y * std::sin(a), p.x * std::sin(a) + p.y * std::cos(a)};
     }
-    p *= Scale();
+    return p * Scale();
+}
+
+std::optional<MiniMap::Placement> MiniMap::Locate(const MiniMapItem& item) const {
+    const Vector2 p = ToMap(item.transform().position());
     const Vector2 half = 0.5f * rectTransform().rect().size();
     const float radius = MapRadius();
     const float length = glm::length(p);
@@ -53,6 +57,50 @@ std::optional<MiniMap::Placement> MiniMap::Locate(const MiniMapItem& item) const
     if (inside) return Placement{p, false};
     if (!item.clampToBorder()) return std::nullopt;
     return Placement{circular ? p * (radius / length) : glm::clamp(p, -half, half), true};
+}
+
+std::optional<std::pair<Vector2, Vector2>> MiniMap::Clip(Vector2 a, Vector2 b, float inset) const {
+    // The line is a + t (b - a) for t in [0, 1]; narrow t to the part inside the edge.
+    const Vector2 d = b - a;
+    float t0 = 0.0f, t1 = 1.0f;
+    if (circular) {
+        const float r = MapRadius() - inset;
+        const float qa = glm::dot(d, d), qb = 2.0f * glm::dot(a, d), qc = glm::dot(a, a) - r * r;
+        if (qa <= 0.0f) return qc <= 0.0f ? std::optional(std::pair{a, b}) : std::nullopt;
+        const float disc = qb * qb - 4.0f * qa * qc;
+        if (r <= 0.0f || disc <= 0.0f) return std::nullopt;
+        const float root = std::sqrt(disc);
+        t0 = std::max(t0, (-qb - root) / (2.0f * qa));
+        t1 = std::min(t1, (-qb + root) / (2.0f * qa));
+    } else {
+        const Vector2 half = 0.5f * rectTransform().rect().size() - Vector2(inset);
+        for (int axis = 0; axis < 2; ++axis) {
+            if (std::fabs(d[axis]) < 1e-6f) {
+                if (std::fabs(a[axis]) > half[axis]) return std::nullopt;
+                continue;
+            }
+            float lo = (-half[axis] - a[axis]) / d[axis], hi = (half[axis] - a[axis]) / d[axis];
+            if (lo > hi) std::swap(lo, hi);
+            t0 = std::max(t0, lo);
+            t1 = std::min(t1, hi);
+        }
+    }
+    if (t0 >= t1) return std::nullopt;
+    return std::pair{a + t0 * d, a + t1 * d};
+}
+
+std::vector<Vector2> MiniMap::PlanLines(MiniMapLineKind kind, float inset) const {
+    std::vector<Vector2> out;
+    const MiniMapPlan* plan = world().FindObjectOfType<MiniMapPlan>();
+    if (!plan) return out;
+    for (const MiniMapSegment& s : plan->FloorAt(center_)) {
+        if (s.kind != kind) continue;
+        if (const auto part = Clip(ToMap(s.from), ToMap(s.to), inset)) {
+            out.push_back(part->first);
+            out.push_back(part->second);
+        }
+    }
+    return out;
 }
 
 std::optional<Vector2> MiniMap::MapPosition(const MiniMapItem& item) const {
@@ -99,6 +147,19 @@ void MiniMap::AppendDrawItems(std::vector<UiDrawItem>& out) const {
         return UiRect{centre.x - 0.5f * s, centre.y - 0.5f * s, s, s};
     };
     const float alpha = CanvasGroup::AlphaAt(gameObject());
+    for (const auto& [kind, color] :
+         {std::pair{MiniMapLineKind::Wall, wallColor}, {MiniMapLineKind::Door, doorColor}}) {
+        UiDrawItem lines = back;
+        lines.kind = UiDrawKind::Lines;
+        lines.sprite = nullptr;
+        lines.color = color;
+        lines.color.a *= alpha;
+        lines.clip = screen;
+        lines.lineWidth = planLineWidth * toScreen;
+        for (const Vector2& p : PlanLines(kind, 0.5f * planLineWidth))
+            lines.points.emplace_back(transform().TransformPoint({origin + p, 0.0f}));
+        if (!lines.points.empty()) out.push_back(std::move(lines));
+    }
     const std::vector<MiniMapIcon> icons = Icons();
     for (const MiniMapIcon& icon : icons) {
         if (icon.areaRadius <= 0.0f) continue;

@@ -54,6 +54,25 @@ TEST(Destroy, RecycledSlotDoesNotRevive) {
     EXPECT_EQ(Ref<GameObject>(fresh)->name(), "fresh");
 }
 
+// The handle table grows in blocks: handles on both sides of a block's edge, and in a block added
+// after they were taken, find their objects; destroyed ones, recycled or not, stay null.
+TEST(Destroy, HandlesHoldAcrossTheTablesBlocks) {
+    World world;
+    std::vector<Ref<GameObject>> refs;
+    for (int i = 0; i < 1500; ++i) refs.emplace_back(world.CreateObject(std::to_string(i)));
+    for (int i = 0; i < 1500; i += 3) world.DestroyImmediate(*refs[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < 1200; ++i) world.CreateObject("more");
+    for (int i = 0; i < 1500; ++i) {
+        const Ref<GameObject>& ref = refs[static_cast<std::size_t>(i)];
+        if (i % 3 == 0) {
+            EXPECT_FALSE(ref) << i;
+        } else {
+            ASSERT_TRUE(ref) << i;
+            EXPECT_EQ(ref->name(), std::to_string(i));
+        }
+    }
+}
+
 TEST(Destroy, ComponentAloneLeavesItsObject) {
     Calls calls;  // outlives the world, whose teardown still records
     World world;

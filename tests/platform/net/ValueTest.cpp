@@ -40,6 +40,31 @@ TEST(Values, EveryKindCrossesTheWireUnchanged) {
     for (const Value& v : values) EXPECT_EQ(RoundTrip(v), v) << v.Describe();
 }
 
+// A state is read into the values kept from the one before: what lay there never shows through,
+// whether the kinds, the bytes' lengths or the count change.
+TEST(Values, AListReadIntoKeptValuesHoldsTheNewValuesOnly) {
+    using List = std::vector<Value>;
+    const List longPose{Value(Net::Bytes{1, 2, 3, 4, 5, 6, 7, 8}), Value(3)};
+    const std::vector<std::pair<List, List>> cases{
+        {longPose, {Value(Net::Bytes{9}), Value(4)}},
+        {longPose, {Value(5), Value(Net::Bytes{})}},
+        {longPose, {Value(Net::Bytes{7, 7})}},
+        {{Value("Ann")}, {Value(Net::Bytes{1, 2}), Value(Net::Bytes{3}), Value(2.5f)}},
+        {{}, longPose},
+    };
+    for (const auto& [before, after] : cases) {
+        Net::Wire::Value list;
+        for (const Value& v : before) Net::ToWire(v, *list.mutable_value_array()->add_values());
+        List kept;
+        ASSERT_TRUE(Net::FromWire(list.value_array().values(), kept));
+        ASSERT_EQ(kept, before);
+        list.Clear();
+        for (const Value& v : after) Net::ToWire(v, *list.mutable_value_array()->add_values());
+        ASSERT_TRUE(Net::FromWire(list.value_array().values(), kept));
+        EXPECT_EQ(kept, after);
+    }
+}
+
 TEST(Values, TraitsReadOnlyTheirOwnKind) {
     EXPECT_EQ(Net::ValueAs<std::int32_t>(Value(3)), 3);
     EXPECT_FALSE(Net::ValueAs<std::int32_t>(Value(3.0f)));

@@ -1,6 +1,8 @@
 #include "PhysicsFixture.h"
 #include "tests/support/common/LogCapture.h"
 
+#include <algorithm>
+
 namespace Engine::Testing {
 namespace {
 
@@ -146,6 +148,46 @@ TEST_F(Triggers, EachColliderOfABodyCountsOnItsOwn) {
     hand.transform().SetLocalPosition({5, 1, 0});  // a child moving against its body counts too
     Steps(1);
     EXPECT_EQ(calls, (Calls{"zone exit hand"}));
+}
+
+// A body's trigger (a fist on an arm that turns within the body) is heard and found alike on a
+// kinematic and a dynamic body, and while the body changes from one kind to the other.
+TEST_F(Triggers, ABodysTriggerWorksOnEveryKindOfBody) {
+    const Quaternion ahead = kIdentityRotation;
+    const Quaternion left = glm::angleAxis(glm::radians(-90.0f), Vector3(0, 1, 0));  // toward -x
+    for (const bool kinematicFirst : {true, false}) {
+        SCOPED_TRACE(kinematicFirst ? "kinematic first" : "dynamic first");
+        GameObject& target = Body("target", {0, 0, 0});
+        GameObject& body = Body("body", {2, 0, 0}, {.isKinematic = kinematicFirst});
+        GameObject& arm = world.CreateObject("arm", &body.transform());
+        GameObject& fist = world.CreateObject("fist", &arm.transform());
+        fist.transform().SetLocalPosition({0, 1, 1.5f});
+        fist.AddComponent<BoxCollider>(BoxColliderDesc{.size = Vector3(0.4f), .isTrigger = true});
+        fist.AddComponent<TriggerLog>(calls);
+        auto found = [&] {
+            const auto hits = physics().OverlapBox({0.5f, 1, 0}, Vector3(0.05f));
+            return std::find(hits.begin(), hits.end(), fist.GetComponent<BoxCollider>()) != hits.end();
+        };
+        Steps(1);
+        EXPECT_TRUE(calls.empty());
+        EXPECT_FALSE(found());
+        arm.transform().SetLocalRotation(left);
+        Steps(1);
+        EXPECT_EQ(calls, (Calls{"target enter fist", "fist enter target"}));
+        EXPECT_TRUE(found());
+        calls.clear();
+        body.GetComponent<Rigidbody>()->isKinematic = !kinematicFirst;
+        Steps(2);
+        EXPECT_TRUE(calls.empty());  // still inside
+        EXPECT_TRUE(found());
+        arm.transform().SetLocalRotation(ahead);
+        Steps(1);
+        EXPECT_EQ(calls, (Calls{"target exit fist", "fist exit target"}));
+        EXPECT_FALSE(found());
+        world.DestroyImmediate(body);
+        world.DestroyImmediate(target);
+        calls.clear();
+    }
 }
 
 // Pairs of colliders that stand still are kept from step to step: a change on either side alone,

@@ -1,5 +1,6 @@
 // The match window's texts and panels in the drawn picture, where the interface model put them:
-// the clock and the survivors of a running round, and the result panel with its caption and button.
+// the clock and the survivors of a running round, the result panel with its caption and button,
+// and the building's walls on the corner map.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,8 +14,12 @@
 #include "frontend/GameWindow.h"
 #include "platform/core/World.h"
 #include "platform/kits/debug/DebugGui.h"
+#include "platform/kits/minimap/MiniMap.h"
+#include "platform/kits/minimap/MiniMapItem.h"
+#include "platform/core/Transform.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UiDrawList.h"
 #include "platform/ui/UiQuery.h"
 #include "tests/support/window/XvfbDisplay.h"
@@ -178,6 +183,67 @@ TEST_F(MatchPictureTest, TheResultPanelIsDrawnWithItsCaptionAndButton) {
         SCOPED_TRACE(path);
         ExpectTextDrawn(picture, ItemOf(player, path));
     }
+}
+
+// In the building's waiting room, the corner map shows the walls around the player: a point on
+// the middle of each wall run the map reaches (found through a map item standing there, as the
+// teammates' marks are placed) is drawn in the plan's wall colour.
+TEST_F(MatchPictureTest, TheCornerMapShowsTheBuildingsWallsWhereTheyAre) {
+    HeadlessMatch match({.players = 1, .scene = MatchScene::Building, .seed = 1, .seconds = 1e9f},
+                        [](const TimelineEvent&) {});
+    Open(match);
+    if (!window_) return;
+    Engine::World& player = match.player();
+    Engine::MiniMap* map = nullptr;
+    StepUntil(match, 300, [&] {
+        Engine::World::Scope scope(player);
+        map = Engine::MiniMap::Find(player, 0);
+        return map && map->target();
+    });
+    ASSERT_TRUE(map && map->target());
+    // Markers on the wall runs' middles, shown on no map: only their places are asked for.
+    std::vector<Engine::MiniMapItem*> marks;
+    {
+        Engine::World::Scope scope(player);
+        Engine::GameObject* walls = player.Find("Walls");
+        ASSERT_NE(walls, nullptr);
+        for (Engine::Transform* run : walls->transform().children()) {
+            Engine::GameObject& mark = player.CreateObject("WallMark");
+            mark.transform().SetPosition(run->position() * Engine::Vector3(1.0f, 0.0f, 1.0f));
+            marks.push_back(&mark.AddComponent<Engine::MiniMapItem>());
+            marks.back()->Hide();
+        }
+    }
+    const Frontend::FramePicture picture = StepUntil(match, 1, [] { return true; });
+    Engine::World::Scope scope(player);
+    const Engine::UiRect disc = map->rectTransform().screenRect();
+    const Engine::Vector2 centre = disc.center();
+    const float toScreen = map->rectTransform().lossyScale().y;
+    int seen = 0;
+    for (const Engine::MiniMapItem* mark : marks) {
+        const auto at = map->MapPosition(*mark);
+        // Inside the disc, clear of its edge and of the player's own mark at the centre.
+        if (!at || glm::length(*at) < 20.0f || glm::length(*at) > 0.5f * disc.width / toScreen - 6.0f) continue;
+        const Engine::Vector2 screen = centre + *at * toScreen;
+        const int px = static_cast<int>(std::lround(screen.x));
+        const int py = kHeight - 1 - static_cast<int>(std::lround(screen.y));
+        // The brightest pixel within one of the point, against what the wall colour gives over the
+        // dark disc: a stroke one pixel wide at this size, softened at its edges.
+        Rgb brightest{0.0f, 0.0f, 0.0f};
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const Rgb p = PixelAt(picture, px + dx, py + dy);
+                if (p[0] + p[1] + p[2] > brightest[0] + brightest[1] + brightest[2]) brightest = p;
+            }
+        SCOPED_TRACE(testing::Message() << "wall at map " << at->x << ", " << at->y);
+        const Rgb expected = Over(map->wallColor, Rgb{0.0f, 0.0f, 0.0f});
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_GT(brightest[i], 0.6f * expected[i]) << "channel " << i;
+            EXPECT_LT(brightest[i], expected[i] + 12.0f) << "channel " << i;
+        }
+        ++seen;
+    }
+    EXPECT_GE(seen, 2) << "the map reaches too few walls to tell";
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "platform/core/World.h"
 #include "platform/kits/minimap/MiniMap.h"
+#include "platform/kits/minimap/MiniMapPlan.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
@@ -126,6 +130,66 @@ TEST_F(MiniMapKit, ScreenPositionAndDrawItems) {
     EXPECT_FLOAT_EQ(items[2].color.a, 0.5f);
     ASSERT_TRUE(items[2].clip.has_value());
     EXPECT_EQ(*items[2].clip, (UiRect{74, 385, 200, 200}));
+}
+
+// The plan's lines turn and scale with the map, are cut off at its edge (less the inset), follow
+// their frame (a door's hinge) and show only on the floor the centre stands on.
+TEST_F(MiniMapKit, ThePlanIsDrawnTurnedScaledAndCutAtTheEdge) {
+    GameObject& building = world.CreateObject("Building");
+    MiniMapPlan& plan = building.AddComponent<MiniMapPlan>();
+    plan.storeyHeight = 3.0f;
+    plan.Add({.from = {-100, 0, 8}, .to = {100, 0, 8}});  // a long wall 8 m north: 20 map units up
+    plan.Add({.from = {50, 0, 50}, .to = {60, 0, 60}});   // beyond the edge
+    plan.Add({.from = {-2, 3, 0}, .to = {2, 3, 0}});      // the floor above
+    GameObject& hinge = world.CreateObject("Hinge");
+    hinge.transform().SetPosition({0, 0, -4});
+    plan.Add({.from = {0, 0, 0}, .to = {2, 0, 0}, .kind = MiniMapLineKind::Door, .frame = Ref<GameObject>(hinge)});
+
+    const auto near = [](Vector2 a, Vector2 b) { return glm::length(a - b) < 1e-3f; };
+    const float x = std::sqrt(90.0f * 90.0f - 20.0f * 20.0f);  // where the wall meets the edge, 10 in
+    std::vector<Vector2> walls = map->PlanLines(MiniMapLineKind::Wall, 10.0f);
+    ASSERT_EQ(walls.size(), 2u);
+    EXPECT_TRUE(near(walls[0], {-x, 20})) << walls[0].x << ", " << walls[0].y;
+    EXPECT_TRUE(near(walls[1], {x, 20})) << walls[1].x << ", " << walls[1].y;
+    std::vector<Vector2> doors = map->PlanLines(MiniMapLineKind::Door);
+    ASSERT_EQ(doors.size(), 2u);
+    EXPECT_TRUE(near(doors[0], {0, -10}) && near(doors[1], {5, -10}));
+
+    hinge.transform().SetEulerAngles({0, 90, 0});  // the door swung open: its leaf now points along -z
+    doors = map->PlanLines(MiniMapLineKind::Door);
+    ASSERT_EQ(doors.size(), 2u);
+    EXPECT_TRUE(near(doors[1], {0, -15})) << doors[1].x << ", " << doors[1].y;
+
+    map->rotateWithTarget = true;
+    player->transform().SetEulerAngles({0, 90, 0});  // facing +x: the wall to the north is on the left
+    world.Step(0.1f);
+    walls = map->PlanLines(MiniMapLineKind::Wall);
+    ASSERT_EQ(walls.size(), 2u);
+    EXPECT_NEAR(walls[0].x, -20, 1e-3f);
+    EXPECT_NEAR(std::fabs(walls[0].y), std::sqrt(100.0f * 100.0f - 400.0f), 1e-2f);
+
+    player->transform().SetPosition({0, 3.5f, 0});  // upstairs: only the upper line
+    world.Step(0.1f);
+    walls = map->PlanLines(MiniMapLineKind::Wall);
+    ASSERT_EQ(walls.size(), 2u);
+    EXPECT_NEAR(glm::length(walls[0] - walls[1]), 10, 1e-3f);
+
+    map->circular = false;  // a square map cuts at its sides
+    player->transform().SetPosition({0, 0, 0});
+    player->transform().SetEulerAngles({0, 0, 0});
+    world.Step(0.1f);
+    walls = map->PlanLines(MiniMapLineKind::Wall, 10.0f);
+    ASSERT_EQ(walls.size(), 2u);
+    EXPECT_TRUE(near(walls[0], {-90, 20}) && near(walls[1], {90, 20}));
+
+    // Drawn as one stroke item per kind over the map's disc, in screen points, under the icons.
+    const auto items = UiDrawList::Build(world);
+    ASSERT_EQ(items.size(), 3u);  // the map, its walls, its doors
+    EXPECT_EQ(items[1].kind, UiDrawKind::Lines);
+    EXPECT_EQ(items[1].color, map->wallColor);
+    EXPECT_EQ(items[1].points.size(), 2u);
+    EXPECT_TRUE(near(items[1].points[0], {0 + 100 - 99, 600 - 100 + 20}));
+    EXPECT_EQ(items[2].color, map->doorColor);
 }
 
 TEST_F(MiniMapKit, ALostTargetLeavesTheMapWhereItWas) {
