@@ -33,12 +33,13 @@ void main() {
 constexpr const char* kParticleFragment = R"(#version 330 core
 in vec2 vCorner;
 in vec4 vColor;
-uniform vec3 uGrade;  // the camera's tint times its brightness
 out vec4 fragColor;
 void main() {
-    // A soft round spot, brightest at its centre, added to what lies behind.
+    // A soft round spot, brightest at its centre, added to what lies behind; its grey is added
+    // to the grey in the alpha that the camera's filters read.
     float glow = max(1.0 - dot(vCorner, vCorner), 0.0);
-    fragColor = vec4(vColor.rgb * uGrade * (vColor.a * glow * glow), 1.0);
+    vec3 c = vColor.rgb * (vColor.a * glow * glow);
+    fragColor = vec4(c, dot(c, vec3(0.299, 0.587, 0.114)));
 }
 )";
 
@@ -55,8 +56,7 @@ float Scatter(int i, int axis) {
 
 ParticlePainter::ParticlePainter()
     : program_(kParticleVertex, kParticleFragment, "particle shader"),
-      matrix_(program_.Uniform("uMatrix")),
-      grade_(program_.Uniform("uGrade")) {
+      matrix_(program_.Uniform("uMatrix")) {
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &buffer_);
     glBindVertexArray(vao_);
@@ -76,8 +76,7 @@ ParticlePainter::~ParticlePainter() {
     glDeleteVertexArrays(1, &vao_);
 }
 
-int ParticlePainter::Draw(Engine::World& world, const Engine::Camera& camera, const glm::mat4& viewProjection,
-                          const Engine::ScreenLook& look) {
+int ParticlePainter::Draw(Engine::World& world, const Engine::Camera& camera, const glm::mat4& viewProjection) {
     vertices_.clear();
     const Engine::Vector3 right = camera.transform().right(), up = camera.transform().up();
     for (const Engine::ParticleSystem* system : world.Local<Engine::RenderSystem>().particleSystems()) {
@@ -107,8 +106,6 @@ int ParticlePainter::Draw(Engine::World& world, const Engine::Camera& camera, co
     if (vertices_.empty()) return 0;
     program_.Use();
     glUniformMatrix4fv(matrix_, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniform3f(grade_, look.tint.r * look.brightness, look.tint.g * look.brightness,
-                look.tint.b * look.brightness);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),

@@ -1,7 +1,7 @@
 // Draws the world's playing particle systems (the candle's flame) as small glowing billboards:
 // from the system's look (colour, size, emission rate) and its time, a handful of particles rise
 // from the object, shrink and fade over kLife seconds. Added on top of the scene (additive, depth
-// tested against it, writing no depth), unlit, graded by the camera's tint and brightness. The
+// tested against it, writing no depth), unlit; the camera's filters grade them with the rest. The
 // particles are worked out from the system's time alone, so a paused system holds still.
 #pragma once
 
@@ -11,7 +11,6 @@
 
 #include "frontend/Gl.h"
 #include "frontend/ShaderProgram.h"
-#include "platform/render/ScreenFilter.h"
 
 namespace Engine {
 class Camera;
@@ -31,8 +30,7 @@ public:
     ParticlePainter& operator=(const ParticlePainter&) = delete;
 
     // Draws the systems on the camera's layers into the bound frame buffer; the draw calls made.
-    int Draw(Engine::World& world, const Engine::Camera& camera, const glm::mat4& viewProjection,
-             const Engine::ScreenLook& look);
+    int Draw(Engine::World& world, const Engine::Camera& camera, const glm::mat4& viewProjection);
 
 private:
     struct Vertex {
@@ -43,7 +41,6 @@ private:
 
     ShaderProgram program_;
     GLint matrix_;
-    GLint grade_;
     GLuint vao_ = 0;
     GLuint buffer_ = 0;
     std::vector<Vertex> vertices_;

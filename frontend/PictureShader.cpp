@@ -18,17 +18,12 @@ void main() {
 
 constexpr const char* kPictureFragment = R"(#version 330 core
 in vec2 vUv;
-uniform sampler2D uPicture;  // in the display's gamma
-uniform vec4 uTint;
-uniform float uBrightness;
-uniform float uSaturation;
+uniform sampler2D uPicture;  // in the display's gamma, as the scene is drawn
 out vec4 fragColor;
 void main() {
-    // Graded in linear light as the scene's shader grades its models, then back to the gamma.
-    vec3 c = pow(texture(uPicture, vUv).rgb, vec3(2.2)) * uBrightness;
-    float grey = dot(c, vec3(0.299, 0.587, 0.114));
-    c = mix(vec3(grey), c, uSaturation) * uTint.rgb;
-    fragColor = vec4(pow(max(c, vec3(0.0)), vec3(1.0 / 2.2)), 1.0);
+    // The grey (the luminance in linear light) as alpha, as the scene's shader writes it.
+    vec3 c = texture(uPicture, vUv).rgb;
+    fragColor = vec4(c, pow(dot(pow(c, vec3(2.2)), vec3(0.299, 0.587, 0.114)), 1.0 / 2.2));
 }
 )";
 
@@ -39,10 +34,7 @@ constexpr float kCorners[] = {-1.0f, -1.0f, 1.0f, -1.0f, -1.0f, 1.0f, 1.0f, 1.0f
 PictureShader::PictureShader()
     : program_(kPictureVertex, kPictureFragment, "picture shader"),
       matrix_(program_.Uniform("uMatrix")),
-      picture_(program_.Uniform("uPicture")),
-      tint_(program_.Uniform("uTint")),
-      brightness_(program_.Uniform("uBrightness")),
-      saturation_(program_.Uniform("uSaturation")) {
+      picture_(program_.Uniform("uPicture")) {
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &corners_);
     glBindVertexArray(vao_);
@@ -58,13 +50,9 @@ PictureShader::~PictureShader() {
     glDeleteVertexArrays(1, &vao_);
 }
 
-void PictureShader::Draw(const glm::mat4& viewProjection, const glm::mat4& model, GLuint texture,
-                         const Engine::ScreenLook& look) const {
+void PictureShader::Draw(const glm::mat4& viewProjection, const glm::mat4& model, GLuint texture) const {
     program_.Use();
     glUniformMatrix4fv(matrix_, 1, GL_FALSE, glm::value_ptr(viewProjection * model));
-    glUniform4f(tint_, look.tint.r, look.tint.g, look.tint.b, look.tint.a);
-    glUniform1f(brightness_, look.brightness);
-    glUniform1f(saturation_, look.saturation);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture);
     glUniform1i(picture_, 0);

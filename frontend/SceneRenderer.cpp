@@ -18,6 +18,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/ScreenFilter.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 
 namespace Frontend {
@@ -41,10 +42,29 @@ glm::mat4 Posed(Engine::Renderer& r, const glm::mat4& model) {
     return space * CharacterPose::Of(*animator, r.gameObject().name()) * glm::inverse(space) * model;
 }
 
-// The look of the camera's last screen filter; the plain picture without one.
-Engine::ScreenLook LookOf(const Engine::Camera& camera) {
-    const auto filters = camera.filters();
-    return filters.empty() ? Engine::ScreenLook{} : filters.back()->look();
+// The look of the last of the filters that has a fog; no fog without one.
+Engine::ScreenLook FogOf(const std::vector<Engine::ScreenFilter*>& filters) {
+    Engine::ScreenLook fog;
+    for (const Engine::ScreenFilter* filter : filters)
+        if (const Engine::ScreenLook look = filter->look(); look.fogDistance > 0.0f) fog = look;
+    return fog;
+}
+
+// The grey of a colour in the display's gamma (its luminance in linear light, in the gamma), as
+// the shaders write it into the alpha.
+float GreyOf(const Engine::Color& c) {
+    const glm::vec3 linear = glm::pow(glm::vec3(c.r, c.g, c.b), glm::vec3(2.2f));
+    return std::pow(glm::dot(linear, glm::vec3(0.299f, 0.587f, 0.114f)), 1.0f / 2.2f);
+}
+
+// Draws go to the target, or to the screen's frame buffer when there is none.
+void BindOutput(const RenderTarget* into, int width, int height) {
+    if (into) {
+        into->Bind();
+        return;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
 }
 
 }  // namespace
@@ -73,36 +93,46 @@ glm::mat4 ViewProjection(const Engine::Camera& camera, float aspect) {
 SceneRenderer::SceneRenderer() = default;
 SceneRenderer::~SceneRenderer() = default;
 
-std::vector<SceneRenderer::Item> SceneRenderer::Gather(Engine::World& world) {
-    std::vector<Item> items;
-    std::map<const Engine::Renderer*, Tracked> seen;
+void SceneRenderer::Gather(Engine::World& world) {
+    ++frame_;
+    items_.clear();
     bool dirty = false;
     for (Engine::Renderer* r : world.Local<Engine::RenderSystem>().renderers()) {
         const bool skinned = dynamic_cast<const Engine::SkinnedMeshRenderer*>(r) != nullptr;
         const glm::mat4 model = skinned ? Posed(*r, WorldMatrix(r->transform())) : WorldMatrix(r->transform());
         const Engine::Material* material = r->sharedMaterial().get();
         const int layer = r->gameObject().layer();
-        Tracked t{model, material, material->version(), r->mesh(), layer};
-        if (auto it = tracked_.find(r); it != tracked_.end()) {
-            const Tracked& before = it->second;
-            const bool same = before.model == model && before.material == material &&
-                              before.version == t.version && before.layer == layer &&
-                              SameMesh(before.mesh, t.mesh);
-            t.stillFrames = same ? before.stillFrames + 1 : 0;
-            t.batched = before.batched;
+        const Engine::Mesh& mesh = r->mesh();
+        auto [at, added] = tracked_.try_emplace(r);
+        Tracked& t = at->second;
+        const bool same = !added && t.model == model && t.material == material &&
+                          t.version == material->version() && t.layer == layer && SameMesh(t.mesh, mesh);
+        if (same) {
+            ++t.stillFrames;
+        } else {
+            t.model = model;
+            t.material = material;
+            t.version = material->version();
+            t.mesh = mesh;
+            t.layer = layer;
+            t.stillFrames = 0;
         }
+        t.seenAt = frame_;
         const Engine::Color color = material->color();
         const bool batch = t.stillFrames >= kStillFrames && Opaque(color) && !skinned;
         if (batch != t.batched) dirty = true;
         t.batched = batch;
-        items.push_back({r, model, color, layer, batch, r->bounds()});
-        seen.emplace(r, std::move(t));
+        items_.push_back({r, model, color, layer, batch, r->bounds()});
     }
-    for (const auto& [r, t] : tracked_)
-        if (t.batched && !seen.count(r)) dirty = true;  // a merged renderer is gone
-    tracked_ = std::move(seen);
-    if (dirty) RebuildBatches(items);
-    return items;
+    // Renderers gone since the last frame are let go of; a merged one leaves the buffers.
+    if (tracked_.size() != items_.size()) {
+        std::erase_if(tracked_, [&](const auto& entry) {
+            const bool gone = entry.second.seenAt != frame_;
+            dirty = dirty || (gone && entry.second.batched);
+            return gone;
+        });
+    }
+    if (dirty) RebuildBatches(items_);
 }
 
 void SceneRenderer::RebuildBatches(const std::vector<Item>& items) {
@@ -184,31 +214,28 @@ void SceneRenderer::Draw(Engine::World& world, int width, int height) {
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
     glDisable(GL_SCISSOR_TEST);
-    const std::vector<Item> items = Gather(world);
+    Gather(world);
     const std::vector<Engine::Camera*> cameras = world.Local<Engine::RenderSystem>().cameras();
-    const RenderTarget* watched = DrawTargets(world, cameras, items);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, width, height);
+    const RenderTarget* watched = DrawTargets(world, cameras, items_);
     // A watched picture takes the screen in place of the screen's cameras. The first of those
     // shows the scene's screens; their pictures are drawn before it, each into its own target.
     bool drawn = false;
     for (Engine::Camera* camera : cameras) {
         if (watched || camera->targetTexture()) continue;
         std::vector<ShownScreen> screens;
-        if (!drawn) {
-            screens = DrawScreens(world, *camera, items);
-            glBindFramebuffer(GL_FRAMEBUFFER, 0);
-            glViewport(0, 0, width, height);
-        }
-        DrawCamera(world, *camera, items, width, height, !drawn, screens);
+        if (!drawn) screens = DrawScreens(world, *camera, items_);
+        DrawCamera(world, *camera, items_, nullptr, width, height, !drawn, screens);
         drawn = true;
     }
     if (!drawn) {
         screens_.clear();
+        BindOutput(nullptr, width, height);
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     if (watched) ShowWatched(*watched, width, height);
+    // The canvases of sizes no camera drew at this frame are let go of.
+    std::erase_if(canvases_, [&](const auto& entry) { return entry.second.usedAt != frame_; });
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -225,8 +252,7 @@ const RenderTarget* SceneRenderer::DrawTargets(Engine::World& world, const std::
         if (!texture) continue;
         std::unique_ptr<RenderTarget>& target = drawn[texture];
         if (!target) target = TargetFor(*texture);
-        target->Bind();
-        DrawCamera(world, *camera, items, target->width(), target->height(), true);
+        DrawCamera(world, *camera, items, target.get(), target->width(), target->height(), true);
         if (!first) first = target.get();
     }
     targets_ = std::move(drawn);  // the others are watched no more
@@ -262,8 +288,7 @@ std::vector<SceneRenderer::ShownScreen> SceneRenderer::DrawScreens(Engine::World
         const bool fresh = !picture.target || picture.target->width() != width;
         if (fresh) picture.target = std::make_unique<RenderTarget>(width, kScreenHeight);
         if (fresh || now - picture.drawnAt >= kScreenRefresh - kTimeSlack) {
-            picture.target->Bind();
-            DrawCamera(world, *camera, items, width, kScreenHeight, true);
+            DrawCamera(world, *camera, items, picture.target.get(), width, kScreenHeight, true);
             picture.drawnAt = now;
             ++stats_.screensDrawn;
         }
@@ -298,11 +323,62 @@ std::unique_ptr<RenderTarget> SceneRenderer::TargetFor(const Engine::RenderTextu
 }
 
 void SceneRenderer::DrawCamera(Engine::World& world, const Engine::Camera& camera,
-                               const std::vector<Item>& items, int width, int height, bool first,
-                               const std::vector<ShownScreen>& screens) {
+                               const std::vector<Item>& items, const RenderTarget* into, int width, int height,
+                               bool first, const std::vector<ShownScreen>& screens) {
+    const std::vector<Engine::ScreenFilter*> filters = camera.filters();
+    if (filters.empty()) {
+        BindOutput(into, width, height);
+        DrawModels(world, camera, items, width, height, first, screens, {});
+        return;
+    }
+    // Each filter takes the whole picture: the models go to a canvas first (over a copy of the
+    // picture they are drawn over, if any), then each filter in turn from one canvas to the
+    // other, the last one into the output.
+    Canvas& canvas = canvases_[{width, height}];
+    canvas.usedAt = frame_;
+    const RenderTarget& scene = canvas.Picture(0, width, height);
+    const float time = world.time().unscaledTime;
+    if (!first) {
+        // The picture drawn over, given its grey (a screen's frame buffer keeps none) by a plain
+        // pass.
+        const RenderTarget& under = canvas.Picture(1, width, height);
+        under.CopyFrom(into);
+        scene.Bind();
+        Filter(under, {}, time, true);
+    }
+    scene.Bind();
+    DrawModels(world, camera, items, width, height, first, screens, FogOf(filters));
+    for (std::size_t i = 0; i < filters.size(); ++i) {
+        const bool last = i + 1 == filters.size();
+        if (last)
+            BindOutput(into, width, height);
+        else
+            canvas.Picture((i + 1) % 2, width, height).Bind();
+        Filter(canvas.Picture(i % 2, width, height), filters[i]->look(), time, !last);
+        ++stats_.filterPasses;
+    }
+}
+
+void SceneRenderer::Filter(const RenderTarget& picture, const Engine::ScreenLook& look, float time, bool keepGrey) {
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    filterPass_.Apply(picture.texture(), look,
+                      {static_cast<float>(picture.width()), static_cast<float>(picture.height())}, time, keepGrey);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+}
+
+const RenderTarget& SceneRenderer::Canvas::Picture(std::size_t which, int width, int height) {
+    if (!pictures[which]) pictures[which] = std::make_unique<RenderTarget>(width, height, GL_NEAREST);
+    return *pictures[which];
+}
+
+void SceneRenderer::DrawModels(Engine::World& world, const Engine::Camera& camera, const std::vector<Item>& items,
+                               int width, int height, bool first, const std::vector<ShownScreen>& screens,
+                               const Engine::ScreenLook& fog) {
     if (first) {
         const Engine::Color& bg = camera.backgroundColor();
-        glClearColor(bg.r, bg.g, bg.b, 1.0f);
+        glClearColor(bg.r, bg.g, bg.b, GreyOf(bg));
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     } else {
         glClear(GL_DEPTH_BUFFER_BIT);
@@ -322,8 +398,7 @@ void SceneRenderer::DrawCamera(Engine::World& world, const Engine::Camera& camer
     const glm::mat4 viewProjection =
         ViewProjection(camera, static_cast<float>(width) / static_cast<float>(std::max(height, 1)));
     shader_.SetView(viewProjection, eye);
-    const Engine::ScreenLook look = LookOf(camera);
-    shader_.SetLook(look, {static_cast<float>(width), static_cast<float>(height)}, world.time().unscaledTime);
+    shader_.SetFog(fog.fogDistance, fog.fogColor);
 
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
@@ -354,11 +429,10 @@ void SceneRenderer::DrawCamera(Engine::World& world, const Engine::Camera& camer
         ++stats_.singles;
     }
     if (!screens.empty()) {
-        // The pictures face the viewer from either winding, graded as the scene around them; the
-        // scene's shader comes back after.
+        // The pictures face the viewer from either winding; the scene's shader comes back after.
         glDisable(GL_CULL_FACE);
         for (const ShownScreen& screen : screens)
-            pictureShader_.Draw(viewProjection, screen.face, screen.picture->texture(), look);
+            pictureShader_.Draw(viewProjection, screen.face, screen.picture->texture());
         glEnable(GL_CULL_FACE);
         shader_.Use();
         stats_.drawCalls += static_cast<int>(screens.size());
@@ -368,14 +442,15 @@ void SceneRenderer::DrawCamera(Engine::World& world, const Engine::Camera& camer
         return glm::distance(Engine::Vector3(a->model[3]), eye) >
                glm::distance(Engine::Vector3(b->model[3]), eye);
     });
+    // The grey in the alpha blends as the colour does.
     glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glBlendFunc(GL_CONSTANT_ALPHA, GL_ONE_MINUS_CONSTANT_ALPHA);
     glDepthMask(GL_FALSE);
     for (const Item* item : seeThrough) {
         DrawMesh(ShapeMesh(item->renderer->mesh()), item->model, item->color, item->bounds);
         ++stats_.singles;
     }
-    stats_.drawCalls += particles_.Draw(world, camera, viewProjection, look);
+    stats_.drawCalls += particles_.Draw(world, camera, viewProjection);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }

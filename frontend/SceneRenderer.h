@@ -5,19 +5,24 @@
 // once and drawn in one call; the ones that move (characters, doors in motion) and the
 // see-through ones are drawn one by one. Draws outside the camera's frustum are left out, the
 // merged ones go nearest first, and each is lit only by the lights that reach its box, which keeps
-// the software renderer's per-pixel work small. A camera with a target texture (a surveillance
+// the software renderer's per-pixel work small. A camera with screen filters draws into a canvas
+// (an off-screen target of its picture's size) that its filters then take in turn, the last into
+// the camera's output; a camera without one draws straight there. A camera with a target texture (a surveillance
 // camera, active only while watched) draws into a frame buffer of its own, and that picture takes the
 // screen in place of the screen's cameras. A screen of the scene (CameraScreen: a console's monitor)
 // in view shows its camera's picture, drawn small and a few times a second. Particle systems go
 // last, over everything (ParticlePainter).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
+#include "frontend/FilterPass.h"
 #include "frontend/GpuMesh.h"
 #include "frontend/ParticlePainter.h"
 #include "frontend/PictureShader.h"
@@ -51,6 +56,7 @@ struct SceneStats {
     int batchUploads = 0;  // times the merged buffers were rebuilt, since the start
     int screensShown = 0;  // screens of the scene showing their camera's picture
     int screensDrawn = 0;  // of them, the ones whose picture was drawn again this frame
+    int filterPasses = 0;  // screen filters applied to a whole picture
 };
 
 class SceneRenderer {
@@ -84,13 +90,14 @@ private:
         Engine::Bounds bounds;  // in the world
     };
     struct Tracked {
-        glm::mat4 model;
-        const Engine::Material* material;
-        std::uint64_t version;
+        glm::mat4 model{1.0f};
+        const Engine::Material* material = nullptr;
+        std::uint64_t version = 0;
         Engine::Mesh mesh;
-        int layer;
+        int layer = 0;
         int stillFrames = 0;
         bool batched = false;
+        std::uint64_t seenAt = 0;  // the last frame it was drawn at
     };
     struct Batch {
         int layer;
@@ -103,17 +110,33 @@ private:
         std::unique_ptr<RenderTarget> target;
         float drawnAt = 0.0f;  // the world's unscaled time
     };
+    // Where a filtered camera's picture is drawn before its filters: the models' picture, and a
+    // second one for a filter that is not the last.
+    struct Canvas {
+        std::array<std::unique_ptr<RenderTarget>, 2> pictures;
+        std::uint64_t usedAt = 0;  // the last frame it was drawn into at
+        const RenderTarget& Picture(std::size_t which, int width, int height);
+    };
     struct ShownScreen {
         glm::mat4 face;  // the picture's square -1..1 on the screen's face
         const RenderTarget* picture;
     };
 
-    std::vector<Item> Gather(Engine::World& world);
+    // The renderers of the frame into items_.
+    void Gather(Engine::World& world);
     void RebuildBatches(const std::vector<Item>& items);
-    // The camera's picture into the bound frame buffer, with the screens' pictures, if any, on
-    // their faces.
+    // The camera's picture, through its filters, into `into` (the screen's frame buffer when null)
+    // of width x height, with the screens' pictures, if any, on their faces. The first camera of
+    // an output clears it; a later one draws over.
     void DrawCamera(Engine::World& world, const Engine::Camera& camera, const std::vector<Item>& items,
-                    int width, int height, bool first, const std::vector<ShownScreen>& screens = {});
+                    const RenderTarget* into, int width, int height, bool first,
+                    const std::vector<ShownScreen>& screens = {});
+    // The picture through the look into the bound frame buffer of its size (see FilterPass::Apply).
+    void Filter(const RenderTarget& picture, const Engine::ScreenLook& look, float time, bool keepGrey);
+    // The models the camera sees into the bound frame buffer, fogged as `fog` says.
+    void DrawModels(Engine::World& world, const Engine::Camera& camera, const std::vector<Item>& items,
+                    int width, int height, bool first, const std::vector<ShownScreen>& screens,
+                    const Engine::ScreenLook& fog);
     // The screens the viewer sees, their pictures drawn again where due.
     std::vector<ShownScreen> DrawScreens(Engine::World& world, const Engine::Camera& viewer,
                                          const std::vector<Item>& items);
@@ -137,12 +160,17 @@ private:
 
     SceneShader shader_;
     PictureShader pictureShader_;
+    FilterPass filterPass_;
     ParticlePainter particles_;
-    std::map<const Engine::Renderer*, Tracked> tracked_;
+    std::vector<Item> items_;  // this frame's
+    std::uint64_t frame_ = 0;
+    // Looked up by renderer, never walked in an order that shows.
+    std::unordered_map<const Engine::Renderer*, Tracked> tracked_;
     std::vector<Batch> batches_;
     std::map<MeshKey, std::unique_ptr<GpuMesh>> shapes_;
     std::map<const Engine::RenderTexture*, std::unique_ptr<RenderTarget>> targets_;  // drawn last frame
     std::map<const Engine::CameraScreen*, ScreenPicture> screens_;  // the screens shown last frame
+    std::map<std::pair<int, int>, Canvas> canvases_;                 // by width and height
     SceneStats stats_;
 };
 

@@ -1,15 +1,16 @@
-// The one shader the scene is drawn with: lit per vertex by the world's point lights (colour x
-// intensity, fading to nothing at their range) over a faint ambient, then the camera's screen look
-// (tint, brightness, saturation, fog per vertex; grain, vignette per pixel) and the display's gamma.
+// The shader the scene's models are drawn with: lit per vertex by the world's point lights (colour x
+// intensity, fading to nothing at their range) over a faint ambient, fogged with distance where the
+// camera's filters ask for it, in the display's gamma. The rest of the filters' looks is FilterPass's:
+// for it the alpha written is the colour's grey (its luminance in linear light, in the gamma), and
+// a draw's own alpha is the blending's constant (see-through parts blend with CONSTANT_ALPHA).
 #pragma once
 
-#include <stdexcept>
+#include <array>
 #include <vector>
 
 #include "frontend/Gl.h"
 #include "frontend/ShaderProgram.h"
 #include "platform/core/Math.h"
-#include "platform/render/ScreenFilter.h"
 
 namespace Frontend {
 
@@ -32,7 +33,8 @@ public:
     void Use() const;
     // Per camera.
     void SetView(const glm::mat4& viewProjection, const Engine::Vector3& eye);
-    void SetLook(const Engine::ScreenLook& look, Engine::Vector2 screen, float time);
+    // Beyond `distance` metres from the eye the models fade to `color`; 0: no fog.
+    void SetFog(float distance, const Engine::Color& color);
     // The nearest kMaxLights of these count.
     void SetLights(const std::vector<SceneLight>& lights);
     // Per draw.
@@ -44,7 +46,10 @@ private:
 
     ShaderProgram program_;
     GLint model_, viewProjection_, eye_, color_, lightCount_, lightPositions_, lightColors_;
-    GLint tint_, brightness_, saturation_, noise_, vignette_, edge_, fogDistance_, fogColor_, screen_, time_;
+    GLint fogDistance_, fogColor_;
+    // The lights as uploaded, kept so that a draw builds nothing.
+    std::array<glm::vec4, kMaxLights> positions_{};  // xyz position, w range
+    std::array<Engine::Vector3, kMaxLights> colors_{};
 };
 
 }  // namespace Frontend

@@ -274,6 +274,59 @@ TEST_F(GameWindowTest, AConsolesScreenShowsItsCamerasPictureWhileInView) {
     EXPECT_GT(plain[1], plain[2] + 15);
 }
 
+// A look that takes the colour away.
+class GreyLook final : public Engine::ScreenFilter {
+public:
+    using ScreenFilter::ScreenFilter;
+    Engine::ScreenLook look() const override { return {.saturation = 0.0f}; }
+};
+
+// The camera's filters each take the whole picture, the background too, in the order they were
+// added: green then grey leaves the blue sky black and the lit wall grey; grey then green turns
+// both green.
+TEST_F(GameWindowTest, TheCamerasFiltersGradeTheWholePictureInTheirOrder) {
+    Engine::GameObject* player = nullptr;
+    {
+        Engine::World::Scope scope(world_);
+        player = &Engine::Camera::main()->gameObject();
+        player->AddComponent<GreenLook>();
+        player->AddComponent<GreyLook>();
+    }
+    auto pixel = [&](const Frontend::FramePicture& p, int x, int y) {
+        const std::size_t at = (static_cast<std::size_t>(y) * kWidth + x) * 3;
+        return std::array<int, 3>{p.rgb[at], p.rgb[at + 1], p.rgb[at + 2]};
+    };
+    const auto [wallX, wallY] = PixelOf({-4.0f, 1.6f, 7.85f});
+    const Frontend::FramePicture greenThenGrey = Frames(1);
+    EXPECT_EQ(window_->scene().stats().filterPasses, 2);
+    const std::array<int, 3> sky = pixel(greenThenGrey, 20, 10);
+    EXPECT_LT(sky[0] + sky[1] + sky[2], 10) << "the sky is not graded, or not green first";
+    const std::array<int, 3> wall = pixel(greenThenGrey, wallX, wallY);
+    EXPECT_GT(wall[1], 20) << "the lamp's end of the wall is dark";
+    EXPECT_NEAR(wall[0], wall[1], 8) << "the wall is not grey last";
+    EXPECT_NEAR(wall[2], wall[1], 8) << "the wall is not grey last";
+
+    {
+        Engine::World::Scope scope(world_);
+        world_.DestroyImmediate(*player->GetComponent<GreenLook>());
+        player->AddComponent<GreenLook>();
+    }
+    const Frontend::FramePicture greyThenGreen = Frames(1);
+    for (const std::array<int, 3>& c : {pixel(greyThenGreen, 20, 10), pixel(greyThenGreen, wallX, wallY)}) {
+        EXPECT_GT(c[1], 20) << "the grey picture is not tinted green";
+        EXPECT_LT(c[0] + c[2], 10) << "the picture is not green last";
+    }
+
+    {
+        Engine::World::Scope scope(world_);
+        player->GetComponent<GreenLook>()->SetEnabled(false);
+        player->GetComponent<GreyLook>()->SetEnabled(false);
+    }
+    const std::array<int, 3> plain = pixel(Frames(1), 20, 10);
+    EXPECT_EQ(window_->scene().stats().filterPasses, 0) << "a camera without a filter is filtered";
+    EXPECT_GT(plain[2], 200) << "the sky is not its own blue again";
+}
+
 TEST_F(GameWindowTest, ALampThatGoesDarkLeavesTheWallDark) {
     const float lit = LumaAround(Frames(2), {-4.0f, 1.6f, 7.85f});
     {
