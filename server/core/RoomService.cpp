@@ -88,8 +88,9 @@ void RoomService::Receive(PeerId id, std::span<const std::uint8_t> packet, Chann
         return;
     }
     ClientBatch batch;
-    if (!Decode(packet, batch)) {
-        Refuse(peer, Refusal::Because(ERROR_MALFORMED, "unreadable packet"), 0);
+    std::string whyNot;
+    if (!DecodeBatch(packet, batch, whyNot)) {
+        Refuse(peer, Refusal::Because(ERROR_MALFORMED, "unreadable packet: " + whyNot), 0);
         return;
     }
     if (batch.messages_size() > settings_.maxMessagesPerPacket) {
