@@ -426,6 +426,7 @@ void RoomService::Enter(Peer& peer, Room& room) {
     peer.actor = room.AddPlayer(peer);
     peer.room = &room;
     peer.phase = PeerPhase::InRoom;
+    ++playersInRooms_;
     ServerMessage joined;
     room.WriteSnapshot(peer.actor, ServerTimeMs(), *joined.mutable_joined_room());
     SendTo(peer, joined);
@@ -444,6 +445,7 @@ void RoomService::LeaveRoom(Peer& peer) {
     const std::int32_t actor = peer.actor;
     const std::int32_t master = room.Master();
     room.RemovePlayer(actor);
+    --playersInRooms_;
     for (const std::int32_t viewId : room.ObjectsOwnedBy(actor)) {
         room.RemoveObject(viewId);
         ServerMessage destroyed;
