@@ -6,6 +6,8 @@ namespace Server {
 
 EncodedMessage PeerOutbox::Encode(const Net::Wire::ServerMessage& message) {
     auto entry = std::make_shared<std::vector<std::uint8_t>>();
+    // The entry is never longer than the whole message behind its key and length.
+    entry->reserve(message.ByteSizeLong() + 8);
     Net::Wire::BatchWriter(*entry).Add(message);
     return entry;
 }

@@ -59,11 +59,11 @@ bool BatchReader::ReadVarint(std::uint64_t& value, std::uint64_t max, const char
         const std::uint8_t byte = bytes_[at_++];
         value |= static_cast<std::uint64_t>(byte & 0x7f) << shift;
         if ((byte & 0x80) == 0) {
-            if (value > max) return Fail(what + (" " + std::to_string(value)) + " out of range");
+            if (value > max) return Fail(std::string(what) + " " + std::to_string(value) + " out of range");
             return true;
         }
     }
-    return Fail(what + std::string(" longer than ten bytes"));
+    return Fail(std::string(what) + " longer than ten bytes");
 }
 
 bool BatchReader::ReadNumber(std::uint32_t& value, std::uint32_t max, const char* what) {

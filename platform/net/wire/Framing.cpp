@@ -87,6 +87,7 @@ bool Decode(std::span<const std::uint8_t> bytes, google::protobuf::MessageLite& 
 
 Bytes EncodeBatch(const ClientBatch& batch) {
     Bytes bytes;
+    bytes.reserve(batch.ByteSizeLong() + 8);
     BatchWriter writer(bytes);
     writer.Start(batch.sequence());
     for (const ClientMessage& message : batch.messages()) writer.Add(message);
@@ -95,6 +96,7 @@ Bytes EncodeBatch(const ClientBatch& batch) {
 
 Bytes EncodeBatch(const ServerBatch& batch) {
     Bytes bytes;
+    bytes.reserve(batch.ByteSizeLong() + 8);
     BatchWriter writer(bytes);
     writer.Start(batch.sequence(), batch.server_time_ms());
     for (const ServerMessage& message : batch.messages()) writer.Add(message);
