@@ -73,7 +73,8 @@ std::uint64_t Drain(Client& client) {
     std::uint64_t messages = 0;
     for (const Net::ReceivedPacket& packet : packets) {
         ServerBatch batch;
-        if (Decode(packet.bytes, batch)) {
+        std::string whyNot;
+        if (DecodeBatch(packet.bytes, batch, whyNot)) {
             messages += static_cast<std::uint64_t>(batch.messages_size());
         }
     }

@@ -2,6 +2,7 @@
 // a second (unreliable) and two remote calls a second (reliable), each relayed to the room.
 #pragma once
 
+#include "platform/net/wire/BatchWriter.h"
 #include "platform/net/wire/Framing.h"
 
 #include <cstdint>
@@ -21,27 +22,17 @@ inline std::vector<std::uint8_t> Packet(const ClientMessage& message, std::uint3
     ClientBatch batch;
     batch.set_sequence(sequence);
     *batch.add_messages() = message;
-    return Encode(batch);
+    return EncodeBatch(batch);
 }
 
 // A batch body without its sequence, so that each send only puts a fresh sequence in front.
 class SequencedPacket {
 public:
-    explicit SequencedPacket(const ClientMessage& message) {
-        ClientBatch batch;
-        *batch.add_messages() = message;
-        body_ = Encode(batch);
-    }
+    explicit SequencedPacket(const ClientMessage& message) { BatchWriter(body_).Add(message); }
 
     const std::vector<std::uint8_t>& With(std::uint32_t sequence) {
-        bytes_.assign(1, 0x08);  // ClientBatch.sequence, varint
-        for (std::uint32_t v = sequence; ; v >>= 7) {
-            if (v < 0x80) {
-                bytes_.push_back(static_cast<std::uint8_t>(v));
-                break;
-            }
-            bytes_.push_back(static_cast<std::uint8_t>(v | 0x80));
-        }
+        bytes_.clear();
+        BatchWriter(bytes_).Start(sequence);
         bytes_.insert(bytes_.end(), body_.begin(), body_.end());
         return bytes_;
     }

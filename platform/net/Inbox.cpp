@@ -8,7 +8,7 @@ Inbox::Inbox() : firstBlock_(kFirstBlock), arena_(firstBlock_.data(), firstBlock
 
 bool Inbox::Receive(const ReceivedPacket& packet) {
     auto& batch = *google::protobuf::Arena::CreateMessage<Wire::ServerBatch>(&arena_);
-    if (!Wire::Decode(packet.bytes, batch)) return false;
+    if (!Wire::DecodeBatch(packet.bytes, batch, whyNot_)) return false;
     if (packet.delivery == Delivery::Unreliable) {
         if (lastUnreliable_ != 0 && !Wire::IsNewerSequence(batch.sequence(), lastUnreliable_)) return true;
         lastUnreliable_ = batch.sequence();

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/net/transport/ClientTransport.h"
@@ -22,8 +23,9 @@ public:
     Inbox(const Inbox&) = delete;
     Inbox& operator=(const Inbox&) = delete;
 
-    // False when the packet is not a readable batch (it is then dropped).
+    // False when the packet is not a readable batch (it is then dropped, and whyNot() says why).
     bool Receive(const ReceivedPacket& packet);
+    const std::string& whyNot() const { return whyNot_; }
     bool empty() const { return next_ == queue_.size(); }
     // The oldest waiting message; it stays readable until the next Recycle.
     const Wire::ServerMessage& Pop();
@@ -48,6 +50,7 @@ private:
     std::uint32_t lastUnreliable_ = 0;
     std::vector<std::int32_t> seen_;  // KeepNewestStates' views, sorted; kept for their room
     std::vector<bool> keep_;
+    std::string whyNot_;
 };
 
 }  // namespace Net

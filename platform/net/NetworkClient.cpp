@@ -155,7 +155,8 @@ void NetworkClient::PollTransport() {
     packets_.clear();
     transport_->Poll(packets_);
     for (const ReceivedPacket& p : packets_)
-        if (!inbox_.Receive(p)) log().Warning("network: unreadable packet from the service dropped");
+        if (!inbox_.Receive(p))
+            log().Warning("network: unreadable packet from the service dropped: " + inbox_.whyNot());
     const TransportState link = transport_->State();
     if (state_ == ClientState::Connecting && link == TransportState::Connected) {
         Wire::Hello& hello = *Queue().mutable_hello();

@@ -32,7 +32,7 @@ void Outbox::SendBatches(ClientTransport& transport, std::vector<Wire::ClientMes
     auto send = [&] {
         if (batch.messages_size() == 0) return;
         batch.set_sequence(++sequence);
-        transport.Send(Wire::Encode(batch), delivery);
+        transport.Send(Wire::EncodeBatch(batch), delivery);
         batch.Clear();
         bytes = 0;
     };

@@ -2,27 +2,16 @@
 
 #include <algorithm>
 
+#include "platform/net/wire/BatchWriter.h"
+
 namespace Server {
 
-namespace {
-
-// Field keys of ServerBatch: (field number << 3) | wire type.
-constexpr std::uint8_t kSequenceKey = (1 << 3) | 0;
-constexpr std::uint8_t kServerTimeKey = (2 << 3) | 0;
-constexpr std::uint8_t kMessageKey = (3 << 3) | 2;
-
-void WriteVarint(std::uint64_t value, std::vector<std::uint8_t>& out) {
-    while (value >= 0x80) {
-        out.push_back(static_cast<std::uint8_t>(value | 0x80));
-        value >>= 7;
-    }
-    out.push_back(static_cast<std::uint8_t>(value));
-}
-
-}  // namespace
-
 EncodedMessage PeerOutbox::Encode(const Net::Wire::ServerMessage& message) {
-    return std::make_shared<const std::string>(message.SerializeAsString());
+    auto entry = std::make_shared<std::vector<std::uint8_t>>();
+    // The entry is never longer than the whole message behind its key and length.
+    entry->reserve(message.ByteSizeLong() + 8);
+    Net::Wire::BatchWriter(*entry).Add(message);
+    return entry;
 }
 
 void PeerOutbox::QueueState(std::int32_t viewId, EncodedMessage message) {
@@ -49,19 +38,14 @@ void PeerOutbox::Flush(PeerId peer, std::int64_t serverTimeMs, std::vector<Outgo
 
 std::vector<std::uint8_t> PeerOutbox::WriteBatch(std::uint32_t sequence, std::int64_t serverTimeMs,
                                                  const std::vector<EncodedMessage>& messages) const {
-    std::size_t size = 24;
+    std::size_t size = 16;
     for (const EncodedMessage& message : messages) {
-        size += message->size() + 6;
+        size += message->size();
     }
     std::vector<std::uint8_t> bytes;
     bytes.reserve(size);
-    bytes.push_back(kSequenceKey);
-    WriteVarint(sequence, bytes);
-    bytes.push_back(kServerTimeKey);
-    WriteVarint(static_cast<std::uint64_t>(serverTimeMs), bytes);
+    Net::Wire::BatchWriter(bytes).Start(sequence, serverTimeMs);
     for (const EncodedMessage& message : messages) {
-        bytes.push_back(kMessageKey);
-        WriteVarint(message->size(), bytes);
         bytes.insert(bytes.end(), message->begin(), message->end());
     }
     return bytes;

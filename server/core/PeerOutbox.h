@@ -1,6 +1,6 @@
 // Everything queued for one client during a tick, sent as one reliable and one unreliable batch.
-// A relayed message is encoded once and shared by every recipient; a batch is written by hand as
-// the concatenation of those encodings (which is how protobuf lays out a repeated field).
+// A relayed message is encoded once, as its batch entry, and shared by every recipient; a batch is
+// its start and the concatenation of those entries.
 #pragma once
 
 #include "platform/net/wire/protocol.pb.h"
@@ -8,13 +8,12 @@
 
 #include <cstdint>
 #include <memory>
-#include <string>
 #include <vector>
 
 namespace Server {
 
-// The bytes of one ServerMessage.
-using EncodedMessage = std::shared_ptr<const std::string>;
+// One ServerMessage as its batch entry.
+using EncodedMessage = std::shared_ptr<const std::vector<std::uint8_t>>;
 
 class PeerOutbox {
 public:

@@ -88,8 +88,9 @@ void RoomService::Receive(PeerId id, std::span<const std::uint8_t> packet, Chann
         return;
     }
     ClientBatch batch;
-    if (!Decode(packet, batch)) {
-        Refuse(peer, Refusal::Because(ERROR_MALFORMED, "unreadable packet"), 0);
+    std::string whyNot;
+    if (!DecodeBatch(packet, batch, whyNot)) {
+        Refuse(peer, Refusal::Because(ERROR_MALFORMED, "unreadable packet: " + whyNot), 0);
         return;
     }
     if (batch.messages_size() > settings_.maxMessagesPerPacket) {
@@ -425,6 +426,7 @@ void RoomService::Enter(Peer& peer, Room& room) {
     peer.actor = room.AddPlayer(peer);
     peer.room = &room;
     peer.phase = PeerPhase::InRoom;
+    ++playersInRooms_;
     ServerMessage joined;
     room.WriteSnapshot(peer.actor, ServerTimeMs(), *joined.mutable_joined_room());
     SendTo(peer, joined);
@@ -443,6 +445,7 @@ void RoomService::LeaveRoom(Peer& peer) {
     const std::int32_t actor = peer.actor;
     const std::int32_t master = room.Master();
     room.RemovePlayer(actor);
+    --playersInRooms_;
     for (const std::int32_t viewId : room.ObjectsOwnedBy(actor)) {
         room.RemoveObject(viewId);
         ServerMessage destroyed;

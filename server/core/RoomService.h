@@ -67,6 +67,8 @@ public:
     void FlushUrgent(Time now, Outbox& out);
 
     std::size_t PeerCount() const { return peers_.size(); }
+    // Clients in a room; the others are on their way in or out.
+    std::size_t PlayersInRooms() const { return playersInRooms_; }
     // The connection said a Hello the service accepted (and has not been closed since).
     bool IsWelcomed(PeerId peer) const;
     std::size_t RoomCount() const { return rooms_.Count(); }
@@ -130,6 +132,7 @@ private:
     RoomDirectory rooms_;
     std::map<PeerId, std::unique_ptr<Peer>> peers_;  // by id, so every tick flushes in the same order
     std::vector<PeerId> urgent_;  // peers with a reply that should not wait for the tick
+    std::size_t playersInRooms_ = 0;
     Time now_{0};
     std::size_t peerCap_ = SIZE_MAX;
     ServiceStats stats_;

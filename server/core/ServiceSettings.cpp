@@ -28,8 +28,10 @@ const std::array<SettingInfo, 38> kSettings{{
     {"socket-buffer-bytes", "receive and send buffer of the server's UDP socket, so that a burst of "
      "packets between two reads is not lost (the kernel caps it at net.core.rmem_max and wmem_max)",
      &ServiceSettings::socketBufferBytes, 64 * 1024, 1 << 30},
-    {"gather-us", "the server reads the network at most this often (and at each tick), so that one "
-     "read serves many packets; 0: as soon as a packet comes", &ServiceSettings::gatherMicros, 0, 20'000},
+    {"gather-us", "the server reads the network at most this often (and at each slice of a tick), so "
+     "that one read serves many packets; while connections are being made, and on the I/O threads of "
+     "--threads above 1, every millisecond at the least; 0: as soon as a packet comes",
+     &ServiceSettings::gatherMicros, 0, 20'000},
     {"tick-slices", "the server sends each tick's packets in this many slices spread over the tick, to "
      "a share of the clients each, so that no burst of sends holds the last clients back",
      &ServiceSettings::tickSlices, 1, 100},

@@ -15,7 +15,7 @@ struct ServiceSettings {
     int maxUnverifiedPeers = 256;
     int maxWaitingBytes = 256 * 1024;
     int socketBufferBytes = 4 * 1024 * 1024;
-    int gatherMicros = 1000;
+    int gatherMicros = 5000;
     int tickSlices = 10;
     int busyCpuPercent = 70;
     int maxRooms = 1024;

@@ -244,6 +244,7 @@ void EnetGate::Sweep(std::vector<GateEvent>& events) {
             unverified.emplace_back(watch.since, &peer);
         }
     }
+    unverified_.store(unverified.size(), std::memory_order_relaxed);
     const auto unverifiedLimit = static_cast<std::size_t>(desc_.unverifiedLimit);
     if (unverified.size() > unverifiedLimit) {
         const auto excess = static_cast<std::ptrdiff_t>(unverified.size() - unverifiedLimit);

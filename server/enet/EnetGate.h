@@ -16,6 +16,7 @@
 #include "server/enet/AddressTally.h"
 #include "server/core/ServiceTypes.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -114,6 +115,8 @@ public:
     std::size_t HeldBytes() const;
     // Connections the service knows.
     std::size_t PeerCount() const { return peers_.size(); }
+    // Connections in their handshake or not yet welcomed, at the last Sweep; read from any thread.
+    std::size_t Unverified() const { return unverified_.load(std::memory_order_relaxed); }
 
 private:
     // Where a connection slot is in its life, as the guards see it.
@@ -142,6 +145,7 @@ private:
     std::set<PeerId> welcomed_;
     std::vector<SlotWatch> slots_;  // by ENet slot
     std::uint64_t droppedHandshakes_ = 0;  // since the last log line about them
+    std::atomic<std::size_t> unverified_{0};
     Time nextDropLog_{0};
 };
 

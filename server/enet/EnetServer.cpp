@@ -33,6 +33,12 @@ constexpr double kEasedShare = 0.8;
 constexpr double kWholeCore = 100.0;
 // The room thread waits at most this long for events between ticks.
 constexpr std::chrono::milliseconds kRoomWait{50};
+// Reading stops once a tick is due, so that a flood does not hold it back, but goes on this long at
+// the least, so that a wake for the tick still reads what waits.
+constexpr Time kShortestRead = std::chrono::milliseconds{1};
+// The longest gather while connections are being made, each step of whose handshakes waits for a
+// read, and an I/O thread's, whose sends wait for it.
+constexpr Time kShortGather = std::chrono::milliseconds{1};
 
 double CpuSeconds(clockid_t clock) {
     timespec t{};
@@ -135,14 +141,22 @@ void EnetServer::Run(const std::atomic<bool>& stop) {
         }
         return;
     }
-    const Time gather = std::chrono::microseconds{service_.Settings().gatherMicros};
     while (!stop.load()) {
         const Time woke = Now();
         Step(kRoomWait);
         // Each read of ENet's walks over every connected peer: under load, waiting a moment lets
         // one read serve many packets.
-        SleepUntil(std::min(woke + gather, nextTick_));
+        SleepUntil(std::min(woke + Gather(), nextTick_));
     }
+}
+
+Time EnetServer::Gather() const {
+    const Time gather = std::chrono::microseconds{service_.Settings().gatherMicros};
+    bool connecting = service_.PeerCount() > service_.PlayersInRooms();
+    for (const auto& lane : lanes_) {
+        connecting = connecting || lane->gate.Unverified() > 0;
+    }
+    return connecting ? std::min(gather, kShortGather) : gather;
 }
 
 void EnetServer::Step(std::chrono::milliseconds wait) {
@@ -152,9 +166,9 @@ void EnetServer::Step(std::chrono::milliseconds wait) {
     const Time untilTick = std::max(Time{0}, nextTick_ - Now());
     auto timeout = static_cast<std::uint32_t>(std::min<std::int64_t>(
         wait.count(), std::chrono::duration_cast<std::chrono::milliseconds>(untilTick).count()));
-    // A flood of packets does not hold the tick back: reading stops once it is due.
+    const Time readUntil = std::max(nextTick_, Now() + kShortestRead);
     for (const auto& lane : lanes_) {
-        Pump(*lane, timeout, nextTick_, events_);
+        Pump(*lane, timeout, readUntil, events_);
         timeout = 0;
     }
     Handle(events_);
@@ -165,7 +179,6 @@ void EnetServer::Step(std::chrono::milliseconds wait) {
 }
 
 void EnetServer::RunLane(Lane& lane, const std::atomic<bool>& stop) {
-    const Time gather = std::chrono::microseconds{service_.Settings().gatherMicros};
     // A quiet gate still runs ENet's timers (resends and pings, tens of milliseconds at the least)
     // once a tick; each run walks all of the host's slots.
     const auto waitMs = static_cast<std::uint32_t>(std::max<std::int64_t>(
@@ -175,6 +188,7 @@ void EnetServer::RunLane(Lane& lane, const std::atomic<bool>& stop) {
     while (!stop.load()) {
         lane.gate.Wait(waitMs, lane.wake);
         const Time woke = Now();
+        const Time gather = std::min(Time{std::chrono::microseconds{service_.Settings().gatherMicros}}, kShortGather);
         // Events go to the room thread at least once per gather, even under a flood.
         Pump(lane, 0, woke + gather, events);
         if (!events.empty()) {
@@ -193,7 +207,6 @@ void EnetServer::RunLane(Lane& lane, const std::atomic<bool>& stop) {
 }
 
 void EnetServer::RunRooms(const std::atomic<bool>& stop) {
-    const Time gather = std::chrono::microseconds{service_.Settings().gatherMicros};
     while (!stop.load()) {
         const Time woke = Now();
         const Time untilTick = std::clamp(nextTick_ - woke, Time{0}, Time{kRoomWait});
@@ -216,7 +229,7 @@ void EnetServer::RunRooms(const std::atomic<bool>& stop) {
             [[maybe_unused]] const ssize_t written = write(lane->wake, &signal, sizeof signal);
         }
         // As with one thread: waiting a moment lets one turn serve many events.
-        SleepUntil(std::min(woke + gather, nextTick_));
+        SleepUntil(std::min(woke + Gather(), nextTick_));
     }
 }
 

@@ -72,6 +72,9 @@ private:
     struct Lane;  // a gate, with its thread and what the two threads hand each other
 
     Time Now() const;
+    // How long the room thread waits between reads: gather-us, shorter while connections are being
+    // made (in a gate's handshake, or not yet in a room).
+    Time Gather() const;
     // Reads the gate's network events into `events`, and sweeps it once a tick.
     void Pump(Lane& lane, std::uint32_t timeoutMs, Time deadline, std::vector<GateEvent>& events);
     // Hands the events to the service, and frees them.

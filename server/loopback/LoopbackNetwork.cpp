@@ -257,7 +257,8 @@ void LoopbackNetwork::Deliver(Link& link, Channel channel, std::vector<std::uint
 
 bool LoopbackNetwork::ApplyRules(Link& link, std::vector<std::uint8_t>& bytes) {
     Net::Wire::ServerBatch batch;
-    if (!Net::Wire::Decode(bytes, batch)) {
+    std::string whyNot;
+    if (!Net::Wire::DecodeBatch(bytes, batch, whyNot)) {
         return true;
     }
     Net::Wire::ServerBatch kept;
@@ -283,7 +284,7 @@ bool LoopbackNetwork::ApplyRules(Link& link, std::vector<std::uint8_t>& bytes) {
     if (kept.messages_size() == 0) {
         return false;
     }
-    bytes = Net::Wire::Encode(kept);
+    bytes = Net::Wire::EncodeBatch(kept);
     return true;
 }
 
@@ -310,7 +311,7 @@ void LoopbackNetwork::ReleaseHeld(PeerId id) {
         *batch.add_messages() = std::move(message);
     }
     link->held.clear();
-    Deliver(*link, Channel::Reliable, Net::Wire::Encode(batch));
+    Deliver(*link, Channel::Reliable, Net::Wire::EncodeBatch(batch));
 }
 
 void LoopbackNetwork::DropConnection(PeerId id) {

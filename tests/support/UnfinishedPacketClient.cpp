@@ -17,7 +17,7 @@ Net::Wire::Bytes HelloBatch() {
     Net::Wire::Hello* hello = batch.add_messages()->mutable_hello();
     hello->set_protocol_version(Net::Wire::kProtocolVersion);
     hello->set_app_version("ZuzidUroz_V1.00");
-    return Net::Wire::Encode(batch);
+    return Net::Wire::EncodeBatch(batch);
 }
 
 }  // namespace
@@ -60,7 +60,8 @@ void UnfinishedPacketClient::Poll() {
             }
             case ENET_EVENT_TYPE_RECEIVE: {
                 Net::Wire::ServerBatch batch;
-                if (Net::Wire::Decode({event.packet->data, event.packet->dataLength}, batch)) {
+                std::string whyNot;
+                if (Net::Wire::DecodeBatch({event.packet->data, event.packet->dataLength}, batch, whyNot)) {
                     for (const Net::Wire::ServerMessage& message : batch.messages()) {
                         welcomed_ = welcomed_ || message.has_welcome();
                     }

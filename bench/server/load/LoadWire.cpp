@@ -16,41 +16,41 @@ Bytes Batch(std::uint32_t sequence, ClientMessage message) {
     ClientBatch batch;
     batch.set_sequence(sequence);
     *batch.add_messages() = std::move(message);
-    return Encode(batch);
+    return EncodeBatch(batch);
 }
 
 std::string RoomName(int room) { return "load-" + std::to_string(room); }
 
 const std::string kCallName = "RPC_DealtDamage";
 
-// A length-delimited field of `bytes` with a one-byte tag, as a batch holds its messages and a
-// message its values.
+// A value as a field of its message, with its one-byte tag and its length.
 std::uint64_t FieldBytes(std::size_t bytes) {
     return 1 + google::protobuf::io::CodedOutputStream::VarintSize64(bytes) + bytes;
 }
 
-std::uint64_t Framing(std::size_t messageBytes, const google::protobuf::RepeatedPtrField<Value>& values) {
+// What the batch's entry takes beyond the values.
+std::uint64_t Framing(std::size_t entryBytes, const google::protobuf::RepeatedPtrField<Value>& values) {
     std::uint64_t payload = 0;
     for (const Value& value : values) {
         payload += FieldBytes(value.ByteSizeLong());
     }
-    return FieldBytes(messageBytes) - payload;
+    return entryBytes - payload;
 }
 
-void Count(const StateUpdate& state, std::size_t messageBytes, std::int64_t nowUs,
+void Count(const StateUpdate& state, std::size_t entryBytes, std::int64_t nowUs,
            LoadSupport::LoadTally& tally, Received& out) {
     if (state.values_size() > 1) {
         tally.Delivered(LoadSupport::LoadKind::State, state.values(1).int_value(), nowUs,
-                        Framing(messageBytes, state.values()));
+                        Framing(entryBytes, state.values()));
         ++out.states;
     }
 }
 
-void Count(const RemoteCall& call, std::size_t messageBytes, std::int64_t nowUs, LoadSupport::LoadTally& tally,
+void Count(const RemoteCall& call, std::size_t entryBytes, std::int64_t nowUs, LoadSupport::LoadTally& tally,
            Received& out) {
     if (call.args_size() > 0) {
         tally.Delivered(LoadSupport::LoadKind::Call, call.args(0).int_value(), nowUs,
-                        Framing(messageBytes, call.args()));
+                        Framing(entryBytes, call.args()));
         ++out.calls;
     }
 }
@@ -122,30 +122,27 @@ Bytes LoadWire::CreateCharacter(std::int32_t viewId) {
 Received LoadWire::Read(LoadTarget target, std::span<const std::uint8_t> bytes, std::int64_t nowUs,
                         LoadSupport::LoadTally& tally) {
     Received out;
-    if (target != LoadTarget::Server) {
-        ClientBatch batch;
-        if (Decode(bytes, batch)) {
-            for (const ClientMessage& message : batch.messages()) {
-                if (message.has_state_update()) {
-                    Count(message.state_update(), message.ByteSizeLong(), nowUs, tally, out);
-                } else if (message.has_remote_call()) {
-                    Count(message.remote_call(), message.ByteSizeLong(), nowUs, tally, out);
-                }
+    BatchReader reader(bytes, target == LoadTarget::Server ? BatchOf::Service : BatchOf::Client);
+    BatchEntry entry;
+    while (reader.Next(entry)) {
+        if (target != LoadTarget::Server) {
+            ClientMessage message;
+            if (!DecodeEntry(entry, message)) break;
+            if (message.has_state_update()) {
+                Count(message.state_update(), entry.size, nowUs, tally, out);
+            } else if (message.has_remote_call()) {
+                Count(message.remote_call(), entry.size, nowUs, tally, out);
             }
+            continue;
         }
-        return out;
-    }
-    ServerBatch batch;
-    if (!Decode(bytes, batch)) {
-        return out;
-    }
-    for (const ServerMessage& message : batch.messages()) {
+        ServerMessage message;
+        if (!DecodeEntry(entry, message)) break;
         switch (message.kind_case()) {
             case ServerMessage::kStateUpdate:
-                Count(message.state_update(), message.ByteSizeLong(), nowUs, tally, out);
+                Count(message.state_update(), entry.size, nowUs, tally, out);
                 break;
             case ServerMessage::kRemoteCall:
-                Count(message.remote_call(), message.ByteSizeLong(), nowUs, tally, out);
+                Count(message.remote_call(), entry.size, nowUs, tally, out);
                 break;
             case ServerMessage::kCallNamed:
                 if (message.call_named().method() == kCallName) {

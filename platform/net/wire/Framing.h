@@ -1,10 +1,12 @@
 // Encoding and decoding of wire messages, and the numbers every side of the protocol shares.
 #pragma once
 
+#include "platform/net/wire/BatchReader.h"
 #include "platform/net/wire/protocol.pb.h"
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace Net::Wire {
@@ -14,11 +16,24 @@ inline constexpr std::int32_t kViewIdsPerActor = VIEW_IDS_PER_ACTOR;
 
 using Bytes = std::vector<std::uint8_t>;
 
-// The bytes of one message, e.g. a ClientBatch for one transport packet.
+// The bytes of one message as Protocol Buffers writes it, e.g. a chat payload.
 Bytes Encode(const google::protobuf::MessageLite& message);
 
 // Reads `bytes` into `message`; false when they are not one valid message (message is then cleared).
 bool Decode(std::span<const std::uint8_t> bytes, google::protobuf::MessageLite& message);
+
+// A batch for one transport packet, in the layout BatchReader describes.
+Bytes EncodeBatch(const ClientBatch& batch);
+Bytes EncodeBatch(const ServerBatch& batch);
+
+// Reads a batch into `batch` (cleared first); false, with what is wrong in `whyNot`, when the bytes
+// are not one (the batch may then hold the messages before the fault).
+bool DecodeBatch(std::span<const std::uint8_t> bytes, ClientBatch& batch, std::string& whyNot);
+bool DecodeBatch(std::span<const std::uint8_t> bytes, ServerBatch& batch, std::string& whyNot);
+
+// One entry a BatchReader found, as its message; false when its bytes are not one.
+bool DecodeEntry(const BatchEntry& entry, ClientMessage& message);
+bool DecodeEntry(const BatchEntry& entry, ServerMessage& message);
 
 // Batch sequences count up from 1 and may wrap: `a` is newer than `b` when it is less than half the
 // number range ahead of it.

@@ -113,8 +113,9 @@ public:
         Net::Wire::ServerBatch batch;
         batch.set_sequence(++sequence_);
         *batch.add_messages() = m;
-        packets_.push_back({Net::Delivery::Reliable, Net::Wire::Encode(batch)});
+        DeliverBytes(Net::Wire::EncodeBatch(batch));
     }
+    void DeliverBytes(Net::Wire::Bytes bytes) { packets_.push_back({Net::Delivery::Reliable, std::move(bytes)}); }
     void Connect() override { state_ = Net::TransportState::Connected; }
     void Disconnect() override { state_ = Net::TransportState::Disconnected; }
     bool Send(std::span<const std::uint8_t>, Net::Delivery) override { return true; }
@@ -162,6 +163,36 @@ TEST(Connection, ARoomEntryListingPlayersNumberedZeroOrBelowLeavesThemOut) {
     for (const Net::Player* p : client.PlayerList()) actors.push_back(p->actorNumber());
     EXPECT_EQ(actors, (std::vector<std::int32_t>{1, 2}));
     EXPECT_TRUE(log.Contains("player numbered -3 in the room entry left out"));
+}
+
+TEST(Connection, UnreadableBatchesAreDroppedWithALogLineAndTheClientGoesOn) {
+    Engine::World world;
+    TestSupport::LogCapture log;
+    log.Attach(world.log(), true);
+    Net::NetworkClient& client = world.Local<Net::NetworkClient>();
+    auto owned = std::make_unique<ScriptedService>();
+    ScriptedService& service = *owned;
+    client.SetTransport(std::move(owned));
+    ASSERT_TRUE(client.ConnectUsingSettings());
+    world.Step(0.1f);
+    Net::Wire::ServerMessage welcome;
+    welcome.mutable_welcome()->set_protocol_version(Net::Wire::kProtocolVersion);
+    service.Deliver(welcome);
+    world.Step(0.1f);
+    ASSERT_TRUE(client.JoinRoom("Hall"));
+
+    service.DeliverBytes({0x08, 0x02, Net::Wire::BatchReader::kCall, 0xE9});
+    service.DeliverBytes({0x08, 0x03, 0x1A, 0x40, 0x00});
+    Net::Wire::ServerMessage entry;
+    entry.mutable_joined_room()->set_actor(2);
+    entry.mutable_joined_room()->set_master_actor(2);
+    entry.mutable_joined_room()->add_players()->set_actor(2);
+    service.Deliver(entry);
+    world.Step(0.1f);
+
+    EXPECT_TRUE(log.Contains("unreadable packet from the service dropped: the batch ends inside its view id"));
+    EXPECT_TRUE(log.Contains("unreadable packet from the service dropped: an entry of 64 bytes where 1 are left"));
+    EXPECT_TRUE(client.InRoom());
 }
 
 }  // namespace

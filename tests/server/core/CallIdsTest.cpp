@@ -82,6 +82,34 @@ TEST_F(CallIdsTest, NumbersTheRoomNeverGaveAreRefused) {
     }
 }
 
+// Batches of the compact form that do not read: the sender hears why, the room hears nothing, and
+// the next good call goes through.
+TEST_F(CallIdsTest, AGarbledCompactCallIsRefusedAndTheNextOneRelayed) {
+    Send(2, {MakeCall(kCharacterOf1, "RPC_DealtDamage", CALL_TARGET_OTHERS)});
+    Tick();
+    ClearInboxes();
+    const Bytes good = MakeBatch({CallById(1, CALL_TARGET_ALL, {Int(25)})});
+    ASSERT_EQ(good[2], Net::Wire::BatchReader::kCall);
+    const std::pair<const char*, Bytes> cases[] = {
+        {"cut in its view id", Bytes(good.begin(), good.begin() + 4)},
+        {"cut in its arguments", Bytes(good.begin(), good.end() - 1)},
+        {"a length past the batch", [&] { Bytes b = good; b[6] = 0x7F; return b; }()},
+        {"a kind of its own", [&] { Bytes b = good; b[2] = 0x0F; return b; }()},
+    };
+    for (const auto& [name, bytes] : cases) {
+        SendRaw(2, bytes);
+        Tick();
+        EXPECT_EQ(In(2).LastRefusal(), ERROR_MALFORMED) << name;
+        EXPECT_EQ(In(1).Count(ServerMessage::kRemoteCall), 0u) << name;
+        ClearInboxes();
+    }
+    SendRaw(2, good);
+    Tick();
+    const auto calls = In(1).Of(ServerMessage::kRemoteCall);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].remote_call().args(0).int_value(), 25);
+}
+
 class FewCallNamesTest : public CallIdsTest {
 protected:
     FewCallNamesTest() : CallIdsTest(ServiceSettings{.maxCallNamesPerRoom = 1}) {}

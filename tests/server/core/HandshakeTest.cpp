@@ -28,6 +28,27 @@ TEST_F(HandshakeTest, AnotherProtocolVersionIsRefusedAndClosed) {
     EXPECT_EQ(service_.PeerCount(), 0u);
 }
 
+// Protocol 2's batches were plain Protocol Buffers messages: its Hello still reads, and the refusal
+// reads as one of its batches.
+TEST_F(HandshakeTest, AClientOfProtocol2IsToldInABatchItReads) {
+    Connect(1);
+    ClientBatch hello;
+    hello.set_sequence(1);
+    *hello.add_messages() = MakeHello();
+    hello.mutable_messages(0)->mutable_hello()->set_protocol_version(2);
+    SendRaw(1, Encode(hello));
+    now_ += service_.TickInterval();
+    Outbox out;
+    service_.Tick(now_, out);
+    ASSERT_EQ(out.packets.size(), 1u);
+    ServerBatch answer;
+    ASSERT_TRUE(Decode(out.packets[0].bytes, answer));
+    ASSERT_EQ(answer.messages_size(), 1);
+    EXPECT_EQ(answer.messages(0).hello_refused().code(), ERROR_PROTOCOL_MISMATCH);
+    EXPECT_EQ(answer.messages(0).hello_refused().detail(), "protocol 2, this service speaks 3");
+    EXPECT_EQ(out.closes, std::vector<PeerId>{1});
+}
+
 TEST_F(HandshakeTest, AnEmptyApplicationVersionIsRefused) {
     Connect(1);
     Send(1, {MakeHello("")});

@@ -36,6 +36,24 @@ TEST_F(MatchmakingTest, ARandomJoinerGetsTheNextActorAndTheOthersHearOfIt) {
     EXPECT_EQ(arrived[0].player_joined().player().nickname(), "player2");
 }
 
+// The ENet server reads every millisecond while the count is short of its clients.
+TEST_F(MatchmakingTest, PlayersInRoomsCountsWhoIsInOneHoweverTheyLeave) {
+    Room(4);
+    Welcomed(5);
+    EXPECT_EQ(service_.PeerCount(), 5u);
+    EXPECT_EQ(service_.PlayersInRooms(), 4u);
+    Send(2, {MakeLeaveRoom()});
+    service_.Disconnect(3, now_);
+    Tick();
+    EXPECT_EQ(service_.PlayersInRooms(), 2u);
+    Send(2, {MakeJoinRandom()});
+    Send(5, {MakeJoinRandom()});
+    Tick();
+    EXPECT_EQ(service_.PlayersInRooms(), 4u);
+    for (const PeerId peer : {1u, 2u, 4u, 5u}) service_.Disconnect(peer, now_);
+    EXPECT_EQ(service_.PlayersInRooms(), 0u);
+}
+
 TEST_F(MatchmakingTest, ApplicationVersionsNeverMeet) {
     Enter(1, false);
     Welcomed(2, "ZuzidUroz_V0.99");

@@ -171,7 +171,7 @@ inline Bytes MakeBatch(const std::vector<ClientMessage>& messages, std::uint32_t
     for (const ClientMessage& message : messages) {
         *batch.add_messages() = message;
     }
-    return Encode(batch);
+    return EncodeBatch(batch);
 }
 
 // What one client has heard, in order, and helpers to pick messages out of it.
@@ -181,7 +181,8 @@ struct Inbox {
 
     void Read(const std::vector<std::uint8_t>& packet) {
         ServerBatch batch;
-        ASSERT_TRUE(Decode(packet, batch)) << "the service sent an unreadable batch";
+        std::string whyNot;
+        ASSERT_TRUE(DecodeBatch(packet, batch, whyNot)) << "the service sent an unreadable batch: " << whyNot;
         for (ServerMessage& message : *batch.mutable_messages()) {
             if (message.has_call_named()) {
                 callNames[message.call_named().call_id()] = message.call_named().method();

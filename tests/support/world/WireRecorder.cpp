@@ -2,7 +2,8 @@
 
 bool WireRecorder::Send(std::span<const std::uint8_t> bytes, Net::Delivery delivery) {
     Net::Wire::ClientBatch batch;
-    if (Net::Wire::Decode(bytes, batch))
+    std::string whyNot;
+    if (Net::Wire::DecodeBatch(bytes, batch, whyNot))
         for (const auto& m : batch.messages()) sent_->push_back(m);
     return link_->Send(bytes, delivery);
 }
@@ -12,7 +13,8 @@ void WireRecorder::Poll(std::vector<Net::ReceivedPacket>& received) {
     link_->Poll(received);
     for (std::size_t i = first; i < received.size(); ++i) {
         Net::Wire::ServerBatch batch;
-        if (!Net::Wire::Decode(received[i].bytes, batch)) continue;
+        std::string whyNot;
+        if (!Net::Wire::DecodeBatch(received[i].bytes, batch, whyNot)) continue;
         for (const auto& m : batch.messages()) {
             if (m.has_joined_room()) {
                 callIds_.Clear();
