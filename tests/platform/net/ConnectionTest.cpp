@@ -133,29 +133,37 @@ private:
     std::uint32_t sequence_ = 0;
 };
 
-TEST(Connection, ARoomEntryListingPlayersNumberedZeroOrBelowLeavesThemOut) {
+// A client welcomed by a scripted service and asking to join "Hall", whose answer the test writes.
+class JoiningClient : public ::testing::Test {
+protected:
+    void SetUp() override {
+        log.Attach(world.log(), true);
+        auto owned = std::make_unique<ScriptedService>();
+        service = owned.get();
+        client.SetTransport(std::move(owned));
+        ASSERT_TRUE(client.ConnectUsingSettings());
+        world.Step(0.1f);
+        Net::Wire::ServerMessage welcome;
+        welcome.mutable_welcome()->set_protocol_version(Net::Wire::kProtocolVersion);
+        service->Deliver(welcome);
+        world.Step(0.1f);
+        ASSERT_TRUE(client.JoinRoom("Hall"));
+    }
+
     Engine::World world;
     TestSupport::LogCapture log;
-    log.Attach(world.log(), true);
     Net::NetworkClient& client = world.Local<Net::NetworkClient>();
-    auto owned = std::make_unique<ScriptedService>();
-    ScriptedService& service = *owned;
-    client.SetTransport(std::move(owned));
-    ASSERT_TRUE(client.ConnectUsingSettings());
-    world.Step(0.1f);
-    Net::Wire::ServerMessage welcome;
-    welcome.mutable_welcome()->set_protocol_version(Net::Wire::kProtocolVersion);
-    service.Deliver(welcome);
-    world.Step(0.1f);
-    ASSERT_TRUE(client.JoinRoom("Hall"));
+    ScriptedService* service = nullptr;
+};
 
+TEST_F(JoiningClient, ARoomEntryListingPlayersNumberedZeroOrBelowLeavesThemOut) {
     Net::Wire::ServerMessage entry;
     Net::Wire::JoinedRoom& joined = *entry.mutable_joined_room();
     joined.set_room_name("Hall");
     joined.set_actor(2);
     joined.set_master_actor(1);
     for (std::int32_t actor : {1, 0, -3, 2}) joined.add_players()->set_actor(actor);
-    service.Deliver(entry);
+    service->Deliver(entry);
     world.Step(0.1f);
 
     ASSERT_TRUE(client.InRoom());
@@ -165,29 +173,14 @@ TEST(Connection, ARoomEntryListingPlayersNumberedZeroOrBelowLeavesThemOut) {
     EXPECT_TRUE(log.Contains("player numbered -3 in the room entry left out"));
 }
 
-TEST(Connection, UnreadableBatchesAreDroppedWithALogLineAndTheClientGoesOn) {
-    Engine::World world;
-    TestSupport::LogCapture log;
-    log.Attach(world.log(), true);
-    Net::NetworkClient& client = world.Local<Net::NetworkClient>();
-    auto owned = std::make_unique<ScriptedService>();
-    ScriptedService& service = *owned;
-    client.SetTransport(std::move(owned));
-    ASSERT_TRUE(client.ConnectUsingSettings());
-    world.Step(0.1f);
-    Net::Wire::ServerMessage welcome;
-    welcome.mutable_welcome()->set_protocol_version(Net::Wire::kProtocolVersion);
-    service.Deliver(welcome);
-    world.Step(0.1f);
-    ASSERT_TRUE(client.JoinRoom("Hall"));
-
-    service.DeliverBytes({0x08, 0x02, Net::Wire::BatchReader::kCall, 0xE9});
-    service.DeliverBytes({0x08, 0x03, 0x1A, 0x40, 0x00});
+TEST_F(JoiningClient, UnreadableBatchesAreDroppedWithALogLineAndTheClientGoesOn) {
+    service->DeliverBytes({0x08, 0x02, Net::Wire::BatchReader::kCall, 0xE9});
+    service->DeliverBytes({0x08, 0x03, 0x1A, 0x40, 0x00});
     Net::Wire::ServerMessage entry;
     entry.mutable_joined_room()->set_actor(2);
     entry.mutable_joined_room()->set_master_actor(2);
     entry.mutable_joined_room()->add_players()->set_actor(2);
-    service.Deliver(entry);
+    service->Deliver(entry);
     world.Step(0.1f);
 
     EXPECT_TRUE(log.Contains("unreadable packet from the service dropped: the batch ends inside its view id"));
