@@ -16,6 +16,12 @@ using namespace Net::Wire;
 
 namespace {
 
+// A message to relay what `received` holds, on the arena Receive read it onto, so that moving it in
+// copies nothing; the arena frees it when the batch is done.
+ServerMessage& RelayOf(const google::protobuf::MessageLite& received) {
+    return *google::protobuf::Arena::CreateMessage<ServerMessage>(received.GetArena());
+}
+
 std::string KindName(std::uint32_t kind) {
     const google::protobuf::FieldDescriptor* field =
         ClientMessage::descriptor()->FindFieldByNumber(static_cast<int>(kind));
@@ -87,7 +93,11 @@ void RoomService::Receive(PeerId id, std::span<const std::uint8_t> packet, Chann
         Refuse(peer, Refusal::Because(ERROR_RATE_LIMITED, "bytes per second exceeded; packet dropped"), 0);
         return;
     }
-    ClientBatch batch;
+    google::protobuf::ArenaOptions block;
+    block.initial_block = receiveBlock_.data();
+    block.initial_block_size = receiveBlock_.size();
+    google::protobuf::Arena arena(block);
+    ClientBatch& batch = *google::protobuf::Arena::CreateMessage<ClientBatch>(&arena);
     std::string whyNot;
     if (!DecodeBatch(packet, batch, whyNot)) {
         Refuse(peer, Refusal::Because(ERROR_MALFORMED, "unreadable packet: " + whyNot), 0);
@@ -724,7 +734,7 @@ Refusal RoomService::OnRemoteCall(Peer& peer, RemoteCall& call) {
     const CallTarget target = call.target();
     // The receivers need no target: the service routes the call.
     call.clear_target();
-    ServerMessage relayed;
+    ServerMessage& relayed = RelayOf(call);
     relayed.set_sender(StampedSender(peer.actor, call.view_id()));
     *relayed.mutable_remote_call() = std::move(call);
     if (buffered) {
@@ -772,7 +782,7 @@ Refusal RoomService::OnStateUpdate(Peer& peer, StateUpdate& update) {
     if (Refusal refusal = rules_.CheckValues(update.values())) {
         return refusal;
     }
-    ServerMessage relayed;
+    ServerMessage& relayed = RelayOf(update);
     relayed.set_sender(StampedSender(peer.actor, viewId));
     *relayed.mutable_state_update() = std::move(update);
     const EncodedMessage encoded = PeerOutbox::Encode(relayed);

@@ -136,6 +136,9 @@ private:
     Time now_{0};
     std::size_t peerCap_ = SIZE_MAX;
     ServiceStats stats_;
+    // The first block of the arena each received batch is read onto: a steady batch fits in it, so
+    // reading and relaying one allocates nothing.
+    std::vector<char> receiveBlock_ = std::vector<char>(16 * 1024);
 };
 
 }  // namespace Server
