@@ -6,14 +6,6 @@
 
 namespace Server {
 
-EncodedMessage PeerOutbox::Encode(const Net::Wire::ServerMessage& message) {
-    auto entry = std::make_shared<std::vector<std::uint8_t>>();
-    // The entry is never longer than the whole message behind its key and length.
-    entry->reserve(message.ByteSizeLong() + 8);
-    Net::Wire::BatchWriter(*entry).Add(message);
-    return entry;
-}
-
 void PeerOutbox::QueueState(std::int32_t viewId, EncodedMessage message) {
     const auto slot = std::find(stateViews_.begin(), stateViews_.end(), viewId);
     if (slot == stateViews_.end()) {

@@ -12,13 +12,11 @@
 
 namespace Server {
 
-// One ServerMessage as its batch entry.
+// One ServerMessage as its batch entry (see EntryPool).
 using EncodedMessage = std::shared_ptr<const std::vector<std::uint8_t>>;
 
 class PeerOutbox {
 public:
-    static EncodedMessage Encode(const Net::Wire::ServerMessage& message);
-
     void QueueReliable(EncodedMessage message) { reliable_.push_back(std::move(message)); }
     // State of one view: a newer update queued in the same tick replaces the older one in place.
     void QueueState(std::int32_t viewId, EncodedMessage message);

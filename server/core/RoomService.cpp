@@ -741,7 +741,7 @@ Refusal RoomService::OnRemoteCall(Peer& peer, RemoteCall& call) {
         room.AddBufferedCall(peer.actor, relayed.remote_call());
     }
     if (target == CALL_TARGET_MASTER_CLIENT) {
-        room.FindPlayer(room.Master())->outbox.QueueReliable(PeerOutbox::Encode(relayed));
+        room.FindPlayer(room.Master())->outbox.QueueReliable(entries_.Encode(relayed));
         ++stats_.messagesQueued;
     } else {
         SendToRoom(room, relayed, peer.actor);
@@ -785,7 +785,7 @@ Refusal RoomService::OnStateUpdate(Peer& peer, StateUpdate& update) {
     ServerMessage& relayed = RelayOf(update);
     relayed.set_sender(StampedSender(peer.actor, viewId));
     *relayed.mutable_state_update() = std::move(update);
-    const EncodedMessage encoded = PeerOutbox::Encode(relayed);
+    const EncodedMessage encoded = entries_.Encode(relayed);
     for (const auto& [actor, player] : room.Players()) {
         // A joiner's first state comes in the tick after its snapshot, so it cannot arrive first.
         if (actor != peer.actor && !player->snapshotQueued) {
@@ -799,12 +799,12 @@ Refusal RoomService::OnStateUpdate(Peer& peer, StateUpdate& update) {
 // [Sending and refusing] -------------------------------------------------------------------------
 
 void RoomService::SendTo(Peer& peer, const ServerMessage& message) {
-    peer.outbox.QueueReliable(PeerOutbox::Encode(message));
+    peer.outbox.QueueReliable(entries_.Encode(message));
     ++stats_.messagesQueued;
 }
 
 void RoomService::SendToRoom(const Room& room, const ServerMessage& message, std::int32_t exceptActor) {
-    room.Broadcast(PeerOutbox::Encode(message), exceptActor);
+    room.Broadcast(entries_.Encode(message), exceptActor);
     const std::size_t players = room.Players().size();
     stats_.messagesQueued += room.FindPlayer(exceptActor) != nullptr ? players - 1 : players;
 }
