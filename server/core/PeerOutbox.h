@@ -22,12 +22,14 @@ public:
     void QueueState(std::int32_t viewId, EncodedMessage message);
 
     bool Empty() const { return reliable_.empty() && states_.empty(); }
-    // Appends the batches (reliable first) for `peer` to `out` and empties the queues.
-    void Flush(PeerId peer, std::int64_t serverTimeMs, std::vector<OutgoingPacket>& out);
+    // Appends the batches (reliable first) for `peer` to `out`'s packets, in its spare buffers
+    // while it has some, and empties the queues.
+    void Flush(PeerId peer, std::int64_t serverTimeMs, Outbox& out);
 
 private:
-    std::vector<std::uint8_t> WriteBatch(std::uint32_t sequence, std::int64_t serverTimeMs,
-                                         const std::vector<EncodedMessage>& messages) const;
+    static std::vector<std::uint8_t> WriteBatch(std::uint32_t sequence, std::int64_t serverTimeMs,
+                                                const std::vector<EncodedMessage>& messages,
+                                                std::vector<std::vector<std::uint8_t>>& spare);
 
     std::vector<EncodedMessage> reliable_;
     std::vector<EncodedMessage> states_;

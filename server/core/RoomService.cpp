@@ -173,7 +173,7 @@ void RoomService::FlushUrgent(Time now, Outbox& out) {
 
 void RoomService::Flush(Peer& peer, Outbox& out) {
     const std::size_t before = out.packets.size();
-    peer.outbox.Flush(peer.id, ServerTimeMs(), out.packets);
+    peer.outbox.Flush(peer.id, ServerTimeMs(), out);
     stats_.packetsSent += out.packets.size() - before;
     peer.urgent = false;
     peer.snapshotQueued = false;

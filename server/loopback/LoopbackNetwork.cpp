@@ -9,8 +9,10 @@ namespace Server {
 namespace {
 
 constexpr int kMaxResends = 16;
-// Spare buffers kept: more than a frame's packets to the service.
-constexpr std::size_t kMaxSpareBytes = 64;
+// Spare buffers kept: more than a frame's packets both ways.
+constexpr std::size_t kMaxSpareBytes = 128;
+// A spare buffer is kept only while small, so a burst of large packets is not held on to.
+constexpr std::size_t kMaxSpareCapacity = 4 * 1024;
 
 // The order of events_ and of a link's inbox: by arrival, then order of sending.
 template <class Entry>
@@ -58,9 +60,7 @@ void LoopbackNetwork::AdvanceTo(Time target) {
             Event event = std::move(events_.back().second);
             events_.pop_back();
             Process(event);
-            if (event.bytes.capacity() > 0 && spareBytes_.size() < kMaxSpareBytes) {
-                spareBytes_.push_back(std::move(event.bytes));
-            }
+            KeepSpare(std::move(event.bytes));
         } else {
             service_.Tick(nextTick_, out_);
             Route(out_);
@@ -76,12 +76,20 @@ void LoopbackNetwork::Schedule(Time at, Event event) {
 }
 
 std::vector<std::uint8_t> LoopbackNetwork::SpareBytes() {
-    if (spareBytes_.empty()) {
+    std::vector<std::vector<std::uint8_t>>& spare = out_.spareBytes;
+    if (spare.empty()) {
         return {};
     }
-    std::vector<std::uint8_t> bytes = std::move(spareBytes_.back());
-    spareBytes_.pop_back();
+    std::vector<std::uint8_t> bytes = std::move(spare.back());
+    spare.pop_back();
     return bytes;
+}
+
+void LoopbackNetwork::KeepSpare(std::vector<std::uint8_t> bytes) {
+    const bool kept = bytes.capacity() > 0 && bytes.capacity() <= kMaxSpareCapacity;
+    if (kept && out_.spareBytes.size() < kMaxSpareBytes) {
+        out_.spareBytes.push_back(std::move(bytes));
+    }
 }
 
 void LoopbackNetwork::Process(Event& event) {
@@ -217,6 +225,13 @@ void LoopbackNetwork::Poll(PeerId id, std::vector<Net::ReceivedPacket>& received
     link->inbox.erase(link->inbox.begin(), due);
 }
 
+void LoopbackNetwork::GiveBack(std::vector<Net::ReceivedPacket>& read) {
+    for (Net::ReceivedPacket& packet : read) {
+        KeepSpare(std::move(packet.bytes));
+    }
+    read.clear();
+}
+
 Net::TransportState LoopbackNetwork::State(PeerId id) const {
     const Link* link = Find(id);
     return link != nullptr ? link->state : Net::TransportState::Disconnected;
@@ -280,8 +295,8 @@ void LoopbackNetwork::Deliver(Link& link, Channel channel, std::vector<std::uint
         return;
     }
     const auto add = [&](Time at, std::vector<std::uint8_t> packet) {
-        std::pair<Stamp, Net::ReceivedPacket> entry{Stamp{at, nextStamp_++},
-                                                   Net::ReceivedPacket{DeliveryOf(channel), std::move(packet)}};
+        std::pair<Stamp, Net::ReceivedPacket> entry{
+            Stamp{at, nextStamp_++}, Net::ReceivedPacket{DeliveryOf(channel), std::move(packet)}};
         const auto place = std::upper_bound(link.inbox.begin(), link.inbox.end(), entry,
                                             Sooner<std::pair<Stamp, Net::ReceivedPacket>>);
         link.inbox.insert(place, std::move(entry));

@@ -36,6 +36,8 @@ public:
     void Disconnect(PeerId link, Net::DisconnectCause cause);
     bool Send(PeerId link, std::span<const std::uint8_t> bytes, Net::Delivery delivery);
     void Poll(PeerId link, std::vector<Net::ReceivedPacket>& received);
+    // Keeps the buffers of packets a client has read for the service's next packets.
+    void GiveBack(std::vector<Net::ReceivedPacket>& read);
     Net::TransportState State(PeerId link) const;
     Net::DisconnectCause Cause(PeerId link) const;
 
@@ -84,8 +86,9 @@ private:
     // When a packet sent now arrives, or nullopt when it is lost.
     std::optional<Time> Arrival(Link& link, Channel channel, Time& lastReliable);
     void Schedule(Time at, Event event);
-    // A byte buffer a handled event gave back, or a new one.
+    // A byte buffer a handled event or a client gave back, or a new one.
     std::vector<std::uint8_t> SpareBytes();
+    void KeepSpare(std::vector<std::uint8_t> bytes);
     void Process(Event& event);
     void Route(Outbox& out);
     // Takes the messages the link's rules catch out of a reliable batch; false when none is left.
@@ -99,10 +102,10 @@ private:
     PeerId nextLink_ = 1;
     PeerId nextPeer_ = 1;
     std::map<PeerId, PeerId> peerLinks_;  // core peer -> link, while the core may still send to it
-    // A heap by stamp, soonest first, in a kept vector; the buffers of handled events are kept for
-    // the next packets, so a steady frame allocates nothing here.
+    // A heap by stamp, soonest first, in a kept vector. The buffers of handled events and read
+    // packets are kept in out_.spareBytes for the next packets both ways, so a steady frame
+    // allocates nothing here.
     std::vector<std::pair<Stamp, Event>> events_;
-    std::vector<std::vector<std::uint8_t>> spareBytes_;
     std::uint64_t nextStamp_ = 0;
     Time now_{0};
     Time nextTick_{0};
