@@ -9,7 +9,7 @@ namespace {
 constexpr std::size_t kMaxBatchBytes = 60 * 1024;
 constexpr int kMaxBatchMessages = 500;
 // Enough for a steady flush: a few state updates and calls.
-constexpr std::size_t kArenaBlockBytes = 4 * 1024;
+constexpr std::size_t kArenaBlockBytes = 2 * 1024;
 
 google::protobuf::ArenaOptions FirstBlock(std::vector<char>& block) {
     google::protobuf::ArenaOptions options;
