@@ -152,11 +152,11 @@ void NetworkClient::EndConnection(DisconnectCause cause, bool deferCallbacks) {
 
 void NetworkClient::PollTransport() {
     if (!transport_ || state_ == ClientState::Disconnected) return;
-    packets_.clear();
     transport_->Poll(packets_);
     for (const ReceivedPacket& p : packets_)
         if (!inbox_.Receive(p))
             log().Warning("network: unreadable packet from the service dropped: " + inbox_.whyNot());
+    transport_->GiveBack(packets_);
     const TransportState link = transport_->State();
     if (state_ == ClientState::Connecting && link == TransportState::Connected) {
         Wire::Hello& hello = *Queue().mutable_hello();

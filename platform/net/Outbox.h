@@ -1,11 +1,16 @@
 // What the client will send at the next flush: its reliable messages in send order, and the
 // state updates of the serialization pass, which travel apart on the unreliable channel. A flush
 // puts each into as few batches as the service's packet limits allow, numbered per channel.
+//
+// The messages live on an arena that every flush empties. Its first block and the batch buffer are
+// kept, so a steady flush allocates nothing.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+#include <google/protobuf/arena.h>
 
 #include "platform/net/transport/ClientTransport.h"
 #include "platform/net/wire/Framing.h"
@@ -14,7 +19,11 @@ namespace Net {
 
 class Outbox {
 public:
-    // A new reliable message, to be filled in by the caller.
+    Outbox();
+    Outbox(const Outbox&) = delete;
+    Outbox& operator=(const Outbox&) = delete;
+
+    // A new reliable message, to be filled in by the caller; it lives until the next flush or reset.
     Wire::ClientMessage& Add();
     Wire::StateUpdate& AddState();
     bool empty() const { return reliable_.empty() && unreliable_.empty(); }
@@ -26,11 +35,15 @@ public:
     void Reset();
 
 private:
-    void SendBatches(ClientTransport& transport, std::vector<Wire::ClientMessage>& messages,
+    void SendBatches(ClientTransport& transport, const std::vector<Wire::ClientMessage*>& messages,
                      Delivery delivery, std::uint32_t& sequence);
+    void Drop();
 
-    std::vector<Wire::ClientMessage> reliable_;
-    std::vector<Wire::ClientMessage> unreliable_;
+    std::vector<char> block_;
+    google::protobuf::Arena arena_;
+    std::vector<Wire::ClientMessage*> reliable_;
+    std::vector<Wire::ClientMessage*> unreliable_;
+    Wire::Bytes batch_;  // the batch being written
     std::uint32_t reliableSequence_ = 0;
     std::uint32_t unreliableSequence_ = 0;
 };

@@ -32,6 +32,10 @@ public:
     void SendNext(const T& value) {
         if (writing_) values_.push_back(MakeValue(value));
     }
+    // Bytes made for the stream, e.g. a pose code, go in without a copy.
+    void SendNext(Bytes&& bytes) {
+        if (writing_) values_.emplace_back(std::move(bytes));
+    }
     template <class T>
     bool ReceiveNext(T& out) {
         if (writing_ || next_ >= values_.size() || !ValueTraits<T>::Matches(values_[next_])) {

@@ -6,14 +6,6 @@
 
 namespace Server {
 
-EncodedMessage PeerOutbox::Encode(const Net::Wire::ServerMessage& message) {
-    auto entry = std::make_shared<std::vector<std::uint8_t>>();
-    // The entry is never longer than the whole message behind its key and length.
-    entry->reserve(message.ByteSizeLong() + 8);
-    Net::Wire::BatchWriter(*entry).Add(message);
-    return entry;
-}
-
 void PeerOutbox::QueueState(std::int32_t viewId, EncodedMessage message) {
     const auto slot = std::find(stateViews_.begin(), stateViews_.end(), viewId);
     if (slot == stateViews_.end()) {
@@ -24,25 +16,34 @@ void PeerOutbox::QueueState(std::int32_t viewId, EncodedMessage message) {
     }
 }
 
-void PeerOutbox::Flush(PeerId peer, std::int64_t serverTimeMs, std::vector<OutgoingPacket>& out) {
+void PeerOutbox::Flush(PeerId peer, std::int64_t serverTimeMs, Outbox& out) {
+    std::vector<std::vector<std::uint8_t>>& spare = out.spareBytes;
     if (!reliable_.empty()) {
-        out.push_back({peer, Channel::Reliable, WriteBatch(++reliableSequence_, serverTimeMs, reliable_)});
+        out.packets.push_back(
+            {peer, Channel::Reliable, WriteBatch(++reliableSequence_, serverTimeMs, reliable_, spare)});
         reliable_.clear();
     }
     if (!states_.empty()) {
-        out.push_back({peer, Channel::Unreliable, WriteBatch(++unreliableSequence_, serverTimeMs, states_)});
+        out.packets.push_back(
+            {peer, Channel::Unreliable, WriteBatch(++unreliableSequence_, serverTimeMs, states_, spare)});
         states_.clear();
         stateViews_.clear();
     }
 }
 
 std::vector<std::uint8_t> PeerOutbox::WriteBatch(std::uint32_t sequence, std::int64_t serverTimeMs,
-                                                 const std::vector<EncodedMessage>& messages) const {
+                                                 const std::vector<EncodedMessage>& messages,
+                                                 std::vector<std::vector<std::uint8_t>>& spare) {
     std::size_t size = 16;
     for (const EncodedMessage& message : messages) {
         size += message->size();
     }
     std::vector<std::uint8_t> bytes;
+    if (!spare.empty()) {
+        bytes = std::move(spare.back());
+        spare.pop_back();
+        bytes.clear();
+    }
     bytes.reserve(size);
     Net::Wire::BatchWriter(bytes).Start(sequence, serverTimeMs);
     for (const EncodedMessage& message : messages) {

@@ -12,24 +12,24 @@
 
 namespace Server {
 
-// One ServerMessage as its batch entry.
+// One ServerMessage as its batch entry (see EntryPool).
 using EncodedMessage = std::shared_ptr<const std::vector<std::uint8_t>>;
 
 class PeerOutbox {
 public:
-    static EncodedMessage Encode(const Net::Wire::ServerMessage& message);
-
     void QueueReliable(EncodedMessage message) { reliable_.push_back(std::move(message)); }
     // State of one view: a newer update queued in the same tick replaces the older one in place.
     void QueueState(std::int32_t viewId, EncodedMessage message);
 
     bool Empty() const { return reliable_.empty() && states_.empty(); }
-    // Appends the batches (reliable first) for `peer` to `out` and empties the queues.
-    void Flush(PeerId peer, std::int64_t serverTimeMs, std::vector<OutgoingPacket>& out);
+    // Appends the batches (reliable first) for `peer` to `out`'s packets, in its spare buffers
+    // while it has some, and empties the queues.
+    void Flush(PeerId peer, std::int64_t serverTimeMs, Outbox& out);
 
 private:
-    std::vector<std::uint8_t> WriteBatch(std::uint32_t sequence, std::int64_t serverTimeMs,
-                                         const std::vector<EncodedMessage>& messages) const;
+    static std::vector<std::uint8_t> WriteBatch(std::uint32_t sequence, std::int64_t serverTimeMs,
+                                                const std::vector<EncodedMessage>& messages,
+                                                std::vector<std::vector<std::uint8_t>>& spare);
 
     std::vector<EncodedMessage> reliable_;
     std::vector<EncodedMessage> states_;

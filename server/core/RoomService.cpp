@@ -16,6 +16,12 @@ using namespace Net::Wire;
 
 namespace {
 
+// A message to relay what `received` holds, on the arena Receive read it onto, so that moving it in
+// copies nothing; the arena frees it when the batch is done.
+ServerMessage& RelayOf(const google::protobuf::MessageLite& received) {
+    return *google::protobuf::Arena::CreateMessage<ServerMessage>(received.GetArena());
+}
+
 std::string KindName(std::uint32_t kind) {
     const google::protobuf::FieldDescriptor* field =
         ClientMessage::descriptor()->FindFieldByNumber(static_cast<int>(kind));
@@ -87,7 +93,11 @@ void RoomService::Receive(PeerId id, std::span<const std::uint8_t> packet, Chann
         Refuse(peer, Refusal::Because(ERROR_RATE_LIMITED, "bytes per second exceeded; packet dropped"), 0);
         return;
     }
-    ClientBatch batch;
+    google::protobuf::ArenaOptions block;
+    block.initial_block = receiveBlock_.data();
+    block.initial_block_size = receiveBlock_.size();
+    google::protobuf::Arena arena(block);
+    ClientBatch& batch = *google::protobuf::Arena::CreateMessage<ClientBatch>(&arena);
     std::string whyNot;
     if (!DecodeBatch(packet, batch, whyNot)) {
         Refuse(peer, Refusal::Because(ERROR_MALFORMED, "unreadable packet: " + whyNot), 0);
@@ -163,7 +173,7 @@ void RoomService::FlushUrgent(Time now, Outbox& out) {
 
 void RoomService::Flush(Peer& peer, Outbox& out) {
     const std::size_t before = out.packets.size();
-    peer.outbox.Flush(peer.id, ServerTimeMs(), out.packets);
+    peer.outbox.Flush(peer.id, ServerTimeMs(), out);
     stats_.packetsSent += out.packets.size() - before;
     peer.urgent = false;
     peer.snapshotQueued = false;
@@ -724,14 +734,14 @@ Refusal RoomService::OnRemoteCall(Peer& peer, RemoteCall& call) {
     const CallTarget target = call.target();
     // The receivers need no target: the service routes the call.
     call.clear_target();
-    ServerMessage relayed;
+    ServerMessage& relayed = RelayOf(call);
     relayed.set_sender(StampedSender(peer.actor, call.view_id()));
     *relayed.mutable_remote_call() = std::move(call);
     if (buffered) {
         room.AddBufferedCall(peer.actor, relayed.remote_call());
     }
     if (target == CALL_TARGET_MASTER_CLIENT) {
-        room.FindPlayer(room.Master())->outbox.QueueReliable(PeerOutbox::Encode(relayed));
+        room.FindPlayer(room.Master())->outbox.QueueReliable(entries_.Encode(relayed));
         ++stats_.messagesQueued;
     } else {
         SendToRoom(room, relayed, peer.actor);
@@ -772,10 +782,10 @@ Refusal RoomService::OnStateUpdate(Peer& peer, StateUpdate& update) {
     if (Refusal refusal = rules_.CheckValues(update.values())) {
         return refusal;
     }
-    ServerMessage relayed;
+    ServerMessage& relayed = RelayOf(update);
     relayed.set_sender(StampedSender(peer.actor, viewId));
     *relayed.mutable_state_update() = std::move(update);
-    const EncodedMessage encoded = PeerOutbox::Encode(relayed);
+    const EncodedMessage encoded = entries_.Encode(relayed);
     for (const auto& [actor, player] : room.Players()) {
         // A joiner's first state comes in the tick after its snapshot, so it cannot arrive first.
         if (actor != peer.actor && !player->snapshotQueued) {
@@ -789,12 +799,12 @@ Refusal RoomService::OnStateUpdate(Peer& peer, StateUpdate& update) {
 // [Sending and refusing] -------------------------------------------------------------------------
 
 void RoomService::SendTo(Peer& peer, const ServerMessage& message) {
-    peer.outbox.QueueReliable(PeerOutbox::Encode(message));
+    peer.outbox.QueueReliable(entries_.Encode(message));
     ++stats_.messagesQueued;
 }
 
 void RoomService::SendToRoom(const Room& room, const ServerMessage& message, std::int32_t exceptActor) {
-    room.Broadcast(PeerOutbox::Encode(message), exceptActor);
+    room.Broadcast(entries_.Encode(message), exceptActor);
     const std::size_t players = room.Players().size();
     stats_.messagesQueued += room.FindPlayer(exceptActor) != nullptr ? players - 1 : players;
 }

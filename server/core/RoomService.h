@@ -6,6 +6,7 @@
 // ownership) and ids. A refused message changes nothing and is answered to its sender only.
 #pragma once
 
+#include "server/core/EntryPool.h"
 #include "server/core/Peer.h"
 #include "server/core/RoomDirectory.h"
 #include "server/core/ServiceSettings.h"
@@ -136,6 +137,10 @@ private:
     Time now_{0};
     std::size_t peerCap_ = SIZE_MAX;
     ServiceStats stats_;
+    EntryPool entries_;
+    // The first block of the arena each received batch is read onto: a steady batch fits in it, so
+    // reading and relaying one allocates nothing.
+    std::vector<char> receiveBlock_ = std::vector<char>(16 * 1024);
 };
 
 }  // namespace Server

@@ -27,6 +27,9 @@ struct OutgoingPacket {
 struct Outbox {
     std::vector<OutgoingPacket> packets;
     std::vector<PeerId> closes;
+    // Buffers the transport gives back: packets are written into them before new ones are made.
+    // Clear keeps them.
+    std::vector<std::vector<std::uint8_t>> spareBytes;
 
     void Clear() {
         packets.clear();

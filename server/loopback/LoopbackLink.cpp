@@ -19,6 +19,8 @@ bool LoopbackLink::Send(std::span<const std::uint8_t> bytes, Net::Delivery deliv
 
 void LoopbackLink::Poll(std::vector<Net::ReceivedPacket>& received) { network_->Poll(id_, received); }
 
+void LoopbackLink::GiveBack(std::vector<Net::ReceivedPacket>& read) { network_->GiveBack(read); }
+
 Net::TransportState LoopbackLink::State() const { return network_->State(id_); }
 
 Net::DisconnectCause LoopbackLink::Cause() const { return network_->Cause(id_); }

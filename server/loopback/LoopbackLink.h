@@ -26,6 +26,7 @@ public:
     bool Send(std::span<const std::uint8_t> bytes, Net::Delivery delivery) override;
     void Flush() override {}  // a sent packet is on its way at once
     void Poll(std::vector<Net::ReceivedPacket>& received) override;
+    void GiveBack(std::vector<Net::ReceivedPacket>& read) override;
     Net::TransportState State() const override;
     Net::DisconnectCause Cause() const override;
 

@@ -9,6 +9,27 @@ namespace Server {
 namespace {
 
 constexpr int kMaxResends = 16;
+// Spare buffers kept: more than a frame's packets both ways.
+constexpr std::size_t kMaxSpareBytes = 128;
+// A spare buffer is kept only while small, so a burst of large packets is not held on to.
+constexpr std::size_t kMaxSpareCapacity = 4 * 1024;
+
+// The order of events_ and of a link's inbox: by arrival, then order of sending.
+template <class Entry>
+bool Sooner(const Entry& a, const Entry& b) {
+    return a.first < b.first;
+}
+template <class Entry>
+bool Later(const Entry& a, const Entry& b) {
+    return b.first < a.first;
+}
+
+// Where the packets due at `now` end in an inbox.
+template <class Inbox>
+auto DueEnd(Inbox& inbox, Time now) {
+    return std::partition_point(inbox.begin(), inbox.end(),
+                                [&](const auto& entry) { return entry.first.first <= now; });
+}
 
 Channel ChannelOf(Net::Delivery delivery) {
     return delivery == Net::Delivery::Reliable ? Channel::Reliable : Channel::Unreliable;
@@ -28,16 +49,18 @@ LoopbackNetwork::LoopbackNetwork(ServiceSettings settings, std::uint64_t seed, L
 
 void LoopbackNetwork::AdvanceTo(Time target) {
     while (true) {
-        const bool eventFirst = !events_.empty() && events_.begin()->first.first <= nextTick_;
-        const Time at = eventFirst ? events_.begin()->first.first : nextTick_;
+        const bool eventFirst = !events_.empty() && events_.front().first.first <= nextTick_;
+        const Time at = eventFirst ? events_.front().first.first : nextTick_;
         if (at > target) {
             break;
         }
         now_ = std::max(now_, at);
         if (eventFirst) {
-            Event event = std::move(events_.begin()->second);
-            events_.erase(events_.begin());
+            std::pop_heap(events_.begin(), events_.end(), Later<std::pair<Stamp, Event>>);
+            Event event = std::move(events_.back().second);
+            events_.pop_back();
             Process(event);
+            KeepSpare(std::move(event.bytes));
         } else {
             service_.Tick(nextTick_, out_);
             Route(out_);
@@ -48,7 +71,25 @@ void LoopbackNetwork::AdvanceTo(Time target) {
 }
 
 void LoopbackNetwork::Schedule(Time at, Event event) {
-    events_.emplace(Stamp{at, nextStamp_++}, std::move(event));
+    events_.emplace_back(Stamp{at, nextStamp_++}, std::move(event));
+    std::push_heap(events_.begin(), events_.end(), Later<std::pair<Stamp, Event>>);
+}
+
+std::vector<std::uint8_t> LoopbackNetwork::SpareBytes() {
+    std::vector<std::vector<std::uint8_t>>& spare = out_.spareBytes;
+    if (spare.empty()) {
+        return {};
+    }
+    std::vector<std::uint8_t> bytes = std::move(spare.back());
+    spare.pop_back();
+    return bytes;
+}
+
+void LoopbackNetwork::KeepSpare(std::vector<std::uint8_t> bytes) {
+    const bool kept = bytes.capacity() > 0 && bytes.capacity() <= kMaxSpareCapacity;
+    if (kept && out_.spareBytes.size() < kMaxSpareBytes) {
+        out_.spareBytes.push_back(std::move(bytes));
+    }
 }
 
 void LoopbackNetwork::Process(Event& event) {
@@ -78,7 +119,7 @@ void LoopbackNetwork::Process(Event& event) {
             peerLinks_.erase(event.peer);
             if (link != nullptr) {
                 // What the service sent before closing still arrives; nothing after.
-                link->inbox.erase(link->inbox.upper_bound(Stamp{now_, UINT64_MAX}), link->inbox.end());
+                link->inbox.erase(DueEnd(link->inbox, now_), link->inbox.end());
                 link->state = Net::TransportState::Disconnected;
                 link->cause = Net::DisconnectCause::ServerClosed;
                 link->peer = 0;
@@ -163,7 +204,8 @@ bool LoopbackNetwork::Send(PeerId id, std::span<const std::uint8_t> bytes, Net::
     if (!arrival) {
         return true;  // lost on the way, as UDP would lose it
     }
-    Event event{EventType::ToServer, id, link->peer, channel, {bytes.begin(), bytes.end()}};
+    Event event{EventType::ToServer, id, link->peer, channel, SpareBytes()};
+    event.bytes.assign(bytes.begin(), bytes.end());
     if (channel == Channel::Unreliable && Draw(*link) < link->conditions.duplicate) {
         Schedule(*arrival + Time{1}, event);
     }
@@ -176,11 +218,18 @@ void LoopbackNetwork::Poll(PeerId id, std::vector<Net::ReceivedPacket>& received
     if (link == nullptr) {
         return;
     }
-    const auto due = link->inbox.upper_bound(Stamp{now_, UINT64_MAX});
+    const auto due = DueEnd(link->inbox, now_);
     for (auto it = link->inbox.begin(); it != due; ++it) {
         received.push_back(std::move(it->second));
     }
     link->inbox.erase(link->inbox.begin(), due);
+}
+
+void LoopbackNetwork::GiveBack(std::vector<Net::ReceivedPacket>& read) {
+    for (Net::ReceivedPacket& packet : read) {
+        KeepSpare(std::move(packet.bytes));
+    }
+    read.clear();
 }
 
 Net::TransportState LoopbackNetwork::State(PeerId id) const {
@@ -245,12 +294,17 @@ void LoopbackNetwork::Deliver(Link& link, Channel channel, std::vector<std::uint
     if (!arrival) {
         return;
     }
+    const auto add = [&](Time at, std::vector<std::uint8_t> packet) {
+        std::pair<Stamp, Net::ReceivedPacket> entry{
+            Stamp{at, nextStamp_++}, Net::ReceivedPacket{DeliveryOf(channel), std::move(packet)}};
+        const auto place = std::upper_bound(link.inbox.begin(), link.inbox.end(), entry,
+                                            Sooner<std::pair<Stamp, Net::ReceivedPacket>>);
+        link.inbox.insert(place, std::move(entry));
+    };
     if (channel == Channel::Unreliable && Draw(link) < link.conditions.duplicate) {
-        link.inbox.emplace(Stamp{*arrival + Time{1}, nextStamp_++},
-                           Net::ReceivedPacket{DeliveryOf(channel), bytes});
+        add(*arrival + Time{1}, bytes);
     }
-    link.inbox.emplace(Stamp{*arrival, nextStamp_++},
-                       Net::ReceivedPacket{DeliveryOf(channel), std::move(bytes)});
+    add(*arrival, std::move(bytes));
 }
 
 // Test controls ---------------------------------------------------------------------------------

@@ -36,6 +36,8 @@ public:
     void Disconnect(PeerId link, Net::DisconnectCause cause);
     bool Send(PeerId link, std::span<const std::uint8_t> bytes, Net::Delivery delivery);
     void Poll(PeerId link, std::vector<Net::ReceivedPacket>& received);
+    // Keeps the buffers of packets a client has read for the service's next packets.
+    void GiveBack(std::vector<Net::ReceivedPacket>& read);
     Net::TransportState State(PeerId link) const;
     Net::DisconnectCause Cause(PeerId link) const;
 
@@ -68,7 +70,8 @@ private:
         Net::TransportState state = Net::TransportState::Disconnected;
         Net::DisconnectCause cause = Net::DisconnectCause::None;
         PeerId peer = 0;  // the core's name for the current connection; 0 when there is none
-        std::map<Stamp, Net::ReceivedPacket> inbox;
+        // By arrival, in a kept vector: the due packets are taken off its front.
+        std::vector<std::pair<Stamp, Net::ReceivedPacket>> inbox;
         Time lastReliableToServer{0};
         Time lastReliableToClient{0};
         std::deque<Rule> rules;
@@ -83,6 +86,9 @@ private:
     // When a packet sent now arrives, or nullopt when it is lost.
     std::optional<Time> Arrival(Link& link, Channel channel, Time& lastReliable);
     void Schedule(Time at, Event event);
+    // A byte buffer a handled event or a client gave back, or a new one.
+    std::vector<std::uint8_t> SpareBytes();
+    void KeepSpare(std::vector<std::uint8_t> bytes);
     void Process(Event& event);
     void Route(Outbox& out);
     // Takes the messages the link's rules catch out of a reliable batch; false when none is left.
@@ -96,7 +102,10 @@ private:
     PeerId nextLink_ = 1;
     PeerId nextPeer_ = 1;
     std::map<PeerId, PeerId> peerLinks_;  // core peer -> link, while the core may still send to it
-    std::map<Stamp, Event> events_;
+    // A heap by stamp, soonest first, in a kept vector. The buffers of handled events and read
+    // packets are kept in out_.spareBytes for the next packets both ways, so a steady frame
+    // allocates nothing here.
+    std::vector<std::pair<Stamp, Event>> events_;
     std::uint64_t nextStamp_ = 0;
     Time now_{0};
     Time nextTick_{0};

@@ -47,6 +47,9 @@ public:
     virtual void Flush() = 0;
     // Moves the link on and appends every packet that arrived, in arrival order.
     virtual void Poll(std::vector<ReceivedPacket>& received) = 0;
+    // Takes back packets that Poll gave and the client has read, and empties `read`; a transport
+    // may keep their buffers for later packets.
+    virtual void GiveBack(std::vector<ReceivedPacket>& read) { read.clear(); }
 
     virtual TransportState State() const = 0;
     // Why the last connection ended; None while connecting or connected.
