@@ -136,9 +136,9 @@ void RoomService::Receive(PeerId id, std::span<const std::uint8_t> packet, Chann
 
 void RoomService::Tick(Time now, Outbox& out, TickSlice slice) {
     Advance(now);
-    if (slice.count <= 1) {
-        urgent_.clear();  // every peer is flushed below
-    }
+    // The slice's peers are flushed below: they wait for no urgent flush after it. Without this, a
+    // server whose every turn ticks a slice would add each ping's peer again and again.
+    std::erase_if(urgent_, [slice](PeerId id) { return slice.count <= 1 || id % slice.count == slice.index; });
     const Time helloLimit = std::chrono::milliseconds{settings_.helloTimeoutMs};
     for (auto it = peers_.begin(); it != peers_.end();) {
         // The slice is read off the key: the peers of other slices are not even looked at.

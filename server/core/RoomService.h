@@ -66,6 +66,8 @@ public:
     void Tick(Time now, Outbox& out, TickSlice slice = {});
     // The same for clients waiting for a reply that should not wait for the tick (Pong).
     void FlushUrgent(Time now, Outbox& out);
+    // Clients waiting for that.
+    std::size_t UrgentCount() const { return urgent_.size(); }
 
     std::size_t PeerCount() const { return peers_.size(); }
     // Clients in a room; the others are on their way in or out.

@@ -81,6 +81,23 @@ TEST_F(HandshakeTest, PingIsAnsweredWithoutWaitingForTheTick) {
     EXPECT_EQ(pong[0].pong().client_stamp(), 1234u);
 }
 
+TEST_F(HandshakeTest, APongSentWithItsTickSliceWaitsForNoUrgentFlush) {
+    // A busy server ticks a slice at every turn and never flushes the urgent replies alone: the
+    // slice that sends a pong takes its client off the urgent list, which so stays bounded.
+    Welcomed(1);
+    for (std::uint64_t stamp = 0; stamp < 5; ++stamp) {
+        Send(1, {MakePing(stamp)});
+        Outbox out;
+        service_.Tick(now_, out, TickSlice{0, 2});
+        EXPECT_EQ(service_.UrgentCount(), 1u) << "another slice's tick keeps it waiting";
+        service_.Tick(now_, out, TickSlice{1, 2});
+        EXPECT_EQ(service_.UrgentCount(), 0u);
+        ASSERT_EQ(out.packets.size(), 1u);
+        In(1).Read(out.packets[0].bytes);
+    }
+    EXPECT_EQ(In(1).Count(ServerMessage::kPong), 5u);
+}
+
 TEST_F(HandshakeTest, AServiceAtItsPeerLimitRefusesNewConnections) {
     RoomService small(ServiceSettings{.maxPeers = 1}, std::make_shared<spdlog::logger>("small"));
     small.Connect(1, now_);
