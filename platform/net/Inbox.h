@@ -7,7 +7,6 @@
 
 #include <google/protobuf/arena.h>
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -10,16 +10,9 @@ constexpr std::size_t kMaxBatchBytes = 60 * 1024;
 constexpr int kMaxBatchMessages = 500;
 // Enough for a steady flush: a few state updates and calls.
 constexpr std::size_t kArenaBlockBytes = 2 * 1024;
-
-google::protobuf::ArenaOptions FirstBlock(std::vector<char>& block) {
-    google::protobuf::ArenaOptions options;
-    options.initial_block = block.data();
-    options.initial_block_size = block.size();
-    return options;
-}
 }  // namespace
 
-Outbox::Outbox() : block_(kArenaBlockBytes), arena_(FirstBlock(block_)) {}
+Outbox::Outbox() : block_(kArenaBlockBytes), arena_(block_.data(), block_.size()) {}
 
 Wire::ClientMessage& Outbox::Add() {
     return *reliable_.emplace_back(google::protobuf::Arena::CreateMessage<Wire::ClientMessage>(&arena_));

@@ -2,7 +2,6 @@
 
 #include <box2d/b2_circle_shape.h>
 #include <box2d/b2_collision.h>
-#include <box2d/b2_fixture.h>
 #include <box2d/b2_polygon_shape.h>
 
 #include <algorithm>
@@ -61,10 +60,11 @@ bool ShapesOverlap(const ColliderPart& x, const ColliderPart& y) {
 // For colliders whose filed boxes meet: with one shape each, those are the shapes' boxes.
 bool FootprintsOverlap(const ColliderProxy& x, const ColliderProxy& y) {
     const bool single = x.partCount() == 1 && y.partCount() == 1;
-    for (int i = 0; i < x.partCount(); ++i)
+    for (int i = 0; i < x.partCount(); ++i) {
+        const b2AABB box = single ? b2AABB{} : x.PartBox(i);
         for (int j = 0; j < y.partCount(); ++j)
-            if ((single || BoxesMeet(x.PartBox(i), y.PartBox(j))) && ShapesOverlap(x.Part(i), y.Part(j)))
-                return true;
+            if ((single || BoxesMeet(box, y.PartBox(j))) && ShapesOverlap(x.Part(i), y.Part(j))) return true;
+    }
     return false;
 }
 

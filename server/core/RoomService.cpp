@@ -93,10 +93,7 @@ void RoomService::Receive(PeerId id, std::span<const std::uint8_t> packet, Chann
         Refuse(peer, Refusal::Because(ERROR_RATE_LIMITED, "bytes per second exceeded; packet dropped"), 0);
         return;
     }
-    google::protobuf::ArenaOptions block;
-    block.initial_block = receiveBlock_.data();
-    block.initial_block_size = receiveBlock_.size();
-    google::protobuf::Arena arena(block);
+    google::protobuf::Arena arena(receiveBlock_.data(), receiveBlock_.size());
     ClientBatch& batch = *google::protobuf::Arena::CreateMessage<ClientBatch>(&arena);
     std::string whyNot;
     if (!DecodeBatch(packet, batch, whyNot)) {

@@ -183,12 +183,12 @@ void EnetServer::RunLane(Lane& lane, const std::atomic<bool>& stop) {
     // once a tick; each run walks all of the host's slots.
     const auto waitMs = static_cast<std::uint32_t>(std::max<std::int64_t>(
         1, std::chrono::duration_cast<std::chrono::milliseconds>(service_.TickInterval()).count()));
+    const Time gather = std::min(Time{std::chrono::microseconds{service_.Settings().gatherMicros}}, kShortGather);
     std::vector<GateEvent> events;
     GateOutbox sending;
     while (!stop.load()) {
         lane.gate.Wait(waitMs, lane.wake);
         const Time woke = Now();
-        const Time gather = std::min(Time{std::chrono::microseconds{service_.Settings().gatherMicros}}, kShortGather);
         // Events go to the room thread at least once per gather, even under a flood.
         Pump(lane, 0, woke + gather, events);
         if (!events.empty()) {

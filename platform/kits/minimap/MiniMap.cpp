@@ -89,11 +89,19 @@ std::optional<std::pair<Vector2, Vector2>> MiniMap::Clip(Vector2 a, Vector2 b, f
     return std::pair{a + t0 * d, a + t1 * d};
 }
 
-std::vector<Vector2> MiniMap::PlanLines(MiniMapLineKind kind, float inset) const {
-    std::vector<Vector2> out;
+std::vector<MiniMapSegment> MiniMap::PlanHere() const {
     const MiniMapPlan* plan = world().FindObjectOfType<MiniMapPlan>();
-    if (!plan) return out;
-    for (const MiniMapSegment& s : plan->FloorAt(center_)) {
+    return plan ? plan->FloorAt(center_) : std::vector<MiniMapSegment>{};
+}
+
+std::vector<Vector2> MiniMap::PlanLines(MiniMapLineKind kind, float inset) const {
+    return PlanLines(PlanHere(), kind, inset);
+}
+
+std::vector<Vector2> MiniMap::PlanLines(const std::vector<MiniMapSegment>& plan, MiniMapLineKind kind,
+                                        float inset) const {
+    std::vector<Vector2> out;
+    for (const MiniMapSegment& s : plan) {
         if (s.kind != kind) continue;
         if (const auto part = Clip(ToMap(s.from), ToMap(s.to), inset)) {
             out.push_back(part->first);
@@ -147,6 +155,7 @@ void MiniMap::AppendDrawItems(std::vector<UiDrawItem>& out) const {
         return UiRect{centre.x - 0.5f * s, centre.y - 0.5f * s, s, s};
     };
     const float alpha = CanvasGroup::AlphaAt(gameObject());
+    const std::vector<MiniMapSegment> plan = PlanHere();
     for (const auto& [kind, color] :
          {std::pair{MiniMapLineKind::Wall, wallColor}, {MiniMapLineKind::Door, doorColor}}) {
         UiDrawItem lines = back;
@@ -156,7 +165,7 @@ void MiniMap::AppendDrawItems(std::vector<UiDrawItem>& out) const {
         lines.color.a *= alpha;
         lines.clip = screen;
         lines.lineWidth = planLineWidth * toScreen;
-        for (const Vector2& p : PlanLines(kind, 0.5f * planLineWidth))
+        for (const Vector2& p : PlanLines(plan, kind, 0.5f * planLineWidth))
             lines.points.emplace_back(transform().TransformPoint({origin + p, 0.0f}));
         if (!lines.points.empty()) out.push_back(std::move(lines));
     }

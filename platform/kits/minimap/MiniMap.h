@@ -73,6 +73,10 @@ public:
     void AppendDrawItems(std::vector<UiDrawItem>& out) const override;
 
 private:
+    // The plan's segments of the storey the map's centre is on; none without a plan.
+    std::vector<MiniMapSegment> PlanHere() const;
+    std::vector<Vector2> PlanLines(const std::vector<MiniMapSegment>& plan, MiniMapLineKind kind,
+                                   float inset) const;
     struct Placement {
         Vector2 position;
         bool onBorder;

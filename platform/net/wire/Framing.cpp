@@ -1,6 +1,5 @@
 #include "platform/net/wire/Framing.h"
 
-#include "platform/net/wire/BatchReader.h"
 #include "platform/net/wire/BatchWriter.h"
 
 namespace Net::Wire {
