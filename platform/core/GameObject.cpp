@@ -41,7 +41,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     world().OnComponentAttached(c);
 }
 
-void GameObject::SetClassNumber(Component& component, std::size_t number) { component.classNumber_ = number; }
+void GameObject::SetClassNumber(Component& component, std::size_t number) { component.classNumber_ = static_cast<std::uint32_t>(number); }
 
 bool GameObject::IsGone(const Component& c) { return c.destroyRequested(); }
 
