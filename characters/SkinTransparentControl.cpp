@@ -16,7 +16,6 @@ SkinTransparentControl::SkinTransparentControl(Engine::GameObject& owner) : Comp
 void SkinTransparentControl::Awake() {
     Engine::Renderer* renderer = GetComponent<Engine::Renderer>();
     if (!renderer) return;
-    renderer->material();  // gives the renderer its own copy, so the fade touches this part only
     material = renderer->sharedMaterial();
     if (material && material->HasProperty(kColor)) {
         color = material->GetColor(kColor);
@@ -31,7 +30,17 @@ void SkinTransparentControl::TransformVisiable(float Alaph) {
 void SkinTransparentControl::Update() {
     if (color == priviousColor) return;
     priviousColor = color;
-    if (material && material->HasProperty(kColor)) material->SetColor(kColor, color);
+    if (!material || !material->HasProperty(kColor)) return;
+    if (!ownCopy_) {
+        // The renderer's own copy, made at the first fade, so that the fade touches this part only
+        // and a part that never fades shares its template.
+        ownCopy_ = true;
+        if (Engine::Renderer* renderer = GetComponent<Engine::Renderer>()) {
+            renderer->material();
+            material = renderer->sharedMaterial();
+        }
+    }
+    material->SetColor(kColor, color);
 }
 
 }  // namespace Qor::Character

@@ -23,11 +23,16 @@ public:
     void Awake() override;
     void Update() override;
 
-    std::shared_ptr<Engine::Material> material;  // the renderer's own copy; null without a renderer
+    // The renderer's material: its template until the first fade, then its own copy; null without
+    // a renderer.
+    std::shared_ptr<Engine::Material> material;
     Engine::Color color{0.0f, 0.0f, 0.0f, 0.0f};
     Engine::Color priviousColor{0.0f, 0.0f, 0.0f, 0.0f};
     // Shown and hidden by switching the object instead of by alpha (set in the template).
     bool NeedHide = false;
+
+private:
+    bool ownCopy_ = false;  // material is the renderer's own copy
 };
 
 }  // namespace Qor::Character

@@ -1,6 +1,7 @@
 #include "content/CharacterTemplates.h"
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -112,14 +113,26 @@ struct PartDesc {
     bool needHide = false;
 };
 
+// The material of the parts of one name and colour, made once per process and shared by every
+// world's parts: a part fades in a copy of its own (SkinTransparentControl), so this one is never
+// written.
+std::shared_ptr<Engine::Material> PartMaterial(const char* name, const Color& color) {
+    static std::mutex lock;
+    static std::vector<std::shared_ptr<Engine::Material>> made;
+    const std::lock_guard guard(lock);
+    for (const auto& material : made)
+        if (material->name() == name && material->color() == color) return material;
+    made.push_back(std::make_shared<Engine::Material>(name, color));
+    return made.back();
+}
+
 // A visible part that game code can fade or hide.
 GameObject& AddPart(World& w, GameObject& model, const PartDesc& desc, const Color& color, int layer) {
     GameObject& part = w.CreateObject(desc.name, &model.transform());
     part.transform().SetLocalPosition(desc.position);
     part.SetTag(desc.tag);
     part.SetLayer(layer);
-    part.AddComponent<Engine::SkinnedMeshRenderer>(desc.mesh,
-                                                   std::make_shared<Engine::Material>(desc.name, color));
+    part.AddComponent<Engine::SkinnedMeshRenderer>(desc.mesh, PartMaterial(desc.name, color));
     part.AddComponent<SkinTransparentControl>().NeedHide = desc.needHide;
     return part;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <string>
@@ -67,9 +68,8 @@ public:
 private:
     friend class World;
     friend class GameObject;
-    GameObject* owner_;
-    // The TypeNumber of the component's own class, given when it is added.
-    std::size_t classNumber_ = 0;
+    // The flags first: they fill the room left at the end of Object, so that with the class number
+    // in 32 bits a component takes 16 bytes less.
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
@@ -82,6 +82,9 @@ private:
     bool hasLateUpdate_ = true;
     bool inUpdateList_ = false;  // listed in the world's updateComponents_
     bool inLateList_ = false;    // listed in the world's lateComponents_
+    // The TypeNumber of the component's own class, given when it is added.
+    std::uint32_t classNumber_ = 0;
+    GameObject* owner_;
 };
 
 // A final class is told by its number. For any other, where a class's components keep their T part

@@ -11,7 +11,7 @@ GameObject::GameObject(World& world, std::string name)
 GameObject::~GameObject() = default;
 
 void GameObject::SetLayer(int layer) {
-    const int checked = (layer >= 0 && layer < 32) ? layer : 0;
+    const auto checked = static_cast<std::uint8_t>((layer >= 0 && layer < 32) ? layer : 0);
     if (checked == layer_) return;
     layer_ = checked;
     ++world().layersEpoch_;
@@ -41,7 +41,9 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     world().OnComponentAttached(c);
 }
 
-void GameObject::SetClassNumber(Component& component, std::size_t number) { component.classNumber_ = number; }
+void GameObject::SetClassNumber(Component& component, std::size_t number) {
+    component.classNumber_ = static_cast<std::uint32_t>(number);
+}
 
 bool GameObject::IsGone(const Component& c) { return c.destroyRequested(); }
 

@@ -1,6 +1,7 @@
 // A node of a scene: name, tag, layer, active flag, a Transform and the components attached to it.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -108,14 +109,15 @@ private:
     // Works activeInHierarchy out again for this object and everything below it.
     void UpdateActiveInHierarchy();
 
-    std::string name_;
-    const std::string* tag_ = &TagNames::Untagged();  // the process's one copy of the name
-    int layer_ = 0;
+    // The flags and the layer first: they fill the room left at the end of Object.
     bool activeSelf_ = true;
     bool persistent_ = false;
     bool activeInHierarchy_ = true;
     // Last value the world saw, to send enable and disable callbacks only on a change.
     bool wasActiveInHierarchy_ = true;
+    std::uint8_t layer_ = 0;
+    std::string name_;
+    const std::string* tag_ = &TagNames::Untagged();  // the process's one copy of the name
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
 };

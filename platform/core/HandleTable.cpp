@@ -15,15 +15,17 @@ void HandleTable::Add(Object& object, std::uint32_t& slot, std::uint32_t& genera
         slot = free_.back();
         free_.pop_back();
     }
-    Entry& e = At(slot);
-    e.object = &object;
-    generation = e.generation;
+    Block& b = BlockOf(slot);
+    const std::uint32_t i = slot & (kBlockSize - 1);
+    b.objects[i] = &object;
+    generation = b.generations[i];
 }
 
 void HandleTable::Remove(std::uint32_t slot) {
-    Entry& e = At(slot);
-    e.object = nullptr;
-    ++e.generation;
+    Block& b = BlockOf(slot);
+    const std::uint32_t i = slot & (kBlockSize - 1);
+    b.objects[i] = nullptr;
+    ++b.generations[i];
     free_.push_back(slot);
 }
 

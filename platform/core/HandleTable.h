@@ -21,22 +21,24 @@ public:
     void Remove(std::uint32_t slot);
     Object* Lookup(std::uint32_t slot, std::uint32_t generation) const {
         if (slot == 0 || slot >= size_) return nullptr;
-        const Entry& e = At(slot);
-        return e.generation == generation ? e.object : nullptr;
+        const Block& b = BlockOf(slot);
+        const std::uint32_t i = slot & (kBlockSize - 1);
+        return b.generations[i] == generation ? b.objects[i] : nullptr;
     }
     std::size_t liveCount() const { return size_ - 1 - free_.size(); }
 
 private:
     static constexpr std::uint32_t kBlockBits = 9;
-    static constexpr std::uint32_t kBlockSize = 1u << kBlockBits;  // entries; 8 kB
+    static constexpr std::uint32_t kBlockSize = 1u << kBlockBits;  // entries; 6 kB
 
-    struct Entry {
-        Object* object = nullptr;
-        std::uint32_t generation = 1;
+    // The objects and their generations side by side, 12 bytes a slot where a pair would take 16.
+    struct Block {
+        std::array<Object*, kBlockSize> objects{};
+        std::array<std::uint32_t, kBlockSize> generations;
+        Block() { generations.fill(1); }
     };
-    using Block = std::array<Entry, kBlockSize>;
 
-    Entry& At(std::uint32_t slot) const { return (*blocks_[slot >> kBlockBits])[slot & (kBlockSize - 1)]; }
+    Block& BlockOf(std::uint32_t slot) const { return *blocks_[slot >> kBlockBits]; }
 
     std::vector<std::unique_ptr<Block>> blocks_;
     std::uint32_t size_ = 0;           // slots handed out so far, slot 0 included

@@ -6,11 +6,15 @@
 
 namespace Engine {
 
+void Transform::KeepWorldPose() const {
+    if (worldVersion_ == version_) return;
+    worldPosition_ = parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+    worldRotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    worldVersion_ = version_;
+}
+
 Vector3 Transform::position() const {
-    if (positionVersion_ != version_) {
-        worldPosition_ = parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
-        positionVersion_ = version_;
-    }
+    KeepWorldPose();
     return worldPosition_;
 }
 
@@ -19,10 +23,7 @@ void Transform::SetPosition(const Vector3& p) {
 }
 
 Quaternion Transform::rotation() const {
-    if (rotationVersion_ != version_) {
-        worldRotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
-        rotationVersion_ = version_;
-    }
+    KeepWorldPose();
     return worldRotation_;
 }
 

@@ -94,6 +94,8 @@ private:
         if (!same) Moved();
     }
     void Moved();
+    // Works the world position and rotation out again when the version changed since.
+    void KeepWorldPose() const;
 
     GameObject* owner_;
     Transform* parent_ = nullptr;
@@ -103,11 +105,11 @@ private:
     Vector3 localScale_{1.0f};
     std::uint64_t version_ = 0;
     TransformObserver* observers_ = nullptr;
-    // The world position and rotation, worked out at the first read after a move (by version).
+    // The world position and rotation, worked out together at the first read after a move (by
+    // version).
     mutable Vector3 worldPosition_{0.0f};
     mutable Quaternion worldRotation_ = kIdentityRotation;
-    mutable std::uint64_t positionVersion_ = ~std::uint64_t{0};
-    mutable std::uint64_t rotationVersion_ = ~std::uint64_t{0};
+    mutable std::uint64_t worldVersion_ = ~std::uint64_t{0};
 };
 
 }  // namespace Engine

@@ -10,6 +10,14 @@ namespace {
 thread_local World* tCurrent = nullptr;
 constexpr std::uint64_t kRulesStream = 1;
 constexpr std::uint64_t kCosmeticStream = 2;
+
+// Erases the emptied entries; a list left with less than half its room in use gives the rest back,
+// as the frame lists keep only a few of the components a scene's build put in them.
+template <class T>
+void EraseEmpty(std::vector<T>& list) {
+    std::erase(list, nullptr);
+    if (list.size() < list.capacity() / 2) list.shrink_to_fit();
+}
 }  // namespace
 
 const HandleTable& HandlesOf(const World& world) { return world.handles(); }
@@ -389,10 +397,10 @@ std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) con
 void World::Compact() {
     if (!compactDue_) return;
     compactDue_ = false;
-    std::erase(components_, nullptr);
-    std::erase(updateComponents_, nullptr);
-    std::erase(lateComponents_, nullptr);
-    std::erase_if(objects_, [](const auto& o) { return !o; });
+    EraseEmpty(components_);
+    EraseEmpty(updateComponents_);
+    EraseEmpty(lateComponents_);
+    EraseEmpty(objects_);
 }
 
 // ---- scenes ----

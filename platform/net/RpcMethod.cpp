@@ -5,21 +5,21 @@
 
 namespace Net {
 
-std::string RpcMethod::Signature() const { return fmt::format("({})", fmt::join(paramNames_, ", ")); }
+std::string RpcMethod::Signature() const { return fmt::format("({})", fmt::join(shape_->paramNames, ", ")); }
 
 bool RpcMethod::Accepts(const std::vector<Value>& args) const {
-    if (args.size() != matchers_.size()) return false;
+    if (args.size() != shape_->matchers.size()) return false;
     for (std::size_t i = 0; i < args.size(); ++i)
-        if (!matchers_[i](args[i])) return false;
+        if (!shape_->matchers[i](args[i])) return false;
     return true;
 }
 
 CallRefusal RpcMethod::CheckRule(const std::vector<Value>& args, const MessageInfo& info) const {
-    return check_ ? check_(args, info) : CallRefusal::None;
+    return shape_->check ? shape_->check(args, info) : CallRefusal::None;
 }
 
 void RpcMethod::Invoke(const std::vector<Value>& args, const MessageInfo& info) const {
-    if (Engine::Component* c = receiver_.Get()) invoke_(*c, args, info);
+    if (Engine::Component* c = receiver_.Get()) shape_->invoke(*c, args, info);
 }
 
 }  // namespace Net

@@ -140,7 +140,7 @@ void TriggerTracker::FindPairs(const std::vector<std::unique_ptr<ColliderProxy>>
             const bool selfFirst = self.serial < other.serial;
             const ColliderProxy& a = selfFirst ? self : other;
             const ColliderProxy& b = selfFirst ? other : self;
-            found_.push_back({a.serial, b.serial, a.owner, b.owner, &a, &b, false});
+            found_.push_back({a.serial, b.serial, &a, &b, false});
         }
     }
     // The kept pairs are in order already and have no collider that moved, so none is found again.
@@ -161,7 +161,7 @@ void TriggerTracker::Update(const std::vector<std::unique_ptr<ColliderProxy>>& c
     std::size_t i = 0, j = 0;
     while (i < touching_.size() || j < now.size()) {
         if (j == now.size() || (i < touching_.size() && Before(touching_[i], now[j]))) {
-            if (touching_[i].announced) pending_.push_back({touching_[i], false});
+            if (touching_[i].announced) pending_.push_back(EventOf(touching_[i], false));
             ++i;
         } else if (i == touching_.size() || Before(now[j], touching_[i])) {
             entered_.push_back(now[j]);
@@ -172,7 +172,7 @@ void TriggerTracker::Update(const std::vector<std::unique_ptr<ColliderProxy>>& c
             ++j;
         }
     }
-    for (const Pair& p : entered_) pending_.push_back({p, true});
+    for (const Pair& p : entered_) pending_.push_back(EventOf(p, true));
     std::swap(touching_, now_);
     // Reports may destroy colliders, which edits pending_ and touching_ through Forget.
     while (next_ < pending_.size()) {
@@ -201,18 +201,22 @@ void TriggerTracker::Forget(ColliderProxy& collider) {
                                   [&](const Event& e) { return involves(e.pair); }),
                    pending_.end());
     for (const Pair& p : touching_)
-        if (involves(p) && p.announced) exits.push_back({p, false});
+        if (involves(p) && p.announced) exits.push_back(EventOf(p, false));
     std::erase_if(touching_, involves);
     for (const Event& e : exits) Report(e);
 }
 
+TriggerTracker::Event TriggerTracker::EventOf(const Pair& pair, bool enter) {
+    return {pair, pair.proxyA->owner, pair.proxyB->owner, enter};
+}
+
 void TriggerTracker::Report(const Event& event) {
-    Collider* a = event.pair.first.Get();
-    Collider* b = event.pair.second.Get();
+    Collider* a = event.first.Get();
+    Collider* b = event.second.Get();
     if (!a || !b) return;
     Deliver(*a, *b, event.enter);
-    a = event.pair.first.Get();
-    b = event.pair.second.Get();
+    a = event.first.Get();
+    b = event.second.Get();
     if (a && b) Deliver(*b, *a, event.enter);
 }
 

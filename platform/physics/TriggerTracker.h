@@ -36,15 +36,18 @@ public:
 private:
     struct Pair {
         std::uint64_t a = 0, b = 0;  // serials, a < b
-        Ref<Collider> first, second;
         const ColliderProxy* proxyA = nullptr;  // registered while the pair is kept (Forget drops it)
         const ColliderProxy* proxyB = nullptr;
         bool announced = false;  // its enter has been reported
     };
+    // A report to make: the pair's colliders are held by handle, as an earlier report of the same
+    // update may destroy them.
     struct Event {
         Pair pair;
+        Ref<Collider> first, second;
         bool enter = false;
     };
+    static Event EventOf(const Pair& pair, bool enter);
     static bool Before(const Pair& x, const Pair& y) { return x.a != y.a ? x.a < y.a : x.b < y.b; }
     static bool Same(const Pair& x, const Pair& y) { return x.a == y.a && x.b == y.b; }
 

@@ -46,10 +46,11 @@ private:
     bool isVisible_ = false;
     bool read_ = false;     // isVisible was read: the pass keeps it from now on
     bool watched_ = false;  // in the pass's list (read, or a listener on the object)
-    // bounds() as last worked out, for the transform version it was worked out at.
+    // bounds() as last worked out, for the transform version it was worked out at (the flag beside
+    // the others, so that no padding follows it).
+    mutable bool boundsKnown_ = false;
     mutable Bounds bounds_;
     mutable std::uint64_t boundsVersion_ = 0;
-    mutable bool boundsKnown_ = false;
 };
 
 }  // namespace Engine
