@@ -63,6 +63,9 @@ PhysicsScene::PhysicsScene(World& world, const PhysicsSettings& settings)
     : world_(world), settings_(settings), b2_(b2Vec2(0.0f, 0.0f)), triggers_(world) {
     b2_.SetContactFilter(&rules_);
     b2_.SetContactListener(&rules_);
+    // Nothing here applies a force or a torque, so there are none to clear after a step; clearing
+    // walks every body, the building's walls too, at each step.
+    b2_.SetAutoClearForces(false);
 }
 
 PhysicsScene::~PhysicsScene() {
