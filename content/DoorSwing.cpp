@@ -19,17 +19,21 @@ void DoorSwing::LateUpdate() {
     const Engine::Animator* animator = animator_.Get(gameObject());
     if (!pivot || !animator) return;
     const float target = animator->IsInState("Open") ? openYaw_ : 0.0f;
+    Engine::Transform& t = pivot->transform();
+    // A door at rest whose leaf has not moved since the last look needs nothing worked out.
+    if (turned_ && yaw_ == target && t.version() == seenVersion_) return;
     const float step = degreesPerSecond * world().time().deltaTime;
     const float gap = target - yaw_;
     const float yaw = std::abs(gap) <= step ? target : yaw_ + std::copysign(step, gap);
-    Engine::Transform& t = pivot->transform();
     // A door at rest with its leaf as last turned needs no new rotation worked out.
     const Engine::Quaternion now = t.localRotation();
-    if (turned_ && yaw == yaw_ && std::memcmp(&now, &written_, sizeof now) == 0) return;
-    yaw_ = yaw;
-    t.SetLocalEulerAngles({0.0f, yaw_, 0.0f});
-    written_ = t.localRotation();
-    turned_ = true;
+    if (!(turned_ && yaw == yaw_ && std::memcmp(&now, &written_, sizeof now) == 0)) {
+        yaw_ = yaw;
+        t.SetLocalEulerAngles({0.0f, yaw_, 0.0f});
+        written_ = t.localRotation();
+        turned_ = true;
+    }
+    seenVersion_ = t.version();
 }
 
 std::shared_ptr<const Engine::AnimatorController> DoorSwing::Controller(Engine::World& world) {

@@ -3,6 +3,7 @@
 // "IsOpen"; this is the animation that shows it.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "platform/animation/AnimatorController.h"
@@ -38,4 +39,5 @@ private:
     float yaw_ = 0.0f;
     bool turned_ = false;  // the leaf was turned at least once
     Engine::Quaternion written_ = Engine::kIdentityRotation;  // its local rotation as last turned
+    std::uint64_t seenVersion_ = 0;  // the pivot's transform version at the last look
 };

@@ -20,11 +20,15 @@ std::vector<Animator*> AnimationSystem::animators() {
 }
 
 void AnimationSystem::OnTweenStep(float dt) {
-    std::erase_if(animators_, [](const Ref<Animator>& r) { return !r; });
     // Event receivers may add animators (advanced from the next frame) or destroy them.
     const std::size_t count = animators_.size();
-    for (std::size_t i = 0; i < count; ++i)
-        if (Animator* a = animators_[i].Get(); a && Live(*a)) a->Advance(dt);
+    bool gone = false;
+    for (std::size_t i = 0; i < count; ++i) {
+        Animator* a = animators_[i].Get();
+        gone = gone || !a;
+        if (a && Live(*a)) a->Advance(dt);
+    }
+    if (gone) std::erase_if(animators_, [](const Ref<Animator>& r) { return !r; });
 }
 
 }  // namespace Engine

@@ -216,6 +216,10 @@ void Animator::Advance(float dt) {
     if (delta <= 0.0) return;
     const double from = time_;
     time_ += delta;
+    if (state_->events.empty()) {  // most states have none
+        fresh_ = false;
+        return;
+    }
     const auto due = EventsBetween(from, time_);
     fresh_ = false;
     // An event's receiver may change the state or destroy the object; the rest are then dropped.
@@ -229,7 +233,6 @@ void Animator::Advance(float dt) {
 
 std::vector<const AnimationEvent*> Animator::EventsBetween(double from, double to) const {
     std::vector<const AnimationEvent*> out;
-    if (state_->events.empty()) return out;  // most states have none
     const double length = state_->length;
     // Events in (a, b] of the clip, and at a itself when a is a start.
     auto collect = [&](double a, double b, bool withStart) {

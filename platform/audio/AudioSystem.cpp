@@ -94,8 +94,12 @@ bool AudioSystem::Advance(AudioVoice& voice, float dt, int frame) const {
 void AudioSystem::OnTweenStep(float) {
     const float dt = world_->time().unscaledDeltaTime;
     const int frame = world_->time().frameCount;
-    std::erase_if(sources_, [](const Ref<AudioSource>& r) { return !r; });
-    for (const Ref<AudioSource>& r : sources_) r->Advance(dt, frame);
+    // One pass drops the destroyed sources and moves the others on.
+    std::erase_if(sources_, [&](const Ref<AudioSource>& r) {
+        AudioSource* s = r.Get();
+        if (s) s->Advance(dt, frame);
+        return !s;
+    });
     std::erase_if(voices_, [&](AudioVoice& v) { return !Advance(v, dt, frame); });
 }
 

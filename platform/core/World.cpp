@@ -102,6 +102,8 @@ void World::Step(float dt) {
     Compact();
 }
 
+// The passes below run inside Step, which holds this world current: they call the components
+// through SafeCall alone, without a Scope of their own for each call.
 void World::RunUpdates() {
     // Components added during this pass start in the next frame.
     const std::size_t n = updateComponents_.size();
@@ -119,12 +121,12 @@ void World::RunUpdates() {
         if (!c->awoken_ || !c->isActiveAndEnabled()) continue;
         if (!c->started_) {
             c->started_ = true;
-            Dispatch("Start", [c] { c->Start(); });
+            SafeCall(log_, "Start", [c] { c->Start(); });
             if (!updateComponents_[i] || !c->isActiveAndEnabled()) continue;
             if (!c->hasStart_) LearnClass(*c);
         }
         if (!c->hasUpdate_) continue;
-        Dispatch("Update", [c] { c->Update(); });
+        SafeCall(log_, "Update", [c] { c->Update(); });
         // Still listed means still alive; the empty Update ran when the flag is down.
         if (updateComponents_[i] == c && !c->hasUpdate_) LearnClass(*c);
     }
@@ -142,7 +144,7 @@ void World::RunLateUpdates() {
             continue;
         }
         if (!c->started_ || !c->awoken_ || !c->isActiveAndEnabled()) continue;
-        Dispatch("LateUpdate", [c] { c->LateUpdate(); });
+        SafeCall(log_, "LateUpdate", [c] { c->LateUpdate(); });
         if (lateComponents_[i] == c && !c->hasLateUpdate_) LearnClass(*c);
     }
 }

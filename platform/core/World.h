@@ -161,14 +161,7 @@ public:
     template <class T>
     T& Local() {
         if (T* existing = FindLocal<T>()) return *existing;
-        auto holder = std::make_unique<LocalHolder<T>>(*this);
-        T& value = holder->value;
-        const std::size_t id = TypeNumber::Of<T>();
-        if (id >= locals_.size()) locals_.resize(id + 1, nullptr);
-        locals_[id] = holder.get();
-        localOrder_.push_back(std::move(holder));
-        if constexpr (std::is_base_of_v<FrameHook, T>) hooks_.push_back(&value);
-        return value;
+        return AddLocal<T>();
     }
     template <class T>
     T* FindLocal() const {
@@ -187,6 +180,19 @@ public:
     const HandleTable& handles() const { return handles_; }
 
 private:
+    // Out of line, so that a look-up of a local that exists stays small enough to be inlined.
+    template <class T>
+    [[gnu::noinline]] T& AddLocal() {
+        auto holder = std::make_unique<LocalHolder<T>>(*this);
+        T& value = holder->value;
+        const std::size_t id = TypeNumber::Of<T>();
+        if (id >= locals_.size()) locals_.resize(id + 1, nullptr);
+        locals_[id] = holder.get();
+        localOrder_.push_back(std::move(holder));
+        if constexpr (std::is_base_of_v<FrameHook, T>) hooks_.push_back(&value);
+        return value;
+    }
+
     friend class Object;
     friend class GameObject;
     friend class Component;

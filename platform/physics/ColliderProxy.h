@@ -39,9 +39,13 @@ struct ColliderProxy final : TransformObserver {
     Ref<Collider> owner;
     Collider* collider = nullptr;  // the owner itself: it leaves the physics before it is freed
     std::uint64_t serial = 0;      // registration order: the order of every result and event
-    b2Body* body = nullptr;        // carries the fixtures; null while the collider is off
-    BodyProxy* carrier = nullptr;  // the Rigidbody's record, or null on the collider's own static body
-    FloorPose ownPose;             // pose of the own static body
+    // Carries the fixtures: the Rigidbody's body, or the collider's own static one. Null while the
+    // collider is off, and for a trigger without a Rigidbody, whose shapes Box2D never sees.
+    b2Body* body = nullptr;
+    BodyProxy* carrier = nullptr;  // the Rigidbody's record, or null for a collider without one
+    bool placed = false;           // body (or own pose), carrier and placement are worked out
+    FloorPose ownPose;             // the pose of a collider without a Rigidbody
+    b2Transform ownWhere{b2Vec2(0.0f, 0.0f), b2Rot(0.0f)};  // the same in Box2D's terms
     PoseCache seen;                // the collider object's pose
     // Its shapes: Box2D's fixtures, or a trigger's own shapes on its body (one of the two is empty).
     std::vector<b2Fixture*> fixtures;
@@ -88,15 +92,17 @@ struct ColliderProxy final : TransformObserver {
     bool on() const { return !fixtures.empty() || !loose.empty(); }
     bool keptLoose() const { return !loose.empty(); }
     int partCount() const { return static_cast<int>(fixtures.empty() ? loose.size() : fixtures.size()); }
+    // Where the frame of its shapes stands: its body's, or its own pose without one.
+    b2Transform where() const { return body ? body->GetTransform() : ownWhere; }
     ColliderPart Part(int i) const {
         if (!fixtures.empty()) return {fixtures[i]->GetShape(), fixtures[i]->GetBody()->GetTransform()};
-        return {&loose[i].shape(), body->GetTransform()};
+        return {&loose[i].shape(), where()};
     }
     // A box that holds the part (Box2D's for a fixture).
     b2AABB PartBox(int i) const {
         if (!fixtures.empty()) return fixtures[i]->GetAABB(0);
         b2AABB box;
-        loose[i].shape().ComputeAABB(&box, body->GetTransform(), 0);
+        loose[i].shape().ComputeAABB(&box, where(), 0);
         return box;
     }
     // World heights of the lowest and highest point right now.

@@ -63,6 +63,9 @@ PhysicsScene::PhysicsScene(World& world, const PhysicsSettings& settings)
     : world_(world), settings_(settings), b2_(b2Vec2(0.0f, 0.0f)), triggers_(world) {
     b2_.SetContactFilter(&rules_);
     b2_.SetContactListener(&rules_);
+    // Nothing here applies a force or a torque, so there are none to clear after a step; clearing
+    // walks every body, the building's walls too, at each step.
+    b2_.SetAutoClearForces(false);
 }
 
 PhysicsScene::~PhysicsScene() {
@@ -229,28 +232,24 @@ void PhysicsScene::SyncCollider(ColliderProxy& proxy) {
     const Transform& t = c->transform();
     // Where the fixtures sit follows from the transform and the live bodies alone: while neither
     // changed, the carrier, the placement and the scale are as last worked out.
-    const bool placed = proxy.body && proxy.placedVersion == t.version() && proxy.placedBodies == bodiesEpoch_;
+    const bool placed =
+        proxy.placed && proxy.placedVersion == t.version() && proxy.placedBodies == bodiesEpoch_;
     FloorPose placement = proxy.placement;
     if (!placed) {
         BodyProxy* carrier = CarrierOf(*c);
-        if (proxy.body && proxy.carrier != carrier) DropFixtures(proxy);
+        if (proxy.placed && proxy.carrier != carrier) DropFixtures(proxy);
         const FloorPose pose = proxy.seen.Of(t);
         placement = {};
         if (carrier) {
             proxy.body = carrier->body;
             placement = RelativePose(carrier->pose, pose);
-        } else if (!proxy.body) {
-            b2BodyDef def;
-            def.type = b2_staticBody;
-            def.position = pose.position;
-            def.angle = pose.angle;
-            proxy.body = b2_.CreateBody(&def);
+        } else if (!(pose == proxy.ownPose) || !proxy.placed) {
+            if (proxy.body) proxy.body->SetTransform(pose.position, pose.angle);
             proxy.ownPose = pose;
-        } else if (!(pose == proxy.ownPose)) {
-            proxy.body->SetTransform(pose.position, pose.angle);
-            proxy.ownPose = pose;
+            proxy.ownWhere = ToB2Transform(pose);
         }
         proxy.carrier = carrier;
+        proxy.placed = true;
         proxy.scale = WorldScale(t);
         proxy.placedVersion = t.version();
         proxy.placedBodies = bodiesEpoch_;
@@ -266,11 +265,27 @@ void PhysicsScene::SyncCollider(ColliderProxy& proxy) {
         const ColliderOutline outline = c->Outline(proxy.scale);
         proxy.shapeVersion = c->shapeVersion();
         if (!proxy.on() || !(outline == proxy.outline) || !SamePlacement(placement, proxy.placement) ||
-            c->isTrigger() != proxy.trigger || loose != proxy.keptLoose())
+            c->isTrigger() != proxy.trigger || loose != proxy.keptLoose()) {
+            if (!proxy.carrier) FitOwnBody(proxy, loose);
             return BuildFixtures(proxy, outline, placement, c->isTrigger(), loose);
+        }
     }
     if (layerChanged)
         for (b2Fixture* f : proxy.fixtures) f->Refilter();
+}
+
+void PhysicsScene::FitOwnBody(ColliderProxy& proxy, bool loose) {
+    if (loose && proxy.body) {
+        b2_.DestroyBody(proxy.body);  // fixtures and all
+        proxy.fixtures.clear();
+        proxy.body = nullptr;
+    } else if (!loose && !proxy.body) {
+        b2BodyDef def;
+        def.type = b2_staticBody;
+        def.position = proxy.ownPose.position;
+        def.angle = proxy.ownPose.angle;
+        proxy.body = b2_.CreateBody(&def);
+    }
 }
 
 BodyProxy* PhysicsScene::CarrierOf(const Collider& collider) const {
@@ -335,17 +350,18 @@ void PhysicsScene::SetMass(BodyProxy& proxy) {
 }
 
 void PhysicsScene::DropFixtures(ColliderProxy& proxy) {
-    if (!proxy.body) return;  // nothing built
+    if (!proxy.placed) return;  // nothing built
     if (proxy.carrier) {
         for (b2Fixture* f : proxy.fixtures) proxy.body->DestroyFixture(f);
         proxy.carrier->massDirty = true;
-    } else {
+    } else if (proxy.body) {
         b2_.DestroyBody(proxy.body);  // the collider's own static body, fixtures and all
     }
     proxy.fixtures.clear();
     proxy.loose.clear();
     proxy.body = nullptr;
     proxy.carrier = nullptr;
+    proxy.placed = false;
     ++proxy.builds;
 }
 

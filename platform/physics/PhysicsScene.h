@@ -63,6 +63,9 @@ private:
     // The colliders synced since the tracker last looked and those dirty now, by registration order.
     void ListToTrack(ColliderProxy& proxy);
     void GatherToTrack();
+    // A collider without a Rigidbody has a static body of its own at its pose, unless its shapes
+    // are kept loose (a trigger), which need none.
+    void FitOwnBody(ColliderProxy& proxy, bool loose);
     void SetMass(BodyProxy& proxy);
     void DropBody(BodyProxy& proxy);
     void DropFixtures(ColliderProxy& proxy);

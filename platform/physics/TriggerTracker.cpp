@@ -77,7 +77,7 @@ bool Moved(ColliderProxy& proxy) {
     now.builds = proxy.builds;
     if (proxy.on()) {
         now.version = proxy.collider->transform().version();
-        now.where = proxy.body->GetTransform();
+        now.where = proxy.where();
         now.layer = proxy.layer;
     }
     const ColliderProxy::TrackedState& was = proxy.tracked;

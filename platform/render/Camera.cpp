@@ -75,7 +75,12 @@ CameraRay Camera::ScreenPointToRay(const Vector2& screen) const {
 }
 
 Frustum Camera::frustum() const {
-    return Frustum(transform().position(), transform().rotation(), fieldOfView_, aspect(), near_, far_);
+    const FrustumKey key{transform().version(), fieldOfView_, aspect(), near_, far_};
+    if (!frustum_ || !(frustumKey_ == key)) {
+        frustum_.emplace(transform().position(), transform().rotation(), fieldOfView_, key.aspect, near_, far_);
+        frustumKey_ = key;
+    }
+    return *frustum_;
 }
 
 bool Camera::CanSee(const Renderer& renderer) const {

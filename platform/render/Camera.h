@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -66,6 +67,7 @@ public:
     Vector3 ScreenToWorldPoint(const Vector3& screen) const;
     CameraRay ScreenPointToRay(const Vector2& screen) const;
 
+    // Kept from the last call while the camera's place, view angle, aspect and planes are the same.
     Frustum frustum() const;
     // Draws the renderer's layer and the renderer's bounds reach into the frustum.
     bool CanSee(const Renderer& renderer) const;
@@ -84,6 +86,17 @@ private:
     float depth_ = 0.0f;
     Color background_{0.0f, 0.0f, 0.0f, 1.0f};
     std::shared_ptr<RenderTexture> target_;
+    // What the kept frustum was built from.
+    struct FrustumKey {
+        std::uint64_t transformVersion = 0;
+        float fieldOfView = 0.0f;
+        float aspect = 0.0f;
+        float nearPlane = 0.0f;
+        float farPlane = 0.0f;
+        bool operator==(const FrustumKey&) const = default;
+    };
+    mutable FrustumKey frustumKey_;
+    mutable std::optional<Frustum> frustum_;
 };
 
 }  // namespace Engine

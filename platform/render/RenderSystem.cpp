@@ -73,9 +73,14 @@ void RenderSystem::Watch(Renderer& renderer) {
 
 void RenderSystem::GatherViews() {
     views_.clear();
-    std::erase_if(cameras_, [](const Ref<Camera>& r) { return !r; });
-    for (const Ref<Camera>& ref : cameras_)
-        if (Camera* c = ref.Get(); Live(*c)) views_.push_back({c->cullingMask(), c->frustum()});
+    // One walk gathers the live cameras' views and notes a destroyed camera; the list is cleaned only then.
+    bool gone = false;
+    for (const Ref<Camera>& ref : cameras_) {
+        Camera* c = ref.Get();
+        gone = gone || !c;
+        if (c && Live(*c)) views_.push_back({c->cullingMask(), c->frustum()});
+    }
+    if (gone) std::erase_if(cameras_, [](const Ref<Camera>& r) { return !r; });
 }
 
 bool RenderSystem::Seen(Renderer& renderer) const {

@@ -2,6 +2,9 @@
 // `turnSpeed` degrees per second (0 turns at once). The model stays upright.
 #pragma once
 
+#include <cstdint>
+#include <optional>
+
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
@@ -16,6 +19,17 @@ public:
     Ref<GameObject> cameraObject;
 
     void LateUpdate() override;
+
+private:
+    // What the last turn read, when it left the object as it was: the same again would too.
+    struct Settled {
+        std::uint64_t own = 0;     // the object's transform version
+        std::uint64_t camera = 0;  // the camera object's
+        float deltaTime = 0.0f;
+        float turnSpeed = 0.0f;
+        bool operator==(const Settled&) const = default;
+    };
+    std::optional<Settled> settled_;
 };
 
 }  // namespace Engine

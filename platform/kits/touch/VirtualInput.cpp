@@ -32,6 +32,7 @@ VirtualInput::Button& VirtualInput::ButtonNamed(std::string_view name) {
 }
 
 float VirtualInput::GetAxis(std::string_view name) const {
+    if (!fed_) return 0.0f;
     auto it = axes_.find(name);
     if (it == axes_.end() || !it->second.enabled) return 0.0f;
     const Axis& axis = it->second;
@@ -49,25 +50,30 @@ bool VirtualInput::GetButton(std::string_view name) const {
 }
 
 bool VirtualInput::GetButtonDown(std::string_view name) const {
+    if (!edges_) return false;
     auto it = buttons_.find(name);
     return it != buttons_.end() && it->second.down;
 }
 
 bool VirtualInput::GetButtonUp(std::string_view name) const {
+    if (!edges_) return false;
     auto it = buttons_.find(name);
     return it != buttons_.end() && it->second.up;
 }
 
 void VirtualInput::SetAxisLevel(std::string_view source, std::string_view axis, float value) {
     SetOrRemove(AxisNamed(axis).levels, source, value);
+    fed_ = true;
 }
 
 void VirtualInput::AddAxisMotion(std::string_view axis, float amount) {
     if (!std::isnan(amount)) AxisNamed(axis).motion += amount;
+    fed_ = true;
 }
 
 void VirtualInput::SetAxisRate(std::string_view source, std::string_view axis, float perSecond) {
     SetOrRemove(AxisNamed(axis).rates, source, perSecond);
+    fed_ = true;
 }
 
 void VirtualInput::ClearSource(std::string_view source) {
@@ -90,6 +96,7 @@ void VirtualInput::PressButton(std::string_view name, std::string_view source) {
     button.holders.emplace(source);
     if (wasHeld) return;
     button.down = true;
+    edges_ = true;
     World::Scope scope(*world_);
     onButtonChanged.Invoke(std::string(name), true);
 }
@@ -103,6 +110,7 @@ void VirtualInput::ReleaseButton(std::string_view name, std::string_view source)
     button.holders.erase(holder);
     if (!button.holders.empty()) return;
     button.up = true;
+    edges_ = true;
     World::Scope scope(*world_);
     onButtonChanged.Invoke(std::string(name), false);
 }
@@ -123,8 +131,14 @@ void VirtualInput::ReleaseAll() {
 }
 
 void VirtualInput::OnVisibilityPass() {
-    for (auto& [name, axis] : axes_) axis.motion = 0.0f;
-    for (auto& [name, button] : buttons_) button.down = button.up = false;
+    fed_ = false;
+    for (auto& [name, axis] : axes_) {
+        axis.motion = 0.0f;
+        fed_ = fed_ || !axis.levels.empty() || !axis.rates.empty();
+    }
+    if (edges_)
+        for (auto& [name, button] : buttons_) button.down = button.up = false;
+    edges_ = false;
 }
 
 }  // namespace Engine

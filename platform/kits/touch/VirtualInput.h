@@ -67,6 +67,8 @@ private:
     World* world_;
     std::map<std::string, Axis, std::less<>> axes_;
     std::map<std::string, Button, std::less<>> buttons_;
+    bool edges_ = false;  // a button went down or up in this frame
+    bool fed_ = false;    // an axis may have a level, a rate or motion (none: every axis reads 0)
 };
 
 }  // namespace Engine
