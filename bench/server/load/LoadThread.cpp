@@ -20,7 +20,8 @@ constexpr int kPingEvery = 10;  // 1 ping a second
 constexpr int kConnectingAtOnce = 16;
 
 bool Settled(ClientPhase phase) {
-    return phase == ClientPhase::InRoom || phase == ClientPhase::Refused || phase == ClientPhase::Gone;
+    return phase == ClientPhase::InRoom || phase == ClientPhase::Refused || phase == ClientPhase::Gone ||
+           phase == ClientPhase::NoRoom;
 }
 
 }  // namespace
@@ -81,24 +82,32 @@ void LoadThread::Connect(std::int64_t untilUs) {
     while (schedule_.NowUs() < untilUs) {
         int unsettled = 0;
         bool all = opened == players_.size();
-        std::map<int, bool> roomReady;
+        std::map<int, ClientPhase> creators;  // by room
         for (std::size_t i = 0; i < opened; ++i) {
             LoadClient& client = *players_[i].client;
-            const ClientPhase phase = client.Phase();
-            unsettled += Settled(phase) ? 0 : 1;
-            all = all && Settled(phase);
             if (client.Desc().slot == 0) {
-                roomReady[client.Desc().room] = phase == ClientPhase::InRoom;
-            } else if (roomReady[client.Desc().room]) {
+                creators[client.Desc().room] = client.Phase();
+            } else if (creators[client.Desc().room] == ClientPhase::InRoom) {
                 client.Join();
+            } else if (Settled(creators[client.Desc().room]) && !Settled(client.Phase())) {
+                client.GiveUp();
             }
+            unsettled += Settled(client.Phase()) ? 0 : 1;
+            all = all && Settled(client.Phase());
         }
         if (all) {
             break;
         }
         while (opened < players_.size() && unsettled < kConnectingAtOnce && schedule_.NowUs() >= nextOpen) {
-            nextOpen = schedule_.NowUs() + paceUs;
             LoadClient& client = *players_[opened].client;
+            const auto creator = creators.find(client.Desc().room);
+            if (client.Desc().slot != 0 && creator != creators.end() && Settled(creator->second) &&
+                creator->second != ClientPhase::InRoom) {
+                client.GiveUp();
+                ++opened;
+                continue;
+            }
+            nextOpen = schedule_.NowUs() + paceUs;
             if (client.Open()) {
                 epoll_event event{.events = EPOLLIN, .data = {.u64 = opened}};
                 epoll_ctl(epoll_, EPOLL_CTL_ADD, client.Fd(), &event);
@@ -122,6 +131,7 @@ void LoadThread::Connect(std::int64_t untilUs) {
         inRoom[player.client->Desc().room] += phase == ClientPhase::InRoom ? 1 : 0;
         result_.inRoom += phase == ClientPhase::InRoom ? 1 : 0;
         result_.refused += phase == ClientPhase::Refused ? 1 : 0;
+        result_.noRoom += phase == ClientPhase::NoRoom ? 1 : 0;
         result_.failed += Settled(phase) ? (phase == ClientPhase::Gone ? 1 : 0) : 1;
     }
     for (Player& player : players_) {

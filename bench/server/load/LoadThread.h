@@ -29,7 +29,8 @@ struct ThreadResult {
     std::uint64_t bytesDown = 0;
     int inRoom = 0;
     int refused = 0;
-    int failed = 0;
+    int noRoom = 0;  // members of a room whose creator did not get in
+    int failed = 0;  // neither in their room nor refused, nor of such a room
 };
 
 class LoadThread {
