@@ -396,6 +396,38 @@ TEST_F(FullServerTest, AClientPastTheLimitHearsTheServerIsFull) {
     EXPECT_EQ(clients_[0]->State(), TransportState::Connected);
 }
 
+// One tick a second, so that refused newcomers wait a while for their close, and room for two
+// connections on their way in.
+class RefusedBurstTest : public EnetGuardsTest {
+protected:
+    RefusedBurstTest()
+        : EnetGuardsTest({.tickRate = 1, .maxPeers = 1, .maxUnverifiedPeers = 2, .tickSlices = 1}) {}
+};
+
+TEST_F(RefusedBurstTest, EveryNewcomerPastTheLimitHearsTheServerIsFull) {
+    TransportTestClient& first = AddClient();
+    first.Transport().Connect();
+    ASSERT_TRUE(PumpUntil([&] { return first.State() == TransportState::Connected; }));
+    first.Send({MakeHello()});
+    ASSERT_TRUE(PumpUntil([&] { return first.inbox.Count(ServerMessage::kWelcome) == 1; }));
+    // More refused connections wait for their close than the guard lets be unverified.
+    std::vector<TransportTestClient*> burst;
+    for (int i = 0; i < 6; ++i) {
+        TransportTestClient& client = AddClient();
+        client.Transport().Connect();
+        ASSERT_TRUE(PumpUntil([&] { return client.State() == TransportState::Connected; }));
+        client.Send({MakeHello()});
+        burst.push_back(&client);
+    }
+    for (TransportTestClient* client : burst) {
+        ASSERT_TRUE(PumpUntil([&] { return client->inbox.Count(ServerMessage::kHelloRefused) == 1; }))
+            << "dropped without a word: " << log_.str();
+        EXPECT_EQ(client->inbox.Of(ServerMessage::kHelloRefused)[0].hello_refused().code(), ERROR_SERVER_FULL);
+    }
+    EXPECT_EQ(log_.str().find("did not finish their handshake"), std::string::npos) << log_.str();
+    EXPECT_EQ(first.State(), TransportState::Connected);
+}
+
 // The server's clock runs with the real one, and jumps ahead when the test says so: the ticks
 // it owes then run late.
 class BusyServerTest : public EnetServerTest {
