@@ -396,12 +396,11 @@ TEST_F(FullServerTest, AClientPastTheLimitHearsTheServerIsFull) {
     EXPECT_EQ(clients_[0]->State(), TransportState::Connected);
 }
 
-// One tick a second, so that refused newcomers wait a while for their close, and room for two
-// connections on their way in.
+// One tick a second, in ten slices: a refused newcomer waits up to a second for its slice to
+// close it, while the guard, which looks once a tick, lets two connections be on their way in.
 class RefusedBurstTest : public EnetGuardsTest {
 protected:
-    RefusedBurstTest()
-        : EnetGuardsTest({.tickRate = 1, .maxPeers = 1, .maxUnverifiedPeers = 2, .tickSlices = 1}) {}
+    RefusedBurstTest() : EnetGuardsTest({.tickRate = 1, .maxPeers = 1, .maxUnverifiedPeers = 2}) {}
 };
 
 TEST_F(RefusedBurstTest, EveryNewcomerPastTheLimitHearsTheServerIsFull) {
@@ -410,14 +409,16 @@ TEST_F(RefusedBurstTest, EveryNewcomerPastTheLimitHearsTheServerIsFull) {
     ASSERT_TRUE(PumpUntil([&] { return first.State() == TransportState::Connected; }));
     first.Send({MakeHello()});
     ASSERT_TRUE(PumpUntil([&] { return first.inbox.Count(ServerMessage::kWelcome) == 1; }));
-    // More refused connections wait for their close than the guard lets be unverified.
+    // One at a time, 20 a second, each refused waiting for its slice: about ten wait for their close
+    // at each look of the guard, which lets two be unverified.
     std::vector<TransportTestClient*> burst;
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 20; ++i) {
         TransportTestClient& client = AddClient();
         client.Transport().Connect();
         ASSERT_TRUE(PumpUntil([&] { return client.State() == TransportState::Connected; }));
         client.Send({MakeHello()});
         burst.push_back(&client);
+        PumpFor(50ms);
     }
     for (TransportTestClient* client : burst) {
         ASSERT_TRUE(PumpUntil([&] { return client->inbox.Count(ServerMessage::kHelloRefused) == 1; }))
