@@ -19,7 +19,7 @@ enum class ClientPhase : std::uint8_t {
     InRoom,
     Refused,   // the server refused the connection (full)
     Gone,      // the connection failed or was closed
-    NoRoom,    // its room's creator did not get in: it left, or never came
+    NoRoom,    // welcomed, but its room's creator did not get in: it left
 };
 
 struct LoadClientDesc {
@@ -45,7 +45,7 @@ public:
     void Service(std::int64_t nowUs, LoadSupport::LoadTally& tally);
     // Asks the server for the room (once the room exists).
     void Join();
-    // Leaves, or never comes, since its room will not be made.
+    // Leaves, since its room will not be made.
     void GiveUp();
 
     void SendState(std::int64_t nowUs, LoadSupport::LoadTally& tally, int recipients);

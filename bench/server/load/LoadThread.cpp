@@ -89,7 +89,7 @@ void LoadThread::Connect(std::int64_t untilUs) {
                 creators[client.Desc().room] = client.Phase();
             } else if (creators[client.Desc().room] == ClientPhase::InRoom) {
                 client.Join();
-            } else if (Settled(creators[client.Desc().room]) && !Settled(client.Phase())) {
+            } else if (Settled(creators[client.Desc().room]) && client.Phase() == ClientPhase::Welcomed) {
                 client.GiveUp();
             }
             unsettled += Settled(client.Phase()) ? 0 : 1;
@@ -99,15 +99,8 @@ void LoadThread::Connect(std::int64_t untilUs) {
             break;
         }
         while (opened < players_.size() && unsettled < kConnectingAtOnce && schedule_.NowUs() >= nextOpen) {
-            LoadClient& client = *players_[opened].client;
-            const auto creator = creators.find(client.Desc().room);
-            if (client.Desc().slot != 0 && creator != creators.end() && Settled(creator->second) &&
-                creator->second != ClientPhase::InRoom) {
-                client.GiveUp();
-                ++opened;
-                continue;
-            }
             nextOpen = schedule_.NowUs() + paceUs;
+            LoadClient& client = *players_[opened].client;
             if (client.Open()) {
                 epoll_event event{.events = EPOLLIN, .data = {.u64 = opened}};
                 epoll_ctl(epoll_, EPOLL_CTL_ADD, client.Fd(), &event);
