@@ -37,8 +37,9 @@ const std::array<SettingInfo, 38> kSettings{{
      &ServiceSettings::tickSlices, 1, 100},
     {"busy-cpu-percent", "share of a core the server's busiest thread may use, over a second, before it refuses more "
      "connections than it holds as full, so that the rooms open keep their pace, until it uses less "
-     "than four fifths of that; below it, it takes no more than its core would hold at this share at "
-     "what each player in a room cost over the last second (100: neither, only late ticks make it busy)",
+     "than four fifths of that; below it, it takes no more than its core would hold at this share "
+     "from what the players in rooms cost over the last second (100: neither, only late ticks make it "
+     "busy)",
      &ServiceSettings::busyCpuPercent, 10, 100},
     {"max-rooms", "rooms open at the same time", &ServiceSettings::maxRooms, 1, 1 << 20},
     {"max-players", "players per room; a room asking for more gets this many",

@@ -9,7 +9,7 @@ std::size_t LoadCap::For(std::size_t playing, double percent, double busyPercent
     if (playing < kFewestToProject || !(percent > 0.0)) {
         return SIZE_MAX;
     }
-    const double held = std::floor(static_cast<double>(playing) * busyPercent / percent);
+    const double held = std::floor(static_cast<double>(playing) * std::sqrt(busyPercent / percent));
     if (held >= static_cast<double>(SIZE_MAX / 2)) {
         return SIZE_MAX;
     }

@@ -1,8 +1,11 @@
-// How many clients the server takes while it is not busy: as many as its core would hold at
-// busy-cpu-percent, at what each player in a room cost over the last measure. The players in rooms
-// are those sending: a client on its way in costs little until it plays, so counting it at their
-// cost keeps room for it. A burst of newcomers past that is turned away at once, before the server
-// has a second of their load to measure; one the core holds comes in whole, however fast.
+// How many clients the server takes while it is not busy: about as many as its core would hold at
+// busy-cpu-percent, from what the players in rooms cost over the last measure. Those are the ones
+// sending: a client on its way in costs little until it plays, so counting it at their cost keeps
+// room for it. A player costs more the more there are (each is relayed to and walked over by the
+// others), and the newest have not shown their whole cost yet, so the load is taken to grow with
+// the square of the players: the cap closes in on the busy share over a few measures instead of
+// passing it. A burst of newcomers past that is turned away at once, before the server has a
+// second of their load to measure; one the core holds comes in whole.
 #pragma once
 
 #include <cstddef>
