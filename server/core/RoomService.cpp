@@ -71,10 +71,9 @@ void RoomService::Disconnect(PeerId id, Time now) {
     peers_.erase(found);
 }
 
-bool RoomService::IsWelcomed(PeerId id) const {
+bool RoomService::IsAnswered(PeerId id) const {
     const auto found = peers_.find(id);
-    return found != peers_.end() &&
-           (found->second->phase == PeerPhase::Lobby || found->second->phase == PeerPhase::InRoom);
+    return found != peers_.end() && found->second->phase != PeerPhase::Connected;
 }
 
 void RoomService::Receive(PeerId id, std::span<const std::uint8_t> packet, Channel channel, Time now) {

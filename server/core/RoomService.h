@@ -72,8 +72,9 @@ public:
     std::size_t PeerCount() const { return peers_.size(); }
     // Clients in a room; the others are on their way in or out.
     std::size_t PlayersInRooms() const { return playersInRooms_; }
-    // The connection said a Hello the service accepted (and has not been closed since).
-    bool IsWelcomed(PeerId peer) const;
+    // The service has answered the connection: welcomed its Hello, or refused it (it closes at its
+    // next tick).
+    bool IsAnswered(PeerId peer) const;
     std::size_t RoomCount() const { return rooms_.Count(); }
     const Room* FindRoom(const std::string& appVersion, const std::string& name) const {
         return rooms_.Find(appVersion, name);

@@ -20,8 +20,8 @@ const std::array<SettingInfo, 38> kSettings{{
     {"hello-timeout-ms", "a connection that has not said Hello after this long is closed",
      &ServiceSettings::helloTimeoutMs, 100, 3'600'000},
     {"max-unverified-peers",
-     "connections in their handshake or not yet welcomed; past this the oldest are dropped, so the "
-     "other slots stay for welcomed clients",
+     "connections in their handshake or not yet answered (welcomed or refused as full); past this the "
+     "oldest are dropped, so the other slots stay for welcomed clients",
      &ServiceSettings::maxUnverifiedPeers, 1, 1 << 20},
     {"max-waiting-bytes", "bytes of unfinished or undelivered packets kept for one connection; a "
      "connection holding more is closed", &ServiceSettings::maxWaitingBytes, 4096, 1 << 30},
@@ -37,8 +37,9 @@ const std::array<SettingInfo, 38> kSettings{{
      &ServiceSettings::tickSlices, 1, 100},
     {"busy-cpu-percent", "share of a core the server's busiest thread may use, over a second, before it refuses more "
      "connections than it holds as full, so that the rooms open keep their pace, until it uses less "
-     "than four fifths of that; below it, it takes no more than its core would hold at this share, a "
-     "tenth more than it holds at most each second (100: neither, only late ticks make it busy)",
+     "than four fifths of that; below it, it takes no more than its core would hold at this share "
+     "from what the players in rooms cost over the last second (100: neither, only late ticks make it "
+     "busy)",
      &ServiceSettings::busyCpuPercent, 10, 100},
     {"max-rooms", "rooms open at the same time", &ServiceSettings::maxRooms, 1, 1 << 20},
     {"max-players", "players per room; a room asking for more gets this many",

@@ -61,10 +61,10 @@ void GateOutbox::Take(GateOutbox& more) {
     }
     std::move(more.packets.begin(), more.packets.end(), std::back_inserter(packets));
     closes.insert(closes.end(), more.closes.begin(), more.closes.end());
-    welcomed.insert(welcomed.end(), more.welcomed.begin(), more.welcomed.end());
+    answered.insert(answered.end(), more.answered.begin(), more.answered.end());
     more.packets.clear();
     more.closes.clear();
-    more.welcomed.clear();
+    more.answered.clear();
 }
 
 EnetGate::EnetGate(EnetGateDesc desc) : desc_(std::move(desc)), nextPeer_(desc_.index + 1) {}
@@ -206,7 +206,7 @@ EnetGate::SlotStage EnetGate::StageOf(const ENetPeer& peer) const {
         case ENET_PEER_STATE_CONNECTION_PENDING:
         case ENET_PEER_STATE_CONNECTION_SUCCEEDED: return SlotStage::Handshake;
         case ENET_PEER_STATE_CONNECTED:
-            return welcomed_.contains(PeerIdOf(&peer)) ? SlotStage::Welcomed : SlotStage::Unwelcomed;
+            return answered_.contains(PeerIdOf(&peer)) ? SlotStage::Answered : SlotStage::Unanswered;
         case ENET_PEER_STATE_DISCONNECT_LATER:
         case ENET_PEER_STATE_DISCONNECTING:
         case ENET_PEER_STATE_ACKNOWLEDGING_DISCONNECT: return SlotStage::Closing;
@@ -226,7 +226,7 @@ void EnetGate::Sweep(std::vector<GateEvent>& events) {
         const SlotStage stage = StageOf(peer);
         if (stage != watch.stage || peer.connectID != watch.connectId) {
             // A handshake that became a connection keeps its start: the oldest are dropped first.
-            const bool continues = watch.stage == SlotStage::Handshake && stage == SlotStage::Unwelcomed &&
+            const bool continues = watch.stage == SlotStage::Handshake && stage == SlotStage::Unanswered &&
                                    peer.connectID == watch.connectId;
             watch = SlotWatch{stage, peer.connectID, continues ? watch.since : now};
         }
@@ -240,7 +240,7 @@ void EnetGate::Sweep(std::vector<GateEvent>& events) {
         if ((stage == SlotStage::Handshake || stage == SlotStage::Closing) && expired) {
             droppedHandshakes_ += stage == SlotStage::Handshake ? 1 : 0;
             Drop(peer, events);
-        } else if (stage == SlotStage::Handshake || stage == SlotStage::Unwelcomed) {
+        } else if (stage == SlotStage::Handshake || stage == SlotStage::Unanswered) {
             unverified.emplace_back(watch.since, &peer);
         }
     }
@@ -279,18 +279,18 @@ bool EnetGate::Forget(PeerId id) {
         return false;
     }
     desc_.addresses->Give(found->second->address.host);
-    welcomed_.erase(id);
+    answered_.erase(id);
     peers_.erase(found);
     return true;
 }
 
 void EnetGate::Send(GateOutbox& out) {
-    for (const PeerId id : out.welcomed) {
+    for (const PeerId id : out.answered) {
         if (peers_.contains(id)) {
-            welcomed_.insert(id);
+            answered_.insert(id);
         }
     }
-    out.welcomed.clear();
+    out.answered.clear();
     if (out.packets.empty() && out.closes.empty()) {
         return;  // nothing to flush: ENet's next service sends the acknowledgements
     }

@@ -7,9 +7,12 @@
 // The guards: ENet assembles no incoming packet larger than the service accepts, keeps at most
 // max-waiting-bytes of unfinished packets per connection (a connection that reaches it is dropped
 // with a log line), takes at most max-peers-per-address connections from one address, and drops
-// handshakes that do not finish in time, oldest first when there are more than the gate's share of
-// max-unverified-peers, so that a flood of connection requests leaves the other slots to the
-// clients that said Hello. max-peers-per-address holds across the gates (AddressTally) as well.
+// handshakes that do not finish in time, and connections the service has not answered yet oldest
+// first when there are more than the gate's share of max-unverified-peers, so that a flood of
+// connection requests leaves the other slots to the clients that said Hello. A connection the
+// service has answered, welcomed or refused, is no longer unverified: a burst of newcomers that
+// the service refuses as full hears so, instead of being dropped without a word, and takes no
+// share from those behind it. max-peers-per-address holds across the gates (AddressTally) as well.
 #pragma once
 
 #include "server/core/ServiceSettings.h"
@@ -55,13 +58,13 @@ struct GateEvent {
 };
 
 // What the service hands back to one gate: packets, then connections to close (after their last
-// packets), and the connections whose Hello it has accepted since (no longer unverified).
+// packets), and the connections it has answered since, welcomed or refused (no longer unverified).
 struct GateOutbox {
     std::vector<OutgoingPacket> packets;
     std::vector<PeerId> closes;
-    std::vector<PeerId> welcomed;
+    std::vector<PeerId> answered;
 
-    bool Empty() const { return packets.empty() && closes.empty() && welcomed.empty(); }
+    bool Empty() const { return packets.empty() && closes.empty() && answered.empty(); }
     // Appends `more` and empties it.
     void Take(GateOutbox& more);
 };
@@ -115,16 +118,16 @@ public:
     std::size_t HeldBytes() const;
     // Connections the service knows.
     std::size_t PeerCount() const { return peers_.size(); }
-    // Connections in their handshake or not yet welcomed, at the last Sweep; read from any thread.
+    // Connections in their handshake or not yet answered, at the last Sweep; read from any thread.
     std::size_t Unverified() const { return unverified_.load(std::memory_order_relaxed); }
 
 private:
     // Where a connection slot is in its life, as the guards see it.
-    enum class SlotStage : std::uint8_t { Free, Handshake, Unwelcomed, Welcomed, Closing };
+    enum class SlotStage : std::uint8_t { Free, Handshake, Unanswered, Answered, Closing };
     struct SlotWatch {
         SlotStage stage = SlotStage::Free;
         std::uint32_t connectId = 0;
-        Time since{0};  // when the slot entered its stage (a handshake's start for Unwelcomed)
+        Time since{0};  // when the slot entered its stage (a handshake's start for Unanswered)
     };
 
     // Reads one event; false when none came within `timeoutMs`.
@@ -142,7 +145,7 @@ private:
     _ENetHost* host_ = nullptr;
     std::uint16_t port_ = 0;
     std::map<PeerId, _ENetPeer*> peers_;  // those the service knows
-    std::set<PeerId> welcomed_;
+    std::set<PeerId> answered_;
     std::vector<SlotWatch> slots_;  // by ENet slot
     std::uint64_t droppedHandshakes_ = 0;  // since the last log line about them
     std::atomic<std::size_t> unverified_{0};

@@ -243,19 +243,16 @@ void EnetServer::Pump(Lane& lane, std::uint32_t timeoutMs, Time deadline, std::v
 }
 
 void EnetServer::Handle(std::vector<GateEvent>& events) {
+    const auto lanes = static_cast<std::uint32_t>(lanes_.size());
     for (const GateEvent& event : events) {
+        const bool answered = service_.IsAnswered(event.peer);
         switch (event.kind) {
             case GateEvent::Kind::Connect: service_.Connect(event.peer, Now()); break;
-            case GateEvent::Kind::Receive: {
-                const bool welcomed = service_.IsWelcomed(event.peer);
-                service_.Receive(event.peer, event.Bytes(), event.channel, Now());
-                if (!welcomed && service_.IsWelcomed(event.peer)) {
-                    const auto lanes = static_cast<std::uint32_t>(lanes_.size());
-                    lanes_[EnetGate::GateOf(event.peer, lanes)]->sorted.welcomed.push_back(event.peer);
-                }
-                break;
-            }
+            case GateEvent::Kind::Receive: service_.Receive(event.peer, event.Bytes(), event.channel, Now()); break;
             case GateEvent::Kind::Disconnect: service_.Disconnect(event.peer, Now()); break;
+        }
+        if (!answered && service_.IsAnswered(event.peer)) {
+            lanes_[EnetGate::GateOf(event.peer, lanes)]->sorted.answered.push_back(event.peer);
         }
     }
     events.clear();
@@ -319,7 +316,7 @@ void EnetServer::WatchLoad(Time late, Time now) {
         logger_->info("the load eased ({:.0f} % of the core): new connections are welcome again", percent);
     }
     if (!capped_) {
-        service_.SetPeerCap(busyPercent < kWholeCore ? LoadCap::For(service_.PeerCount(), percent, busyPercent)
+        service_.SetPeerCap(busyPercent < kWholeCore ? LoadCap::For(service_.PlayersInRooms(), percent, busyPercent)
                                                      : SIZE_MAX);
     }
     loadSince_ = now;

@@ -10,7 +10,7 @@
 // A few slots past max-peers let a client over the limit hear that the server is full; so do new
 // clients while the server is busy (late ticks, or more of a core used by its busiest thread than
 // busy-cpu-percent), until its load eases, and, while it is not, those past what that core would
-// hold at busy-cpu-percent at the cost of the clients it holds (LoadCap).
+// hold at busy-cpu-percent from what the players in its rooms cost (LoadCap).
 #pragma once
 
 #include "server/core/RoomService.h"

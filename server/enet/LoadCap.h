@@ -1,7 +1,11 @@
-// How many clients the server takes while it is not busy: as many as its core would hold at
-// busy-cpu-percent, at what each client it holds cost over the last measure, and a tenth more than
-// it holds at most, since a client costs more the more there are. A burst of newcomers is so
-// turned away at once, before the server has a second of their load to measure.
+// How many clients the server takes while it is not busy: about as many as its core would hold at
+// busy-cpu-percent, from what the players in rooms cost over the last measure. Those are the ones
+// sending: a client on its way in costs little until it plays, so counting it at their cost keeps
+// room for it. A player costs more the more there are (each is relayed to and walked over by the
+// others), and the newest have not shown their whole cost yet, so the load is taken to grow with
+// the square of the players: the cap closes in on the busy share over a few measures instead of
+// passing it. A burst of newcomers past that is turned away at once, before the server has a
+// second of their load to measure; one the core holds comes in whole.
 #pragma once
 
 #include <cstddef>
@@ -10,12 +14,11 @@ namespace Server {
 
 class LoadCap {
 public:
-    // Below this many clients the loop's own cost outweighs theirs: no cap.
+    // Below this many players in rooms the loop's own cost outweighs theirs: no cap.
     static constexpr std::size_t kFewestToProject = 100;
-    static constexpr std::size_t kGrowthShare = 10;  // of those it holds, one in this many more at most
 
-    // `percent`: the share of its core the server used while it held `peers` clients.
-    static std::size_t For(std::size_t peers, double percent, double busyPercent);
+    // `percent`: the share of its core the server used while `playing` players were in rooms.
+    static std::size_t For(std::size_t playing, double percent, double busyPercent);
 };
 
 }  // namespace Server

@@ -153,6 +153,14 @@ void LoadClient::Join() {
     }
 }
 
+void LoadClient::GiveUp() {
+    if (peer_ != nullptr) {
+        enet_peer_disconnect_now(peer_, 0);
+        peer_ = nullptr;
+    }
+    phase_ = ClientPhase::NoRoom;
+}
+
 void LoadClient::OnPacket(std::span<const std::uint8_t> bytes, std::int64_t nowUs,
                           LoadSupport::LoadTally& tally) {
     const Received received = LoadWire::Read(desc_.target, bytes, nowUs, tally);

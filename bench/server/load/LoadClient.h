@@ -19,6 +19,7 @@ enum class ClientPhase : std::uint8_t {
     InRoom,
     Refused,   // the server refused the connection (full)
     Gone,      // the connection failed or was closed
+    NoRoom,    // welcomed, but its room's creator did not get in: it left
 };
 
 struct LoadClientDesc {
@@ -44,6 +45,8 @@ public:
     void Service(std::int64_t nowUs, LoadSupport::LoadTally& tally);
     // Asks the server for the room (once the room exists).
     void Join();
+    // Leaves, since its room will not be made.
+    void GiveUp();
 
     void SendState(std::int64_t nowUs, LoadSupport::LoadTally& tally, int recipients);
     void SendCall(std::int64_t nowUs, LoadSupport::LoadTally& tally, int recipients);

@@ -135,6 +135,8 @@ LoadReport LoadRun::Run(const LoadOptions& options) {
         report.lateTally.Merge(result.tally);
         report.lateInRoom += result.inRoom;
         report.lateRefused += result.refused;
+        report.lateNoRoom += result.noRoom;
+        report.lateFailed += result.failed;
     }
     loaders.resize(regular);
     for (const auto& loader : loaders) {

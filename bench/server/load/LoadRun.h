@@ -49,6 +49,8 @@ struct LoadReport {
     int latePlayers = 0;
     int lateInRoom = 0;
     int lateRefused = 0;
+    int lateNoRoom = 0;
+    int lateFailed = 0;
     LoadSupport::LoadTally lateTally;
 
     double DeliveriesPerCpuSecond() const;

@@ -20,7 +20,8 @@ constexpr int kPingEvery = 10;  // 1 ping a second
 constexpr int kConnectingAtOnce = 16;
 
 bool Settled(ClientPhase phase) {
-    return phase == ClientPhase::InRoom || phase == ClientPhase::Refused || phase == ClientPhase::Gone;
+    return phase == ClientPhase::InRoom || phase == ClientPhase::Refused || phase == ClientPhase::Gone ||
+           phase == ClientPhase::NoRoom;
 }
 
 }  // namespace
@@ -56,7 +57,11 @@ LoadThread::~LoadThread() {
 
 void LoadThread::Run(const std::atomic<std::int64_t>& trafficStartUs) {
     if (!late_) {
-        Connect(schedule_.setUpEndUs);
+        Admission admission;
+        while (schedule_.NowUs() < schedule_.setUpEndUs && !Admit(admission)) {
+            Wait(schedule_.NowUs() + 2'000);
+        }
+        Settle();
     }
     ready_ = true;
     while (trafficStartUs.load() == 0) {
@@ -65,63 +70,59 @@ void LoadThread::Run(const std::atomic<std::int64_t>& trafficStartUs) {
     const std::int64_t start = trafficStartUs.load();
     if (late_) {
         std::this_thread::sleep_until(schedule_.epoch + std::chrono::microseconds{start + 1'000'000});
-        Connect(schedule_.windowBeginUs);
     }
     Traffic(start);
 }
 
-void LoadThread::Connect(std::int64_t untilUs) {
-    std::size_t opened = 0;
-    std::int64_t nextSweep = 0;
-    // Late players come one after another over most of the time they have, as players do.
-    const std::int64_t paceUs =
-        late_ ? (untilUs - schedule_.NowUs()) * 3 / 4 / static_cast<std::int64_t>(std::max<std::size_t>(players_.size(), 1))
-              : 0;
-    std::int64_t nextOpen = 0;
-    while (schedule_.NowUs() < untilUs) {
-        int unsettled = 0;
-        bool all = opened == players_.size();
-        std::map<int, bool> roomReady;
-        for (std::size_t i = 0; i < opened; ++i) {
-            LoadClient& client = *players_[i].client;
-            const ClientPhase phase = client.Phase();
-            unsettled += Settled(phase) ? 0 : 1;
-            all = all && Settled(phase);
-            if (client.Desc().slot == 0) {
-                roomReady[client.Desc().room] = phase == ClientPhase::InRoom;
-            } else if (roomReady[client.Desc().room]) {
-                client.Join();
-            }
+bool LoadThread::Admit(Admission& admission) {
+    int unsettled = 0;
+    bool all = admission.opened == players_.size();
+    std::map<int, ClientPhase> creators;  // by room
+    for (std::size_t i = 0; i < admission.opened; ++i) {
+        LoadClient& client = *players_[i].client;
+        if (client.Desc().slot == 0) {
+            creators[client.Desc().room] = client.Phase();
+        } else if (creators[client.Desc().room] == ClientPhase::InRoom) {
+            client.Join();
+        } else if (Settled(creators[client.Desc().room]) && client.Phase() == ClientPhase::Welcomed) {
+            client.GiveUp();
         }
-        if (all) {
-            break;
-        }
-        while (opened < players_.size() && unsettled < kConnectingAtOnce && schedule_.NowUs() >= nextOpen) {
-            nextOpen = schedule_.NowUs() + paceUs;
-            LoadClient& client = *players_[opened].client;
-            if (client.Open()) {
-                epoll_event event{.events = EPOLLIN, .data = {.u64 = opened}};
-                epoll_ctl(epoll_, EPOLL_CTL_ADD, client.Fd(), &event);
-                ++unsettled;
-            }
-            ++opened;
-        }
-        const std::int64_t now = schedule_.NowUs();
-        if (now >= nextSweep) {
-            // ENet resends lost handshakes only when it is serviced.
-            for (std::size_t i = 0; i < opened; ++i) {
-                players_[i].client->Service(now, result_.tally);
-            }
-            nextSweep = now + 50'000;
-        }
-        Wait(now + 2'000);
+        unsettled += Settled(client.Phase()) ? 0 : 1;
+        all = all && Settled(client.Phase());
     }
+    if (all) {
+        return true;
+    }
+    while (admission.opened < players_.size() && unsettled < kConnectingAtOnce &&
+           schedule_.NowUs() >= admission.nextOpen) {
+        admission.nextOpen = schedule_.NowUs() + admission.paceUs;
+        LoadClient& client = *players_[admission.opened].client;
+        if (client.Open()) {
+            epoll_event event{.events = EPOLLIN, .data = {.u64 = admission.opened}};
+            epoll_ctl(epoll_, EPOLL_CTL_ADD, client.Fd(), &event);
+            ++unsettled;
+        }
+        ++admission.opened;
+    }
+    const std::int64_t now = schedule_.NowUs();
+    if (now >= admission.nextSweep) {
+        // ENet resends lost handshakes only when it is serviced.
+        for (std::size_t i = 0; i < admission.opened; ++i) {
+            players_[i].client->Service(now, result_.tally);
+        }
+        admission.nextSweep = now + 50'000;
+    }
+    return false;
+}
+
+void LoadThread::Settle() {
     std::map<int, int> inRoom;
     for (const Player& player : players_) {
         const ClientPhase phase = player.client->Phase();
         inRoom[player.client->Desc().room] += phase == ClientPhase::InRoom ? 1 : 0;
         result_.inRoom += phase == ClientPhase::InRoom ? 1 : 0;
         result_.refused += phase == ClientPhase::Refused ? 1 : 0;
+        result_.noRoom += phase == ClientPhase::NoRoom ? 1 : 0;
         result_.failed += Settled(phase) ? (phase == ClientPhase::Gone ? 1 : 0) : 1;
     }
     for (Player& player : players_) {
@@ -142,6 +143,11 @@ void LoadThread::Wait(std::int64_t untilUs) {
 
 void LoadThread::Traffic(std::int64_t startUs) {
     result_.tally = LoadSupport::LoadTally({schedule_.windowBeginUs, schedule_.windowEndUs});
+    // Late players come one after another over most of the time until the window, as players do,
+    // and each sends once in its room.
+    bool admitting = late_;
+    Admission admission{.paceUs = (schedule_.windowBeginUs - schedule_.NowUs()) * 3 / 4 /
+                                  static_cast<std::int64_t>(std::max<std::size_t>(players_.size(), 1))};
     bool windowOpen = false;
     bool windowClosed = false;
     std::uint64_t upAtBegin = 0;
@@ -151,6 +157,10 @@ void LoadThread::Traffic(std::int64_t startUs) {
     std::int64_t cycle = std::max<std::int64_t>(0, (schedule_.NowUs() - startUs) / kCycleUs + 1);
     while (schedule_.NowUs() < schedule_.endUs) {
         const std::int64_t now = schedule_.NowUs();
+        if (admitting && (Admit(admission) || now >= schedule_.windowBeginUs)) {
+            admitting = false;
+            Settle();
+        }
         if (!windowOpen && now >= schedule_.windowBeginUs) {
             windowOpen = true;
             upAtBegin = BytesUp();
@@ -185,7 +195,7 @@ void LoadThread::Traffic(std::int64_t startUs) {
                 ++cycle;
             }
         }
-        const std::int64_t sweepEnd = std::min(now + 10'000, schedule_.endUs);
+        const std::int64_t sweepEnd = std::min(now + (admitting ? 2'000 : 10'000), schedule_.endUs);
         Wait(std::min(due, sweepEnd));
     }
 }

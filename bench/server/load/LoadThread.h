@@ -29,13 +29,14 @@ struct ThreadResult {
     std::uint64_t bytesDown = 0;
     int inRoom = 0;
     int refused = 0;
-    int failed = 0;
+    int noRoom = 0;  // members of a room whose creator did not get in
+    int failed = 0;  // neither in their room nor refused, nor of such a room
 };
 
 class LoadThread {
 public:
     // `late` players connect a second after the traffic starts, while the others play, and join
-    // until the window opens.
+    // until the window opens, each sending once in its room.
     LoadThread(std::vector<LoadClientDesc> players, const LoadSchedule& schedule, bool late = false);
     ~LoadThread();
 
@@ -52,7 +53,19 @@ private:
         int recipients = 0;
     };
 
-    void Connect(std::int64_t untilUs);
+    // How far a thread is in bringing its players in.
+    struct Admission {
+        std::size_t opened = 0;
+        std::int64_t paceUs = 0;  // between two players opening
+        std::int64_t nextOpen = 0;
+        std::int64_t nextSweep = 0;
+    };
+
+    // Opens players a few at a time, asks for each member's room once it is made, and services
+    // them; true when every one is in its room, refused or gone.
+    bool Admit(Admission& admission);
+    // Counts where the players got to and whom each one's room holds.
+    void Settle();
     void Traffic(std::int64_t startUs);
     void Wait(std::int64_t untilUs);
     std::uint64_t BytesUp() const;

@@ -14,6 +14,7 @@
 #include <fmt/format.h>
 
 #include <map>
+#include <string>
 
 namespace {
 
@@ -40,10 +41,20 @@ void PrintRow(const std::string& name, const LoadReport& report, double tickMs) 
                report.rssMaxMiB, report.Holds(tickMs) ? "yes" : "no");
     if (report.latePlayers > 0) {
         const auto late = report.lateTally.Latency();
-        fmt::print("| {}, joining late | {} | {} | {} | | | {:.1f} / {:.1f} / {:.1f} | {:.3f} % | {:.3f} % | | | | |\n",
-                   name, report.latePlayers, report.lateInRoom, report.lateRefused, late.PercentileMs(0.50),
+        // Refused: told that the server is full, or of a room whose creator was. The late joiners hold
+        // when every one of them is either in a room or refused.
+        std::string refused = fmt::format("{}", report.lateRefused);
+        if (report.lateNoRoom > 0) {
+            refused += fmt::format(" + {} of their rooms", report.lateNoRoom);
+        }
+        const std::string answered =
+            report.lateFailed == 0 ? "yes" : fmt::format("no: {} neither in nor refused", report.lateFailed);
+        fmt::print("| {}, joining late | {} | {} | {} | | | {:.1f} / {:.1f} / {:.1f} | {:.3f} % | {:.3f} % "
+                   "| | | | {} |\n",
+                   name, report.latePlayers, report.lateInRoom, refused, late.PercentileMs(0.50),
                    late.PercentileMs(0.99), late.PercentileMs(0.999),
-                   100.0 * report.lateTally.Loss(LoadKind::State), 100.0 * report.lateTally.Loss(LoadKind::Call));
+                   100.0 * report.lateTally.Loss(LoadKind::State), 100.0 * report.lateTally.Loss(LoadKind::Call),
+                   answered);
     }
     std::fflush(stdout);
 }

@@ -396,6 +396,39 @@ TEST_F(FullServerTest, AClientPastTheLimitHearsTheServerIsFull) {
     EXPECT_EQ(clients_[0]->State(), TransportState::Connected);
 }
 
+// One tick a second, in ten slices: a refused newcomer waits up to a second for its slice to
+// close it, while the guard, which looks once a tick, lets two connections be on their way in.
+class RefusedBurstTest : public EnetGuardsTest {
+protected:
+    RefusedBurstTest() : EnetGuardsTest({.tickRate = 1, .maxPeers = 1, .maxUnverifiedPeers = 2}) {}
+};
+
+TEST_F(RefusedBurstTest, EveryNewcomerPastTheLimitHearsTheServerIsFull) {
+    TransportTestClient& first = AddClient();
+    first.Transport().Connect();
+    ASSERT_TRUE(PumpUntil([&] { return first.State() == TransportState::Connected; }));
+    first.Send({MakeHello()});
+    ASSERT_TRUE(PumpUntil([&] { return first.inbox.Count(ServerMessage::kWelcome) == 1; }));
+    // One at a time, 20 a second, each refused waiting for its slice: about ten wait for their close
+    // at each look of the guard, which lets two be unverified.
+    std::vector<TransportTestClient*> burst;
+    for (int i = 0; i < 20; ++i) {
+        TransportTestClient& client = AddClient();
+        client.Transport().Connect();
+        ASSERT_TRUE(PumpUntil([&] { return client.State() == TransportState::Connected; }));
+        client.Send({MakeHello()});
+        burst.push_back(&client);
+        PumpFor(50ms);
+    }
+    for (TransportTestClient* client : burst) {
+        ASSERT_TRUE(PumpUntil([&] { return client->inbox.Count(ServerMessage::kHelloRefused) == 1; }))
+            << "dropped without a word: " << log_.str();
+        EXPECT_EQ(client->inbox.Of(ServerMessage::kHelloRefused)[0].hello_refused().code(), ERROR_SERVER_FULL);
+    }
+    EXPECT_EQ(log_.str().find("did not finish their handshake"), std::string::npos) << log_.str();
+    EXPECT_EQ(first.State(), TransportState::Connected);
+}
+
 // The server's clock runs with the real one, and jumps ahead when the test says so: the ticks
 // it owes then run late.
 class BusyServerTest : public EnetServerTest {
