@@ -97,7 +97,7 @@ void ToWire(const PropertyTable& table, Wire::PropertyTable& out) {
     }
 }
 
-void ToWire(const std::vector<Value>& values, google::protobuf::RepeatedPtrField<Wire::Value>& out) {
+void ToWire(std::span<const Value> values, google::protobuf::RepeatedPtrField<Wire::Value>& out) {
     out.Clear();
     for (const Value& v : values) ToWire(v, *out.Add());
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -15,7 +16,7 @@ namespace Net {
 
 void ToWire(const Value& value, Wire::Value& out);
 void ToWire(const PropertyTable& table, Wire::PropertyTable& out);
-void ToWire(const std::vector<Value>& values, google::protobuf::RepeatedPtrField<Wire::Value>& out);
+void ToWire(std::span<const Value> values, google::protobuf::RepeatedPtrField<Wire::Value>& out);
 void ToWire(const Engine::Vector3& v, Wire::Vector3& out);
 void ToWire(const Engine::Quaternion& q, Wire::Quaternion& out);
 
