@@ -13,6 +13,7 @@ void EngineLog::Write(LogLevel level, std::string_view message) {
     const auto spdLevel = level == LogLevel::Info      ? spdlog::level::info
                           : level == LogLevel::Warning ? spdlog::level::warn
                                                        : spdlog::level::err;
+    if (!spdlog::should_log(spdLevel)) return;
     // Messages carry names from the network and from files; escaped, they cannot forge lines.
     const std::string shown = EscapeForTerminal(message);
     if (prefix_.empty())
