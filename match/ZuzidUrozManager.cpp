@@ -208,7 +208,8 @@ void ZuzidUrozManager::UpdateRoundRunning() {
     if (gameRunningTime < 1.0f) return;
     gameRunningTime = 0.0f;
     ZuzidUrozMode::SetpreGameRunningTime(r - 1);
-    world().log().Info("remaining time " + std::to_string(r - 1));
+    if (world().log().Writes(Engine::LogLevel::Info))
+        world().log().Info("remaining time " + std::to_string(r - 1));
     if (AnyHumanAlive()) return;
     for (const auto& ghost : Ghosts)
         if (ghost) InformGameResult(ghost->ID(), true);

@@ -23,9 +23,7 @@ void NetworkPropertyExtensions::ReportMismatch(std::string_view owner, std::stri
 }
 
 void NetworkPropertyExtensions::SendRoomProperty(std::string_view propertyName, Net::Value value) {
-    Net::PropertyTable table;
-    table.Set(std::string(propertyName), std::move(value));
-    Engine::World::Current().Local<Net::NetworkClient>().SetRoomProperties(table);
+    Engine::World::Current().Local<Net::NetworkClient>().SetRoomProperty(propertyName, value);
 }
 
 void NetworkPropertyExtensions::SendPlayerProperty(const Net::Player& player, std::string_view propertyName,

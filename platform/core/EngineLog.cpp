@@ -7,18 +7,27 @@
 
 namespace Engine {
 
+namespace {
+spdlog::level::level_enum SpdLevel(LogLevel level) {
+    return level == LogLevel::Info      ? spdlog::level::info
+           : level == LogLevel::Warning ? spdlog::level::warn
+                                        : spdlog::level::err;
+}
+}  // namespace
+
+bool EngineLog::Writes(LogLevel level) const {
+    return observer_ || (enabled_ && spdlog::should_log(SpdLevel(level)));
+}
+
 void EngineLog::Write(LogLevel level, std::string_view message) {
     if (observer_) observer_(level, message);
-    if (!enabled_) return;
-    const auto spdLevel = level == LogLevel::Info      ? spdlog::level::info
-                          : level == LogLevel::Warning ? spdlog::level::warn
-                                                       : spdlog::level::err;
+    if (!enabled_ || !spdlog::should_log(SpdLevel(level))) return;
     // Messages carry names from the network and from files; escaped, they cannot forge lines.
     const std::string shown = EscapeForTerminal(message);
     if (prefix_.empty())
-        spdlog::log(spdLevel, "{}", shown);
+        spdlog::log(SpdLevel(level), "{}", shown);
     else
-        spdlog::log(spdLevel, "[{}] {}", prefix_, shown);
+        spdlog::log(SpdLevel(level), "[{}] {}", prefix_, shown);
 }
 
 namespace {

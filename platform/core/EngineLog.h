@@ -21,6 +21,9 @@ public:
     void Warning(std::string_view message) { Write(LogLevel::Warning, message); }
     void Error(std::string_view message) { Write(LogLevel::Error, message); }
     void Write(LogLevel level, std::string_view message);
+    // Whether a line of this level goes anywhere (the observer, or spdlog at its level): a caller
+    // that builds a line on every tick asks first.
+    bool Writes(LogLevel level) const;
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled) { enabled_ = enabled; }

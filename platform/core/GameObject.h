@@ -120,6 +120,7 @@ private:
     const std::string* tag_ = &TagNames::Untagged();  // the process's one copy of the name
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
+    std::uint32_t worldIndex_ = 0;  // its place in the world's objects_, so a destroy needs no search
 };
 
 }  // namespace Engine

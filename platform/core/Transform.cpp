@@ -116,7 +116,9 @@ void Transform::RemoveObserver(TransformObserver& observer) {
 }
 
 void Transform::DetachChild(Transform& child) {
-    children_.erase(std::remove(children_.begin(), children_.end(), &child), children_.end());
+    // From the back: a destroy takes the children last first.
+    const auto found = std::find(children_.rbegin(), children_.rend(), &child);
+    if (found != children_.rend()) children_.erase(std::next(found).base());
 }
 
 }  // namespace Engine

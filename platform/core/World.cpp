@@ -34,6 +34,11 @@ World::World(WorldDesc desc)
 World::~World() {
     Scope scope(*this);
     tearingDown_ = true;
+    // Nothing steps any more: the frame lists go at once, so that a destroy has none of their
+    // entries to look for (those of components made from here on it still clears).
+    components_.clear();
+    updateComponents_.clear();
+    lateComponents_.clear();
     // By index: destroy callbacks may still create objects, which go the same way.
     for (std::size_t i = 0; i < objects_.size(); ++i)
         if (objects_[i] && !objects_[i]->transform().parent()) DestroyObjectNow(*objects_[i]);
@@ -193,7 +198,10 @@ GameObject& World::CreateObject(std::string name, Transform* parent) {
     return object;
 }
 
-void World::AddObject(std::unique_ptr<GameObject> object) { objects_.push_back(std::move(object)); }
+void World::AddObject(std::unique_ptr<GameObject> object) {
+    object->worldIndex_ = static_cast<std::uint32_t>(objects_.size());
+    objects_.push_back(std::move(object));
+}
 
 GameObject* World::Instantiate(std::string_view templatePath, const Vector3& position,
                                const Quaternion& rotation, Transform* parent) {
@@ -342,11 +350,7 @@ void World::DestroyObjectNow(GameObject& object) {
     }
     Free(object);
     compactDue_ = true;
-    for (auto& o : objects_)
-        if (o.get() == &object) {
-            o.reset();
-            break;
-        }
+    objects_[object.worldIndex_].reset();
 }
 
 void World::DestroyComponentNow(Component& c) {
@@ -403,6 +407,7 @@ void World::Compact() {
     EraseEmpty(updateComponents_);
     EraseEmpty(lateComponents_);
     EraseEmpty(objects_);
+    for (std::uint32_t i = 0; i < objects_.size(); ++i) objects_[i]->worldIndex_ = i;
 }
 
 // ---- scenes ----

@@ -9,7 +9,9 @@ void CallbackTargets::Add(Engine::Component& target) {
 }
 
 void CallbackTargets::Remove(const Engine::Component& target) {
-    std::erase_if(targets_, [&target](const auto& ref) { return ref.Get() == &target; });
+    for (auto& ref : targets_)
+        if (ref.Get() == &target) ref.Reset();
+    if (walks_ == 0) Prune();
 }
 
 bool CallbackTargets::Contains(const Engine::Component& target) const {

@@ -19,15 +19,18 @@ public:
 
     // Calls f(listener) for every registered component that implements I, in registration order,
     // through the world's dispatch (an exception is logged and the others still hear the event).
+    // The targets the event began with are walked by index: while it runs (and any event within
+    // it), one added goes after them and one removed is cleared in its place, so none moves.
     template <class I, class F>
     void Each(Engine::World& world, std::string_view what, F&& f) {
-        const auto snapshot = targets_;
-        for (const auto& ref : snapshot) {
-            Engine::Component* c = ref.Get();
-            if (!c || c->destroyRequested() || !Contains(*c)) continue;
+        const std::size_t count = targets_.size();
+        ++walks_;
+        for (std::size_t i = 0; i < count; ++i) {
+            Engine::Component* c = targets_[i].Get();
+            if (!c || c->destroyRequested()) continue;
             if (I* listener = Engine::GameObject::As<I>(*c)) world.Dispatch(what, [&] { f(*listener); });
         }
-        Prune();
+        if (--walks_ == 0) Prune();
     }
 
 private:
@@ -35,6 +38,7 @@ private:
     void Prune();
 
     std::vector<Engine::Ref<Engine::Component>> targets_;
+    int walks_ = 0;  // the events running
 };
 
 }  // namespace Net

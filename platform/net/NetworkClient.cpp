@@ -287,6 +287,12 @@ bool NetworkClient::SetRoomProperties(const PropertyTable& properties) {
     return true;
 }
 
+bool NetworkClient::SetRoomProperty(std::string_view key, const Value& value) {
+    if (!RequireRoom("SetRoomProperties")) return false;
+    ToWire(key, value, *Queue().mutable_set_room_properties()->mutable_properties()->add_entries());
+    return true;
+}
+
 bool NetworkClient::SetPlayerProperties(std::int32_t actorNumber, const PropertyTable& properties) {
     if (!RequireRoom("SetPlayerProperties") || properties.empty()) return false;
     if (!GetPlayer(actorNumber)) {
@@ -796,11 +802,11 @@ void NetworkClient::OnMasterChanged(const Wire::MasterChanged& m) {
 void NetworkClient::OnRoomPropertiesChanged(const Wire::RoomPropertiesChanged& m) {
     if (!room_) return;
     int skipped = 0;
-    const PropertyTable changed = FromWire(m.changed(), skipped);
+    FromWire(m.changed(), changedProperties_, skipped);
     if (skipped > 0) log().Warning(fmt::format("network: {} unreadable room properties left out", skipped));
-    Apply(changed, room_->properties_);
+    Apply(changedProperties_, room_->properties_);
     Notify<InRoomCallbacks>("OnRoomPropertiesUpdate",
-                            [&](InRoomCallbacks& c) { c.OnRoomPropertiesUpdate(changed); });
+                            [&](InRoomCallbacks& c) { c.OnRoomPropertiesUpdate(changedProperties_); });
 }
 
 void NetworkClient::OnPlayerPropertiesChanged(const Wire::PlayerPropertiesChanged& m) {
@@ -811,12 +817,12 @@ void NetworkClient::OnPlayerPropertiesChanged(const Wire::PlayerPropertiesChange
         return;
     }
     int skipped = 0;
-    const PropertyTable changed = FromWire(m.changed(), skipped);
+    FromWire(m.changed(), changedProperties_, skipped);
     if (skipped > 0) log().Warning(fmt::format("network: {} unreadable player properties left out", skipped));
-    Apply(changed, it->second.properties_);
+    Apply(changedProperties_, it->second.properties_);
     const Player player = it->second;
     Notify<InRoomCallbacks>("OnPlayerPropertiesUpdate",
-                            [&](InRoomCallbacks& c) { c.OnPlayerPropertiesUpdate(player, changed); });
+                            [&](InRoomCallbacks& c) { c.OnPlayerPropertiesUpdate(player, changedProperties_); });
 }
 
 void NetworkClient::OnNicknameChanged(const Wire::NicknameChanged& m) {

@@ -123,6 +123,8 @@ public:
     bool SetMasterClient(std::int32_t actorNumber);
     // Asks the service to write properties; they change here, too, only when it echoes them.
     bool SetRoomProperties(const PropertyTable& properties);
+    // The same for one key, written straight into the message.
+    bool SetRoomProperty(std::string_view key, const Value& value);
     bool SetPlayerProperties(std::int32_t actorNumber, const PropertyTable& properties);
     // Master client only (the service refuses others); the flags change when it echoes them.
     bool SetRoomOpen(bool open);
@@ -245,6 +247,7 @@ private:
     ViewRegistry views_;
     std::vector<Engine::Ref<NetworkView>> serializing_;  // the views of a serialization pass
     std::vector<Value> streamValues_;  // the values of the state being read or written, kept for their room
+    PropertyTable changedProperties_;  // the keys of the last properties changed, kept for their room
     CallbackTargets callbacks_;
     RefusalRecord refusals_;
     Creation* creating_ = nullptr;                 // the object being built, whose view takes its id

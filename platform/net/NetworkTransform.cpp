@@ -37,8 +37,8 @@ float NetworkTransform::PassesPerSecond() const {
 void NetworkTransform::OnSerializeView(SerializeStream& stream, const MessageInfo&) {
     Engine::Transform& t = transform();
     if (stream.IsWriting()) {
-        if (auto pose = PoseCode::Encode(t.position(), t.rotation())) {
-            stream.SendNext(std::move(*pose));
+        if (const auto pose = PoseCode::Encode(t.position(), t.rotation())) {
+            stream.SendNext(pose->bytes());
             return;
         }
         stream.SendNext(t.position());

@@ -15,10 +15,10 @@ constexpr float kComponentSteps = 32767.0f;
 // Rotations whose x and z components are this small turn about the vertical axis alone.
 constexpr float kUprightTolerance = 1e-6f;
 
-void Put(Bytes& out, std::int32_t value) {
+void Put(PoseCode::Code& out, std::int32_t value) {
     const auto bits = static_cast<std::uint16_t>(value);
-    out.push_back(static_cast<std::uint8_t>(bits & 0xFF));
-    out.push_back(static_cast<std::uint8_t>(bits >> 8));
+    out.data[out.size++] = static_cast<std::uint8_t>(bits & 0xFF);
+    out.data[out.size++] = static_cast<std::uint8_t>(bits >> 8);
 }
 
 std::int16_t Get(std::span<const std::uint8_t> bytes, std::size_t at) {
@@ -27,15 +27,15 @@ std::int16_t Get(std::span<const std::uint8_t> bytes, std::size_t at) {
 
 }  // namespace
 
-std::optional<Bytes> PoseCode::Encode(const Engine::Vector3& position, const Engine::Quaternion& rotation) {
+std::optional<PoseCode::Code> PoseCode::Encode(const Engine::Vector3& position, const Engine::Quaternion& rotation) {
     for (int axis = 0; axis < 3; ++axis) {
         if (!(std::abs(position[axis]) <= kReach)) return std::nullopt;
     }
     const float length = glm::length(rotation);
     if (!(length > 0.0f) || !std::isfinite(length)) return std::nullopt;
     const Engine::Quaternion q = rotation / length;
-    Bytes out;
-    out.reserve(kTiltedBytes);
+    Code out;
+    static_assert(sizeof(out.data) == kTiltedBytes);
     for (int axis = 0; axis < 3; ++axis)
         Put(out, static_cast<std::int32_t>(std::lround(position[axis] / kPositionStep)));
     if (std::abs(q.x) <= kUprightTolerance && std::abs(q.z) <= kUprightTolerance) {

@@ -5,6 +5,9 @@
 // a copy stands at most 4 mm from its owner's position and its heading is 0.003 degrees off at most.
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 
@@ -24,8 +27,15 @@ public:
         Engine::Quaternion rotation = Engine::kIdentityRotation;
     };
 
+    // A pose's bytes, held in place: encoding one takes no heap.
+    struct Code {
+        std::array<std::uint8_t, 14> data{};
+        std::size_t size = 0;
+        std::span<const std::uint8_t> bytes() const { return {data.data(), size}; }
+    };
+
     // Nothing for a position beyond kReach, or numbers that are not finite: such a pose travels as floats.
-    static std::optional<Bytes> Encode(const Engine::Vector3& position, const Engine::Quaternion& rotation);
+    static std::optional<Code> Encode(const Engine::Vector3& position, const Engine::Quaternion& rotation);
     // Nothing for bytes of another length.
     static std::optional<Pose> Decode(std::span<const std::uint8_t> bytes);
 };

@@ -29,6 +29,8 @@ public:
     // Replaces the value of a key already present, in its place; else appends.
     void Set(std::string key, Value value);
     bool Remove(std::string_view key);
+    // Empties the table; its room stays for the next entries.
+    void Clear() { entries_.clear(); }
     const Value* Find(std::string_view key) const;
     bool Contains(std::string_view key) const { return Find(key) != nullptr; }
     // The value as T; nothing when the key is absent or holds another kind.

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -15,14 +17,15 @@ namespace Net {
 
 class SerializeStream {
 public:
-    // `room`: a vector whose storage the stream writes into (it is cleared first), so that a
-    // caller that keeps one and takes it back with TakeValues allocates once.
+    // `room`: values a former stream held, which this one writes over in their places (bytes into
+    // the storage they had), so that a caller that keeps them and takes them back with TakeValues
+    // allocates nothing once its views' states fit.
     static SerializeStream ForWriting(std::vector<Value> room = {}) {
-        room.clear();
-        return SerializeStream(true, std::move(room));
+        return SerializeStream(true, std::move(room), 0);
     }
     static SerializeStream ForReading(std::vector<Value> values) {
-        return SerializeStream(false, std::move(values));
+        const std::size_t count = values.size();
+        return SerializeStream(false, std::move(values), count);
     }
 
     bool IsWriting() const { return writing_; }
@@ -30,15 +33,15 @@ public:
 
     template <class T>
     void SendNext(const T& value) {
-        if (writing_) values_.push_back(MakeValue(value));
+        if (writing_) NextSlot() = MakeValue(value);
     }
-    // Bytes made for the stream, e.g. a pose code, go in without a copy.
-    void SendNext(Bytes&& bytes) {
-        if (writing_) values_.emplace_back(std::move(bytes));
+    // Bytes, e.g. a pose code, are copied into the bytes the slot held.
+    void SendNext(std::span<const std::uint8_t> bytes) {
+        if (writing_) NextSlot().Refill<Bytes>().assign(bytes.begin(), bytes.end());
     }
     template <class T>
     bool ReceiveNext(T& out) {
-        if (writing_ || next_ >= values_.size() || !ValueTraits<T>::Matches(values_[next_])) {
+        if (writing_ || next_ >= count_ || !ValueTraits<T>::Matches(values_[next_])) {
             failed_ = true;
             return false;
         }
@@ -49,7 +52,7 @@ public:
     // where it lies instead of copied out; null as ReceiveNext's false (the stream failed).
     template <class T>
     const T* ReceiveNextInPlace() {
-        if (writing_ || next_ >= values_.size() || !values_[next_].TryGet<T>()) {
+        if (writing_ || next_ >= count_ || !values_[next_].TryGet<T>()) {
             failed_ = true;
             return nullptr;
         }
@@ -58,7 +61,7 @@ public:
     // The next value to read is a T (the stream stays where it is).
     template <class T>
     bool NextIs() const {
-        return !writing_ && next_ < values_.size() && ValueTraits<T>::Matches(values_[next_]);
+        return !writing_ && next_ < count_ && ValueTraits<T>::Matches(values_[next_]);
     }
     // Writes `value` when writing, reads into it when reading.
     template <class T>
@@ -70,15 +73,23 @@ public:
     }
 
     bool failed() const { return failed_; }
-    const std::vector<Value>& values() const { return values_; }
+    // The values written (or to read).
+    std::span<const Value> values() const { return {values_.data(), count_}; }
+    // Every value held, those past the written ones too, as room for the next stream.
     std::vector<Value> TakeValues() { return std::move(values_); }
 
 private:
-    SerializeStream(bool writing, std::vector<Value> values) :
-        writing_(writing), values_(std::move(values)) {}
+    SerializeStream(bool writing, std::vector<Value> values, std::size_t count) :
+        writing_(writing), values_(std::move(values)), count_(count) {}
+
+    Value& NextSlot() {
+        if (count_ == values_.size()) values_.emplace_back();
+        return values_[count_++];
+    }
 
     bool writing_;
     std::vector<Value> values_;
+    std::size_t count_;  // the stream's values: the first of values_
     std::size_t next_ = 0;
     bool failed_ = false;
 };

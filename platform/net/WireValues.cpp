@@ -88,16 +88,17 @@ void ToWire(const Value& value, Wire::Value& out) {
     }
 }
 
-void ToWire(const PropertyTable& table, Wire::PropertyTable& out) {
-    out.Clear();
-    for (const auto& entry : table) {
-        Wire::Property& p = *out.add_entries();
-        p.set_key(entry.key);
-        ToWire(entry.value, *p.mutable_value());
-    }
+void ToWire(std::string_view key, const Value& value, Wire::Property& out) {
+    out.set_key(key.data(), key.size());
+    ToWire(value, *out.mutable_value());
 }
 
-void ToWire(const std::vector<Value>& values, google::protobuf::RepeatedPtrField<Wire::Value>& out) {
+void ToWire(const PropertyTable& table, Wire::PropertyTable& out) {
+    out.Clear();
+    for (const auto& entry : table) ToWire(entry.key, entry.value, *out.add_entries());
+}
+
+void ToWire(std::span<const Value> values, google::protobuf::RepeatedPtrField<Wire::Value>& out) {
     out.Clear();
     for (const Value& v : values) ToWire(v, *out.Add());
 }
@@ -119,6 +120,12 @@ std::optional<Value> FromWire(const Wire::Value& value) { return ReadValue(value
 
 PropertyTable FromWire(const Wire::PropertyTable& table, int& skipped) {
     PropertyTable out;
+    FromWire(table, out, skipped);
+    return out;
+}
+
+void FromWire(const Wire::PropertyTable& table, PropertyTable& out, int& skipped) {
+    out.Clear();
     skipped = 0;
     for (const Wire::Property& p : table.entries()) {
         if (auto v = FromWire(p.value()))
@@ -126,7 +133,6 @@ PropertyTable FromWire(const Wire::PropertyTable& table, int& skipped) {
         else
             ++skipped;
     }
-    return out;
 }
 
 std::optional<std::vector<Value>> FromWire(const google::protobuf::RepeatedPtrField<Wire::Value>& values) {

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <optional>
+#include <span>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -14,8 +16,9 @@
 namespace Net {
 
 void ToWire(const Value& value, Wire::Value& out);
+void ToWire(std::string_view key, const Value& value, Wire::Property& out);
 void ToWire(const PropertyTable& table, Wire::PropertyTable& out);
-void ToWire(const std::vector<Value>& values, google::protobuf::RepeatedPtrField<Wire::Value>& out);
+void ToWire(std::span<const Value> values, google::protobuf::RepeatedPtrField<Wire::Value>& out);
 void ToWire(const Engine::Vector3& v, Wire::Vector3& out);
 void ToWire(const Engine::Quaternion& q, Wire::Quaternion& out);
 
@@ -23,6 +26,8 @@ std::optional<Value> FromWire(const Wire::Value& value);
 // Entries this client cannot read are left out and counted in `skipped`; a key repeated in the
 // table keeps its last value.
 PropertyTable FromWire(const Wire::PropertyTable& table, int& skipped);
+// The same into `out` (emptied first, its room kept).
+void FromWire(const Wire::PropertyTable& table, PropertyTable& out, int& skipped);
 std::optional<std::vector<Value>> FromWire(const google::protobuf::RepeatedPtrField<Wire::Value>& values);
 // The same into `out` (cleared first, its room kept); false when a value is unreadable.
 bool FromWire(const google::protobuf::RepeatedPtrField<Wire::Value>& values, std::vector<Value>& out);

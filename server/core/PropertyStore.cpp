@@ -36,15 +36,19 @@ std::size_t PropertyStore::BytesAfter(const Net::Wire::PropertyTable& changes) c
 
 void PropertyStore::Apply(const Net::Wire::PropertyTable& changes) {
     for (const Net::Wire::Property& entry : changes.entries()) {
+        const bool sets = entry.value().kind_case() != Net::Wire::Value::KIND_NOT_SET;
         const auto found = values_.find(entry.key());
         if (found != values_.end()) {
             bytes_ -= EntryBytes(entry.key(), found->second);
-            values_.erase(found);
-        }
-        if (entry.value().kind_case() != Net::Wire::Value::KIND_NOT_SET) {
-            bytes_ += EntryBytes(entry.key(), entry.value());
+            if (!sets) {
+                values_.erase(found);
+                continue;
+            }
+            found->second = entry.value();  // a key set again keeps its entry
+        } else if (sets) {
             values_.emplace(entry.key(), entry.value());
         }
+        if (sets) bytes_ += EntryBytes(entry.key(), entry.value());
     }
 }
 

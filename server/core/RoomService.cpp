@@ -16,8 +16,8 @@ using namespace Net::Wire;
 
 namespace {
 
-// A message to relay what `received` holds, on the arena Receive read it onto, so that moving it in
-// copies nothing; the arena frees it when the batch is done.
+// A message on the arena Receive read `received` onto: moving what it holds in copies nothing, nor
+// does making the message take the heap; the arena frees it when the batch is done.
 ServerMessage& RelayOf(const google::protobuf::MessageLite& received) {
     return *google::protobuf::Arena::CreateMessage<ServerMessage>(received.GetArena());
 }
@@ -269,7 +269,7 @@ void RoomService::OnHello(Peer& peer, const Hello& hello) {
 
 // Ping: client_stamp, echoed at once.
 Refusal RoomService::OnPing(Peer& peer, const Ping& ping) {
-    ServerMessage reply;
+    ServerMessage& reply = RelayOf(ping);
     reply.mutable_pong()->set_client_stamp(ping.client_stamp());
     reply.mutable_pong()->set_server_time_ms(ServerTimeMs());
     SendTo(peer, reply);
@@ -534,7 +534,7 @@ Refusal RoomService::OnSetRoomProperties(Peer& peer, SetRoomProperties& request)
         return refusal;
     }
     room.SetProperties(peer.actor, table);
-    ServerMessage changed;
+    ServerMessage& changed = RelayOf(request);
     changed.set_sender(peer.actor);
     *changed.mutable_room_properties_changed()->mutable_changed() = std::move(*request.mutable_properties());
     SendToRoom(room, changed);

@@ -13,6 +13,21 @@ using Net::Wire::ERROR_MALFORMED;
 using Net::Wire::ERROR_TOO_LARGE;
 using Net::Wire::Value;
 
+namespace {
+
+constexpr int kSearchedKeys = 16;
+
+bool GivenBefore(const Net::Wire::PropertyTable& table, int index) {
+    for (int i = 0; i < index; ++i) {
+        if (table.entries(i).key() == table.entries(index).key()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 Refusal ValueRules::CheckValues(const google::protobuf::RepeatedPtrField<Value>& values) const {
     if (Refusal refusal = CheckLength(static_cast<std::size_t>(values.size()), settings_.maxValuesPerMessage,
                                       "value list")) {
@@ -94,12 +109,17 @@ Refusal ValueRules::CheckTable(const Net::Wire::PropertyTable& table, int depth)
             CheckLength(static_cast<std::size_t>(table.entries_size()), settings_.maxTableEntries, "table")) {
         return refusal;
     }
+    // A short table (a steady one) is searched for its earlier keys, which takes no heap; a long one
+    // keeps them in a set.
+    const bool searched = table.entries_size() <= kSearchedKeys;
     std::set<std::string_view> keys;
-    for (const Net::Wire::Property& entry : table.entries()) {
+    for (int i = 0; i < table.entries_size(); ++i) {
+        const Net::Wire::Property& entry = table.entries(i);
         if (Refusal refusal = CheckName(entry.key(), "key", false)) {
             return refusal;
         }
-        if (!keys.insert(entry.key()).second) {
+        const bool repeated = searched ? GivenBefore(table, i) : !keys.insert(entry.key()).second;
+        if (repeated) {
             return Refusal::Because(ERROR_MALFORMED,
                                     fmt::format("key {} given twice", LogText::Quoted(entry.key())));
         }

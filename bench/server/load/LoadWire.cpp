@@ -65,7 +65,7 @@ Bytes LoadWire::State(std::uint32_t sequence, std::int32_t viewId, std::int32_t 
     state->add_values()->set_int_value(sentUs);
     state->add_values()->set_int_value(100);
     const auto pose = Net::PoseCode::Encode({12.5f, 1.0f, -7.25f}, Engine::EulerDegrees({0.0f, 90.0f, 0.0f}));
-    state->add_values()->set_bytes_value(pose->data(), pose->size());
+    state->add_values()->set_bytes_value(pose->data.data(), pose->size);
     return Batch(sequence, std::move(m));
 }
 

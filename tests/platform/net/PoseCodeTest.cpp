@@ -32,10 +32,10 @@ TEST(PoseCodeTest, PosesComeBackWithinHalfAStep) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const Engine::Quaternion rotation = Engine::EulerDegrees(c.eulerDegrees);
-        const auto bytes = PoseCode::Encode(c.position, rotation);
-        ASSERT_TRUE(bytes.has_value());
-        EXPECT_EQ(bytes->size(), c.bytes);
-        const auto pose = PoseCode::Decode(*bytes);
+        const auto code = PoseCode::Encode(c.position, rotation);
+        ASSERT_TRUE(code.has_value());
+        EXPECT_EQ(code->size, c.bytes);
+        const auto pose = PoseCode::Decode(code->bytes());
         ASSERT_TRUE(pose.has_value());
         for (int axis = 0; axis < 3; ++axis)
             EXPECT_NEAR(pose->position[axis], c.position[axis], PoseCode::kPositionStep / 2 + 1e-6f);

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <functional>
 #include <limits>
 
 #include <gtest/gtest.h>
@@ -225,6 +227,35 @@ TEST_F(NetworkTransformFollowing, UnusablePosesAreIgnored) {
         follower.OnSerializeView(stream, {});
         worlds.Step();
         EXPECT_EQ(copy.transform().position(), Engine::Vector3(1, 2, 3)) << length << " bytes";
+    }
+}
+
+// The client writes every view's state over the values of the view before: each stream must hold
+// what it wrote alone, whatever the former one left in the kept values.
+TEST(SerializeStreamRoom, AStreamOverKeptValuesHoldsWhatAFreshOneWould) {
+    const auto tilted = Net::PoseCode::Encode({5, 2, 1}, Engine::EulerDegrees({30, 45, 10}));
+    const auto upright = Net::PoseCode::Encode({-3, 0, 3}, Engine::EulerDegrees({0, 180, 0}));
+    ASSERT_TRUE(tilted && upright);
+    using Write = std::function<void(Net::SerializeStream&)>;
+    const struct {
+        const char* name;
+        Write write;
+    } states[] = {
+        {"a tilted pose and a count", [&](auto& s) { s.SendNext(tilted->bytes()); s.SendNext(std::int32_t{4}); }},
+        {"a shorter pose alone", [&](auto& s) { s.SendNext(upright->bytes()); }},
+        {"a count where the pose was, then the pose", [&](auto& s) { s.SendNext(std::int32_t{9}); s.SendNext(tilted->bytes()); }},
+        {"nothing", [](auto&) {}},
+        {"three poses", [&](auto& s) { for (int i = 0; i < 3; ++i) s.SendNext(upright->bytes()); }},
+    };
+    std::vector<Net::Value> kept;
+    for (const auto& state : states) {
+        SCOPED_TRACE(state.name);
+        auto fresh = Net::SerializeStream::ForWriting();
+        state.write(fresh);
+        auto reused = Net::SerializeStream::ForWriting(std::move(kept));
+        state.write(reused);
+        EXPECT_TRUE(std::ranges::equal(reused.values(), fresh.values()));
+        kept = reused.TakeValues();
     }
 }
 

@@ -71,13 +71,24 @@ TEST_F(PropertiesTest, MasterKeysAndTheirTypesAreEnforcedWholeTable) {
 }
 
 // A refusal's detail is logged: a key from the client appears quoted, its control bytes escaped.
+// A short table and a long one are checked for repeated keys in different ways.
 TEST_F(PropertiesTest, ARepeatedKeyIsQuotedInTheRefusal) {
     Room(1);
-    Send(1, {MakeSetRoomProperties(Table({{"x\ny", Int(1)}, {"x\ny", Int(2)}}))});
-    Tick();
-    const auto refused = In(1).Of(ServerMessage::kRefused);
-    ASSERT_EQ(refused.size(), 1u);
-    EXPECT_EQ(refused[0].refused().detail(), "key \"x\\x0ay\" given twice");
+    PropertyTable longTable;
+    for (int i = 0; i < 30; ++i) {
+        Property* entry = longTable.add_entries();
+        entry->set_key(i == 29 ? "x\ny" : (i == 3 ? "x\ny" : "k" + std::to_string(i)));
+        entry->mutable_value()->set_int_value(i);
+    }
+    for (const PropertyTable& table : {Table({{"x\ny", Int(1)}, {"x\ny", Int(2)}}), longTable}) {
+        SCOPED_TRACE(table.entries_size());
+        Send(1, {MakeSetRoomProperties(table)});
+        Tick();
+        const auto refused = In(1).Of(ServerMessage::kRefused);
+        ASSERT_EQ(refused.size(), 1u);
+        EXPECT_EQ(refused[0].refused().detail(), "key \"x\\x0ay\" given twice");
+        ClearInboxes();
+    }
 }
 
 TEST_F(PropertiesTest, APlayerWritesOnlyItsOwnProperties) {
