@@ -71,6 +71,11 @@ void RoomService::Disconnect(PeerId id, Time now) {
     peers_.erase(found);
 }
 
+std::size_t RoomService::PeersInLobby() const {
+    return static_cast<std::size_t>(std::ranges::count_if(
+        peers_, [](const auto& entry) { return entry.second->phase == PeerPhase::Lobby; }));
+}
+
 bool RoomService::IsAnswered(PeerId id) const {
     const auto found = peers_.find(id);
     return found != peers_.end() && found->second->phase != PeerPhase::Connected;

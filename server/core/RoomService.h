@@ -72,6 +72,8 @@ public:
     std::size_t PeerCount() const { return peers_.size(); }
     // Clients in a room; the others are on their way in or out.
     std::size_t PlayersInRooms() const { return playersInRooms_; }
+    // Clients welcomed and in no room (browsing the rooms); a walk of every client.
+    std::size_t PeersInLobby() const;
     // The service has answered the connection: welcomed its Hello, or refused it (it closes at its
     // next tick).
     bool IsAnswered(PeerId peer) const;

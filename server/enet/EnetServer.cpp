@@ -316,7 +316,8 @@ void EnetServer::WatchLoad(Time late, Time now) {
         logger_->info("the load eased ({:.0f} % of the core): new connections are welcome again", percent);
     }
     if (!capped_) {
-        service_.SetPeerCap(busyPercent < kWholeCore ? LoadCap::For(service_.PlayersInRooms(), percent, busyPercent)
+        service_.SetPeerCap(busyPercent < kWholeCore ? LoadCap::For(service_.PlayersInRooms(), service_.PeersInLobby(),
+                                                                    percent, busyPercent)
                                                      : SIZE_MAX);
     }
     loadSince_ = now;

@@ -5,7 +5,7 @@
 
 namespace Server {
 
-std::size_t LoadCap::For(std::size_t playing, double percent, double busyPercent) {
+std::size_t LoadCap::For(std::size_t playing, std::size_t lobby, double percent, double busyPercent) {
     if (playing < kFewestToProject || !(percent > 0.0)) {
         return SIZE_MAX;
     }
@@ -13,7 +13,7 @@ std::size_t LoadCap::For(std::size_t playing, double percent, double busyPercent
     if (held >= static_cast<double>(SIZE_MAX / 2)) {
         return SIZE_MAX;
     }
-    return static_cast<std::size_t>(held);
+    return static_cast<std::size_t>(held) + lobby;
 }
 
 }  // namespace Server
