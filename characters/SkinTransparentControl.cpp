@@ -34,11 +34,12 @@ void SkinTransparentControl::Update() {
     if (!ownCopy_) {
         // The renderer's own copy, made at the first fade, so that the fade touches this part only
         // and a part that never fades shares its template.
+        // Without a renderer there is no copy to make, and the template is never written.
+        Engine::Renderer* renderer = GetComponent<Engine::Renderer>();
+        if (!renderer) return;
         ownCopy_ = true;
-        if (Engine::Renderer* renderer = GetComponent<Engine::Renderer>()) {
-            renderer->material();
-            material = renderer->sharedMaterial();
-        }
+        renderer->material();
+        material = renderer->sharedMaterial();
     }
     material->SetColor(kColor, color);
 }

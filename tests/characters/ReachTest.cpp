@@ -203,6 +203,27 @@ TEST_F(ReachTest, SkinPartsClampTheirAlphaAndWriteTheMaterialOncePerChange) {
     EXPECT_FLOAT_EQ(skin.material->color().a, 0.0f);
 }
 
+// Parts share their template material until one fades: the fading part writes its own copy only.
+TEST_F(ReachTest, APartsFadeLeavesTheSharedTemplateAndTheOtherPartsAlone) {
+    const auto shared = std::make_shared<Engine::Material>("Skin", Engine::Color{});
+    auto makePart = [&](const char* name) -> Qor::Character::SkinTransparentControl& {
+        Engine::GameObject& part = room.world(0).CreateObject(name);
+        part.AddComponent<Engine::SkinnedMeshRenderer>(Engine::Mesh::Sphere(), shared);
+        return part.AddComponent<Qor::Character::SkinTransparentControl>();
+    };
+    auto& fading = makePart("Fading");
+    auto& still = makePart("Still");
+    room.Step();
+    const auto version = shared->version();
+    fading.TransformVisiable(0.25f);
+    room.Step();
+    EXPECT_NE(fading.material, shared);
+    EXPECT_FLOAT_EQ(fading.material->color().a, 0.25f);
+    EXPECT_EQ(shared->version(), version);
+    EXPECT_FLOAT_EQ(shared->color().a, 1.0f);
+    EXPECT_EQ(still.material, shared);
+}
+
 // A part whose material has no "_Color" fades in its own record only: the material is never
 // written, so nothing is refused or logged.
 TEST_F(ReachTest, ASkinPartWithoutAColourIsNeverWritten) {
