@@ -11,12 +11,14 @@ thread_local World* tCurrent = nullptr;
 constexpr std::uint64_t kRulesStream = 1;
 constexpr std::uint64_t kCosmeticStream = 2;
 
-// Erases the emptied entries; a list left with less than half its room in use gives the rest back,
-// as the frame lists keep only a few of the components a scene's build put in them.
+// Erases the emptied entries; a list left with less than a quarter of its room in use gives the rest
+// back, as the frame lists keep only a few of the components a scene's build put in them. Below a
+// quarter rather than a half, so that a count going up and down around the line does not make a new
+// list on every pass.
 template <class T>
 void EraseEmpty(std::vector<T>& list) {
     std::erase(list, nullptr);
-    if (list.size() < list.capacity() / 2) list.shrink_to_fit();
+    if (list.size() < list.capacity() / 4) list.shrink_to_fit();
 }
 }  // namespace
 

@@ -10,7 +10,8 @@ namespace Engine {
 void TurnTowardCamera::LateUpdate() {
     const GameObject* camera = cameraObject.Get();
     if (!camera) return;
-    const Settled now{transform().version(), camera->transform().version(), world().time().deltaTime, turnSpeed};
+    const Settled now{transform().version(), camera, camera->transform().version(), world().time().deltaTime,
+                      turnSpeed};
     if (settled_ == now) return;
     const float current = HeadingDegrees(transform());
     float delta = DeltaDegrees(HeadingDegrees(camera->transform()), current);

@@ -24,6 +24,7 @@ private:
     // What the last turn read, when it left the object as it was: the same again would too.
     struct Settled {
         std::uint64_t own = 0;     // the object's transform version
+        const GameObject* cameraObject = nullptr;  // the camera followed, since versions are per object
         std::uint64_t camera = 0;  // the camera object's
         float deltaTime = 0.0f;
         float turnSpeed = 0.0f;
