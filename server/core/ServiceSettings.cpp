@@ -20,7 +20,7 @@ const std::array<SettingInfo, 38> kSettings{{
     {"hello-timeout-ms", "a connection that has not said Hello after this long is closed",
      &ServiceSettings::helloTimeoutMs, 100, 3'600'000},
     {"max-unverified-peers",
-     "connections in their handshake or not yet answered (welcomed or refused as full); past this the "
+     "connections in their handshake or not yet answered (welcomed or refused); past this the "
      "oldest are dropped, so the other slots stay for welcomed clients",
      &ServiceSettings::maxUnverifiedPeers, 1, 1 << 20},
     {"max-waiting-bytes", "bytes of unfinished or undelivered packets kept for one connection; a "
