@@ -33,8 +33,8 @@ void SkinTransparentControl::Update() {
     if (!material || !material->HasProperty(kColor)) return;
     if (!ownCopy_) {
         // The renderer's own copy, made at the first fade, so that the fade touches this part only
-        // and a part that never fades shares its template.
-        // Without a renderer there is no copy to make, and the template is never written.
+        // and a part that never fades shares its template; with the renderer gone there is no copy
+        // to make, and the template is never written.
         Engine::Renderer* renderer = GetComponent<Engine::Renderer>();
         if (!renderer) return;
         ownCopy_ = true;
